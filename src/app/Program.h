@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/Frame.h"
+#include "app/MenuState.h"
+#include "catalogue/FormTable.h"
+#include "catalogue/NetTable.h"
+#include "platform/Platform.h"
+#include "prefs/Settings.h"
+#include "prefs/StatusBar.h"
+
+#include <QString>
+
+namespace kestrin {
+
+// The program-wide state: one object, passed to every procedure. A test builds a fresh one
+// with a fake platform.
+struct Program {
+    explicit Program(Platform& platform, Frame* frame = nullptr);
+
+    Platform& platform;
+    Frame& frame() { return frame_ ? *frame_ : nullFrame_; }
+    void setFrame(Frame* f) { frame_ = f; }
+
+    FormTable forms;
+    NetTable nets;
+    Settings settings;
+    StatusBar status;
+    MenuState menu;
+
+    int CurrentForm = 0;
+    bool stopFlag = false;     // a limit, lack of memory or a cancelled question
+    bool closingFlag = false;  // reopening at start-up or shutting down
+    bool NetSetDone = false;
+    int loadCount = 0;         // loads performed by the running OpenFiles
+
+    QString programFolder;     // where the program writes its files; ends in "/"
+    QString commandLine;       // the file named at start, made absolute
+
+    // Shows a pending error once in a message box without icon, and clears it.
+    void showPendingError(QString& pending);
+
+    // Runs f with CurrentForm set to form and restores CurrentForm afterwards.
+    template <typename F> void withForm(int form, F&& f) {
+        int saved = CurrentForm;
+        CurrentForm = form;
+        f();
+        CurrentForm = saved;
+    }
+
+private:
+    Frame* frame_ = nullptr;
+    Frame nullFrame_;
+};
+
+} // namespace kestrin

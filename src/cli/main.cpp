@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("kestrin-cli");
+    return 0;
+}

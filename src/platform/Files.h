@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace kestrin::files {
+
+// The program's folder, where the program writes its own files (the day's deletion file,
+// DOWNDATA, TEMP): $KESTRIN_HOME, else $XDG_DATA_HOME/kestrin, else ~/.local/share/kestrin.
+// Always ends in "/"; created on demand.
+QString programFolder();
+
+// The install data folder holding help pages, sounds, pictures: <prefix>/share/kestrin/
+// found relative to the executable, or the build tree's data/. Ends in "/".
+QString installDataFolder();
+
+bool exists(const QString& path);        // an existing ordinary file
+bool folderExists(const QString& path);
+qint64 size(const QString& path);        // -1 when it cannot be read
+
+// The whole file; nullopt and an error text when it cannot be read.
+std::optional<QByteArray> readAll(const QString& path, QString* error = nullptr);
+
+// The first line of a file (bytes up to CR or LF), empty when unreadable.
+QByteArray firstLine(const QString& path);
+
+// Writes a file safely: a temporary file in the same folder, flushed and synced, renamed over
+// the target. On failure the old file is left as it was; returns the error text, empty when
+// the write succeeded.
+QString writeAtomically(const QString& path, const QByteArray& bytes);
+
+// Copies a file over an existing one (safely). Returns an error text, empty on success.
+QString copy(const QString& from, const QString& to);
+
+// Ordinary files (not folders, not hidden files) of a folder whose names match the wildcard
+// pattern case-insensitively, in the order the file system returns them.
+QStringList matchingFiles(const QString& folder, const QString& pattern);
+
+// Two paths name the same file when their canonical forms are equal (or, for files that do
+// not exist, their absolute forms).
+bool samePath(const QString& a, const QString& b);
+
+// Keeps a name taken from outside input a plain file name inside its folder: only the
+// file-name part, with "/", NUL and control characters replaced by "_"; empty, "." or ".."
+// become "_".
+QString safeFileName(const QString& name);
+
+// The file-name part of a path (after the last "/").
+QString fileNamePart(const QString& path);
+// The folder part of a path: up to the last "/", without it, except for the root "/".
+QString folderPart(const QString& path);
+
+// Splits bytes into lines ending at CR LF, CR or LF. A final line without a line end counts;
+// an empty buffer has no lines.
+template <typename F> void forEachLine(const QByteArray& bytes, F&& f) {
+    const char* p = bytes.constData();
+    const char* end = p + bytes.size();
+    while (p < end) {
+        const char* q = p;
+        while (q < end && *q != '\r' && *q != '\n')
+            ++q;
+        f(p, q);
+        if (q < end && *q == '\r' && q + 1 < end && q[1] == '\n')
+            q += 2;
+        else if (q < end)
+            ++q;
+        p = q;
+    }
+}
+
+} // namespace kestrin::files

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/SettingsStore.h"
+
+#include <map>
+#include <tuple>
+
+namespace kestrin {
+
+// A settings store held in memory: for tests and for the batch front end.
+class MemorySettingsStore : public SettingsStore {
+public:
+    QString read(const QString& application, const QString& section,
+                 const QString& key) override {
+        auto it = values_.find({application, section, key});
+        return it == values_.end() ? QString() : it->second;
+    }
+    void write(const QString& application, const QString& section, const QString& key,
+               const QString& value) override {
+        values_[{application, section, key}] = value;
+    }
+    void sync() override {}
+
+    bool contains(const QString& application, const QString& section, const QString& key) const {
+        return values_.count({application, section, key}) != 0;
+    }
+    size_t size() const { return values_.size(); }
+    void clear() { values_.clear(); }
+
+private:
+    std::map<std::tuple<QString, QString, QString>, QString> values_;
+};
+
+} // namespace kestrin

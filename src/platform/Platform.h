@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <functional>
+
+namespace kestrin {
+
+class SettingsStore;
+
+// Our own answer to a message box, whatever toolkit asked it.
+enum class Answer { Ok, Cancel, Yes, No };
+
+enum class Icon { None, Critical, Question, Exclamation, Information };
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+
+// One message box: the text, its icon, its buttons and which of them (1, 2 or 3, in the
+// order of Buttons) is the default.
+struct MessageBox {
+    QString text;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+    int defaultButton = 1;
+    QString title; // empty: the program's name
+};
+
+// An open or save dialog. Filters are "description|pattern" pairs joined by "|", the way
+// the program writes them; filterIndex counts from 1.
+struct FileDialogRequest {
+    QString title;
+    QString filter;
+    int filterIndex = 1;
+    QString fileName;
+    QString initialDir;
+    QString defaultExtension;
+    bool multiSelect = false;     // open only
+    bool mustExist = true;        // open: file and path must exist; save: folder must exist
+    bool overwritePrompt = true;  // save only
+};
+
+// What a file dialog returned. For a multiple selection of more than one file the text is
+// the folder followed by the names, all separated by NUL characters; otherwise one full path.
+struct FileDialogResult {
+    enum class Outcome { Chosen, Cancelled, Error };
+    Outcome outcome = Outcome::Cancelled;
+    QString text;  // the choice, or the error text
+    bool chosen() const { return outcome == Outcome::Chosen; }
+    bool cancelled() const { return outcome == Outcome::Cancelled; }
+};
+
+enum class HelpCommand { Contents, Keyword, HelpOnHelp, Context };
+
+// A repeating timer owned by whoever created it; stopping or destroying it cancels it.
+class Timer {
+public:
+    virtual ~Timer() = default;
+    virtual void start() = 0;
+    virtual void stop() = 0;
+    virtual bool isActive() const = 0;
+};
+
+// Everything the program asks of the desktop. The core sees only this; the GUI supplies Qt
+// implementations, the batch front end a quiet one, tests a scripted fake.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual Answer messageBox(const MessageBox& box) = 0;
+    // The input box: nullopt when cancelled.
+    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                            const QString& defaultText) = 0;
+    virtual FileDialogResult openFileDialog(const FileDialogRequest& request) = 0;
+    virtual FileDialogResult saveFileDialog(const FileDialogRequest& request) = 0;
+
+    virtual SettingsStore& settings() = 0;
+
+    virtual void setClipboardText(const QString& text) = 0;
+
+    // Plays a wave file asynchronously; a new request replaces a sound still playing.
+    // A missing file or no sound device plays nothing and reports nothing.
+    virtual void playSound(const QString& path) = 0;
+    // The one synchronous play (the sound dialog's preview), bounded in time.
+    virtual void playSoundSync(const QString& path) = 0;
+
+    // Opens the help window. Returns an error text, empty on success.
+    virtual QString showHelp(HelpCommand command, int context = 0,
+                             const QString& keyword = QString()) = 0;
+
+    // The hourglass pointer; calls nest and each begin is matched by an end.
+    virtual void beginWait() = 0;
+    virtual void endWait() = 0;
+
+    // True when no other copy of the program holds the single-instance lock (and this one
+    // now does).
+    virtual bool acquireSingleInstance() = 0;
+
+    // The screen size in twips.
+    virtual int screenWidthTwips() = 0;
+    virtual int screenHeightTwips() = 0;
+
+    // A timer calling back on the user-interface thread.
+    virtual std::unique_ptr<Timer> createTimer(int intervalMs, bool singleShot,
+                                               std::function<void()> callback) = 0;
+
+    // True while a modal window or message box of the program is open.
+    virtual bool modalOpen() = 0;
+};
+
+// Shows the hourglass for the lifetime of the object.
+class WaitCursor {
+public:
+    explicit WaitCursor(Platform& p) : platform_(p) { platform_.beginWait(); }
+    ~WaitCursor() { platform_.endWait(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    Platform& platform_;
+};
+
+} // namespace kestrin

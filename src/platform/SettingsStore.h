@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace kestrin {
+
+// The per-user store of text values addressed by application, section and key. A key that
+// was never written reads as the empty string.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual QString read(const QString& application, const QString& section,
+                         const QString& key) = 0;
+    virtual void write(const QString& application, const QString& section, const QString& key,
+                       const QString& value) = 0;
+    // Makes values written by another running copy visible and ours durable.
+    virtual void sync() = 0;
+};
+
+} // namespace kestrin

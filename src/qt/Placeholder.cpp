@@ -1,0 +1,1 @@
+// Views and the Qt platform land here.

@@ -1,0 +1,181 @@
+#include "text/Cp932.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <memory>
+#include <stdexcept>
+
+namespace kestrin::cp932 {
+namespace {
+
+constexpr char16_t kInvalid = 0xFFFF; // not a character CP932 can produce
+
+bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+struct Tables {
+    std::array<char16_t, 256> single{};        // kInvalid where the byte is a lead or bad
+    std::vector<char16_t> twoByte;             // (lead << 8 | trail) -> char, kInvalid if none
+    std::vector<uint16_t> encodeTable;         // char -> code (one byte < 0x100, else two)
+    std::vector<uint8_t> encodeKnown;          // 1 where encodeTable holds a code
+
+    Tables() : twoByte(65536, kInvalid), encodeTable(65536, 0), encodeKnown(65536, 0) {
+        iconv_t dec = iconv_open("UTF-16LE", "CP932");
+        iconv_t enc = iconv_open("CP932", "UTF-16LE");
+        if (dec == iconv_t(-1) || enc == iconv_t(-1))
+            throw std::runtime_error("iconv has no CP932 converter");
+        auto decodeOne = [&](const unsigned char* in, size_t len) -> char16_t {
+            iconv(dec, nullptr, nullptr, nullptr, nullptr);
+            char* inp = reinterpret_cast<char*>(const_cast<unsigned char*>(in));
+            size_t inLeft = len;
+            char16_t outBuf[4];
+            char* outp = reinterpret_cast<char*>(outBuf);
+            size_t outLeft = sizeof outBuf;
+            if (iconv(dec, &inp, &inLeft, &outp, &outLeft) == size_t(-1) || inLeft != 0)
+                return kInvalid;
+            if (sizeof outBuf - outLeft != 2)
+                return kInvalid;
+            return outBuf[0];
+        };
+        for (int b = 0; b < 256; ++b) {
+            unsigned char c = static_cast<unsigned char>(b);
+            single[b] = isLead(c) ? kInvalid : decodeOne(&c, 1);
+        }
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!isLead(static_cast<unsigned char>(lead)))
+                continue;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                unsigned char two[2] = {static_cast<unsigned char>(lead),
+                                        static_cast<unsigned char>(trail)};
+                twoByte[(lead << 8) | trail] = decodeOne(two, 2);
+            }
+        }
+        // The encoding of each character is what iconv writes for it, so duplicate codes
+        // come back in their standard form.
+        auto encodeOne = [&](char16_t ch, uint16_t& code) -> bool {
+            iconv(enc, nullptr, nullptr, nullptr, nullptr);
+            char16_t inBuf[1] = {ch};
+            char* inp = reinterpret_cast<char*>(inBuf);
+            size_t inLeft = 2;
+            unsigned char outBuf[8];
+            char* outp = reinterpret_cast<char*>(outBuf);
+            size_t outLeft = sizeof outBuf;
+            if (iconv(enc, &inp, &inLeft, &outp, &outLeft) == size_t(-1) || inLeft != 0)
+                return false;
+            size_t n = sizeof outBuf - outLeft;
+            if (n == 1)
+                code = outBuf[0];
+            else if (n == 2)
+                code = uint16_t((outBuf[0] << 8) | outBuf[1]);
+            else
+                return false;
+            return true;
+        };
+        auto learn = [&](char16_t ch) {
+            if (ch == kInvalid || encodeKnown[ch])
+                return;
+            uint16_t code = 0;
+            if (encodeOne(ch, code)) {
+                encodeTable[ch] = code;
+                encodeKnown[ch] = 1;
+            }
+        };
+        for (char16_t ch : single)
+            learn(ch);
+        for (char16_t ch : twoByte)
+            learn(ch);
+        iconv_close(dec);
+        iconv_close(enc);
+    }
+};
+
+const Tables& tables() {
+    static const Tables t;
+    return t;
+}
+
+} // namespace
+
+QString decode(std::string_view bytes) {
+    const Tables& t = tables();
+    QString out;
+    out.resize(qsizetype(bytes.size()));
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    char16_t* start = dst;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        unsigned char b = *p;
+        if (b < 0x80) {
+            *dst++ = b;
+            ++p;
+            continue;
+        }
+        if (isLead(b)) {
+            if (p + 1 < end) {
+                char16_t ch = t.twoByte[(b << 8) | p[1]];
+                if (ch != kInvalid) {
+                    *dst++ = ch;
+                    p += 2;
+                    continue;
+                }
+            }
+            *dst++ = char16_t(0xDC00 + b);
+            ++p;
+            continue;
+        }
+        char16_t ch = t.single[b];
+        *dst++ = ch == kInvalid ? char16_t(0xDC00 + b) : ch;
+        ++p;
+    }
+    out.truncate(dst - start);
+    return out;
+}
+
+void encodeAppend(QStringView text, QByteArray& out) {
+    const Tables& t = tables();
+    for (QChar qc : text) {
+        char16_t c = qc.unicode();
+        if (c < 0x80) {
+            out.append(char(c));
+        } else if (isPlaceholder(c)) {
+            out.append(char(c - 0xDC00));
+        } else if (t.encodeKnown[c]) {
+            uint16_t code = t.encodeTable[c];
+            if (code > 0xFF)
+                out.append(char(code >> 8));
+            out.append(char(code & 0xFF));
+        } else {
+            out.append('?');
+        }
+    }
+}
+
+QByteArray encode(QStringView text) {
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    encodeAppend(text, out);
+    return out;
+}
+
+qsizetype byteLength(QStringView text) {
+    const Tables& t = tables();
+    qsizetype n = 0;
+    for (QChar qc : text) {
+        char16_t c = qc.unicode();
+        if (c < 0x80 || isPlaceholder(c))
+            n += 1;
+        else if (t.encodeKnown[c])
+            n += t.encodeTable[c] > 0xFF ? 2 : 1;
+        else
+            n += 1;
+    }
+    return n;
+}
+
+bool isEncodable(char16_t c) {
+    return c < 0x80 || isPlaceholder(c) || tables().encodeKnown[c];
+}
+
+} // namespace kestrin::cp932

@@ -1,0 +1,166 @@
+#include "text/Text.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kestrin {
+namespace {
+
+bool ignorable(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+
+} // namespace
+
+double NumericValue(QStringView text) {
+    // Gather the characters of the number without the ignorable ones, then convert.
+    std::string number;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto skip = [&] {
+        while (i < n && ignorable(text[i]))
+            ++i;
+    };
+    skip();
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        number += char(text[i].unicode());
+        ++i;
+    }
+    bool digits = false;
+    for (skip(); i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9'; skip()) {
+        number += char(text[i].unicode());
+        ++i;
+        digits = true;
+    }
+    if (i < n && text[i] == u'.') {
+        number += '.';
+        ++i;
+        for (skip(); i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9'; skip()) {
+            number += char(text[i].unicode());
+            ++i;
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        std::string exponent = "e";
+        qsizetype j = i + 1;
+        auto skipJ = [&] {
+            while (j < n && ignorable(text[j]))
+                ++j;
+        };
+        skipJ();
+        if (j < n && (text[j] == u'+' || text[j] == u'-')) {
+            exponent += char(text[j].unicode());
+            ++j;
+        }
+        bool expDigits = false;
+        for (skipJ(); j < n && text[j].unicode() >= '0' && text[j].unicode() <= '9'; skipJ()) {
+            if (exponent.size() < 12)
+                exponent += char(text[j].unicode());
+            ++j;
+            expDigits = true;
+        }
+        if (expDigits)
+            number += exponent;
+    }
+    return std::strtod(number.c_str(), nullptr);
+}
+
+int64_t roundHalfEven(double value) {
+    if (std::isnan(value))
+        return 0;
+    constexpr double lo = double(std::numeric_limits<int64_t>::min());
+    constexpr double hi = 9.2233720368547748e18; // below 2^63
+    if (value <= lo)
+        return std::numeric_limits<int64_t>::min();
+    if (value >= hi)
+        return std::numeric_limits<int64_t>::max();
+    double r = std::nearbyint(value); // the default rounding mode is to nearest, ties to even
+    return int64_t(r);
+}
+
+int64_t roundedValue(QStringView text, int64_t lo, int64_t hi) {
+    int64_t v = roundHalfEven(NumericValue(text));
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+int16_t toInt16(QStringView text) { return int16_t(roundedValue(text, -32768, 32767)); }
+
+int percentOf(int64_t done, int64_t total) {
+    if (total <= 0)
+        return 100;
+    int64_t p = roundHalfEven(double(done) * 100.0 / double(total));
+    if (p > 100)
+        return 100;
+    return p < 0 ? 0 : int(p);
+}
+
+QString mid(QStringView text, qsizetype start, qsizetype length) {
+    if (start < 1 || length <= 0 || start > text.size())
+        return QString();
+    qsizetype from = start - 1;
+    qsizetype len = std::min(length, text.size() - from);
+    return text.mid(from, len).toString();
+}
+
+QString midToEnd(QStringView text, qsizetype start) {
+    if (start < 1)
+        start = 1;
+    if (start > text.size())
+        return QString();
+    return text.mid(start - 1).toString();
+}
+
+QString left(QStringView text, qsizetype length) {
+    if (length <= 0)
+        return QString();
+    return text.left(length).toString();
+}
+
+QString right(QStringView text, qsizetype length) {
+    if (length <= 0)
+        return QString();
+    return text.right(length).toString();
+}
+
+QString trimBlanks(QStringView text) {
+    qsizetype a = 0, b = text.size();
+    while (a < b && text[a] == u' ')
+        ++a;
+    while (b > a && text[b - 1] == u' ')
+        --b;
+    return text.mid(a, b - a).toString();
+}
+
+QString trimLeadingBlanks(QStringView text) {
+    qsizetype a = 0;
+    while (a < text.size() && text[a] == u' ')
+        ++a;
+    return text.mid(a).toString();
+}
+
+QString trimTrailingBlanks(QStringView text) {
+    qsizetype b = text.size();
+    while (b > 0 && text[b - 1] == u' ')
+        --b;
+    return text.left(b).toString();
+}
+
+QString upper(QStringView text) { return text.toString().toUpper(); }
+QString lower(QStringView text) { return text.toString().toLower(); }
+
+bool equalsIgnoreCase(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool startsWithIgnoreCase(QStringView text, QStringView prefix) {
+    return text.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+QString rightAligned(QStringView text, qsizetype width) {
+    if (text.size() >= width)
+        return text.toString();
+    return QString(width - text.size(), u' ') + text.toString();
+}
+
+} // namespace kestrin

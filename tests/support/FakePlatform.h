@@ -1,0 +1,130 @@
+#pragma once
+
+#include "app/Frame.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/Platform.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace kestrin::test {
+
+// A scripted platform: records every call and answers from queues. A question (a message box
+// with more than an OK button), a file dialog or an input box that the test did not queue an
+// answer for fails the test loudly.
+class FakePlatform : public Platform {
+public:
+    struct Shown {
+        MessageBox box;
+        Answer answer;
+    };
+
+    // Queues the answer to the next question; a non-empty expected text must be contained in
+    // the question's text.
+    void answer(Answer a, QString expectedText = QString()) {
+        answers.push_back({a, std::move(expectedText)});
+    }
+    void chooseFile(QString text) {
+        fileAnswers.push_back({FileDialogResult::Outcome::Chosen, std::move(text)});
+    }
+    void cancelFileDialog() { fileAnswers.push_back({FileDialogResult::Outcome::Cancelled, {}}); }
+    void failFileDialog(QString error) {
+        fileAnswers.push_back({FileDialogResult::Outcome::Error, std::move(error)});
+    }
+    void typeInput(std::optional<QString> text) { inputAnswers.push_back(std::move(text)); }
+
+    Answer messageBox(const MessageBox& box) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) override;
+    FileDialogResult openFileDialog(const FileDialogRequest& request) override;
+    FileDialogResult saveFileDialog(const FileDialogRequest& request) override;
+    SettingsStore& settings() override { return store; }
+    void setClipboardText(const QString& text) override { clipboard = text; }
+    void playSound(const QString& path) override { sounds << path; }
+    void playSoundSync(const QString& path) override { sounds << path; }
+    QString showHelp(HelpCommand command, int context, const QString& keyword) override {
+        helpCalls.push_back({command, context, keyword});
+        return QString();
+    }
+    void beginWait() override { ++waitDepth; ++waitCalls; }
+    void endWait() override { --waitDepth; }
+    bool acquireSingleInstance() override { return !otherCopyRunning; }
+    int screenWidthTwips() override { return 1920 * 15; }
+    int screenHeightTwips() override { return 1080 * 15; }
+    std::unique_ptr<Timer> createTimer(int intervalMs, bool singleShot,
+                                       std::function<void()> callback) override;
+    bool modalOpen() override { return modal; }
+
+    // Fires every active timer with the given interval once.
+    void fireTimers(int intervalMs);
+
+    // The texts of all message boxes shown, in order.
+    QStringList messageTexts() const;
+
+    struct QueuedAnswer {
+        Answer answer;
+        QString expected;
+    };
+    struct HelpCall {
+        HelpCommand command;
+        int context;
+        QString keyword;
+    };
+    struct FakeTimer;
+
+    std::deque<QueuedAnswer> answers;
+    std::deque<FileDialogResult> fileAnswers;
+    std::deque<std::optional<QString>> inputAnswers;
+    std::vector<Shown> shown;
+    std::vector<FileDialogRequest> fileRequests;
+    std::vector<QString> inputPrompts;
+    std::vector<HelpCall> helpCalls;
+    std::vector<FakeTimer*> timers;
+    MemorySettingsStore store;
+    QString clipboard;
+    QStringList sounds;
+    int waitDepth = 0;
+    int waitCalls = 0;
+    bool otherCopyRunning = false;
+    bool modal = false;
+};
+
+// A frame that records what the core asked of the windows.
+class FakeFrame : public Frame {
+public:
+    bool createCatalogueWindow(int form) override {
+        created.push_back(form);
+        return !failCreate;
+    }
+    void destroyCatalogueWindow(int form) override { destroyed.push_back(form); }
+    void catalogueChanged(int form) override { ++repaints[form + 25]; }
+    int windowState(int form) override { return states[form + 25]; }
+    void setWindowState(int form, int state) override { states[form + 25] = state; }
+    void statusChanged() override { ++statusChanges; }
+    void gaugeChanged() override { ++gaugeChanges; }
+    void menuStateChanged() override { ++menuChanges; }
+    void recentFilesChanged() override { ++recentChanges; }
+    void runNetSetDialog(NetSetDialog& dialog) override {
+        ++netSetDialogs;
+        if (onNetSet)
+            onNetSet(dialog);
+    }
+
+    std::vector<int> created;
+    std::vector<int> destroyed;
+    int repaints[76] = {};
+    int states[76] = {};
+    int statusChanges = 0;
+    int gaugeChanges = 0;
+    int menuChanges = 0;
+    int recentChanges = 0;
+    int netSetDialogs = 0;
+    bool failCreate = false;
+    std::function<void(NetSetDialog&)> onNetSet; // the test plays the user here
+};
+
+} // namespace kestrin::test

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "text/Cp932.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace kestrin::test {
+
+// A fresh folder for one test, removed afterwards; also KESTRIN_HOME for the test's program.
+class TempDir {
+public:
+    TempDir() { qputenv("KESTRIN_HOME", dir_.path().toUtf8() + "/home"); }
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.path() + u'/' + name; }
+
+    // Writes bytes as they are.
+    QString write(const QString& name, const QByteArray& bytes) const {
+        QString p = file(name);
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return p;
+    }
+    // Writes text in code page 932 with CR LF after each line.
+    QString writeLines(const QString& name, const QStringList& lines) const {
+        QByteArray b;
+        for (const QString& l : lines) {
+            cp932::encodeAppend(l, b);
+            b += "\r\n";
+        }
+        return write(name, b);
+    }
+    QByteArray read(const QString& name) const {
+        QFile f(name.startsWith(u'/') ? name : file(name));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+} // namespace kestrin::test
