@@ -34,6 +34,11 @@ struct Program {
     int loadCount = 0;         // loads performed by the running OpenFiles
 
     QString programFolder;     // where the program writes its files; ends in "/"
+    // The main window as the view last reported it, in twips (dialogs place themselves by it).
+    struct MainWindowGeometry {
+        int left = 0, top = 0, width = 9600, height = 6000;
+        int innerWidth = 9600, innerHeight = 6000;
+    } mainWindow;
     QString commandLine;       // the file named at start, made absolute
 
     // Shows a pending error once in a message box without icon, and clears it.

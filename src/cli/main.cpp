@@ -1,6 +1,35 @@
+#include "cli/Commands.h"
+
+#include <QCoreApplication>
+
 #include <cstdio>
 
-int main() {
-    std::puts("kestrin-cli");
-    return 0;
+namespace {
+
+const char kUsage[] =
+    "usage: kestrin-cli COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Commands:\n"
+    "  show FILE...     print each catalogue: caption, three header lines, one entry a line\n"
+    "                   behind a two-character mark column (\"* \" marked), in UTF-8\n"
+    "  import [--data FILE]... [--answer yes|no] [--pcvan-key KEY] [--new-dir DIR] LOG...\n"
+    "                   merge communication logs into catalogues and save them\n"
+    "  --help           show this text\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args[0] == u"--help" || args[0] == u"-h" || args[0] == u"help") {
+        std::fputs(kUsage, args.isEmpty() ? stderr : stdout);
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString command = args.takeFirst();
+    if (command == u"show")
+        return kestrin::cli::runShow(args);
+    if (command == u"import")
+        return kestrin::cli::runImport(args);
+    std::fprintf(stderr, "kestrin-cli: unknown command \"%s\"\n%s", qPrintable(command), kUsage);
+    return 2;
 }

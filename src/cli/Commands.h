@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QStringList>
+
+namespace kestrin::cli {
+
+// Each subcommand takes the arguments after its name and returns the exit status.
+int runShow(const QStringList& args);
+int runImport(const QStringList& args);
+
+} // namespace kestrin::cli

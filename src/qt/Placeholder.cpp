@@ -1,1 +1,0 @@
-// Views and the Qt platform land here.

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace kestrin {
+
+struct Program;
+
+// The status bar Picture2: hint, progress gauge, the three counters and the insert/overwrite
+// indicator. It draws Program::status.
+class StatusBarWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusBarWidget(Program& p, QWidget* parent = nullptr);
+
+    // Redraws hint, counters and indicator from the program's status.
+    void refresh();
+    // Repaints the gauge at once (called during long operations).
+    void refreshGauge();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void placeItems();
+
+    Program& p_;
+    QLabel* hint_;
+    QLabel* counters_[3];
+    QLabel* indicator_;
+};
+
+} // namespace kestrin
