@@ -1,0 +1,7 @@
+#include "import/LogImport.h"
+
+namespace kestrin {
+
+void LogImportCommand(Program&) {}
+
+} // namespace kestrin
