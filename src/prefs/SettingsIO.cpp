@@ -1,0 +1,369 @@
+#include "prefs/SettingsIO.h"
+
+#include "app/Program.h"
+#include "platform/SettingsStore.h"
+#include "prefs/Sounds.h"
+#include "text/Text.h"
+
+#include <QStringList>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace kestrin {
+namespace {
+
+const QString kPosition = QStringLiteral("Position");
+const QString kSettei = QStringLiteral("Settei");
+const QString kFont = QStringLiteral("Font");
+const QString kDir = QStringLiteral("Dir");
+const QString kFiles = QStringLiteral("Files");
+const QString kSounds = QStringLiteral("Sounds");
+const QString kUseNet = QStringLiteral("UseNet");
+const QString kQuorlanTool = QStringLiteral("Quorlan Tool");
+
+// The ten option keys LoadSettings reads, in the order it reads them.
+struct OptionKey {
+    const char* key;
+    bool OptionFlags::*flag;
+};
+const OptionKey kLoadedOptions[] = {
+    {"PosMemory", &OptionFlags::PosMemory},
+    {"TitleLogo", &OptionFlags::TitleLogo},
+    {"EndFileOpen", &OptionFlags::EndFileOpen},
+    {"BackFile", &OptionFlags::BackFile},
+    {"SaveChange", &OptionFlags::SaveChange},
+    {"WavPro", &OptionFlags::WavPro},
+    {"ChildWindow", &OptionFlags::ChildWindow},
+    {"OpenFileMemory", &OptionFlags::OpenFileMemory},
+    {"SaveFileMemory", &OptionFlags::SaveFileMemory},
+    {"BotanVis", &OptionFlags::BotanVis},
+};
+
+// A number that would not fit the 16-bit target it is read into is not taken: the setting
+// keeps its default and the keys after it are read as usual.
+std::optional<int> int16Of(QStringView text) {
+    const int64_t r = roundHalfEven(NumericValue(text));
+    if (r < std::numeric_limits<int16_t>::min() || r > std::numeric_limits<int16_t>::max())
+        return std::nullopt;
+    return int(r);
+}
+
+int twips(double v) {
+    return int(roundHalfEven(v)); // callers bound v by the screen first
+}
+
+QString flagText(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString withKey(const char* stem, int n) {
+    return QString::fromLatin1(stem) + QString::number(n);
+}
+
+class Store {
+public:
+    explicit Store(Program& p) : s_(p.platform.settings()) {}
+    QString read(const QString& section, const QString& key) {
+        return s_.read(settingsAppName(), section, key);
+    }
+    QString read(const QString& section, const char* key) {
+        return read(section, QString::fromLatin1(key));
+    }
+    void write(const QString& section, const QString& key, const QString& value) {
+        s_.write(settingsAppName(), section, key, value);
+    }
+    void write(const QString& section, const char* key, const QString& value) {
+        write(section, QString::fromLatin1(key), value);
+    }
+    SettingsStore& raw() { return s_; }
+
+private:
+    SettingsStore& s_;
+};
+
+void loadPositions(Program& p, Store& st) {
+    Settings& s = p.settings;
+    const double screenW = p.platform.screenWidthTwips();
+    const double screenH = p.platform.screenHeightTwips();
+
+    double v = NumericValue(st.read(kPosition, "MainTop"));
+    s.MainTop = (v > 0 && v < screenH) ? twips(v) : 0;
+    v = NumericValue(st.read(kPosition, "MainLeft"));
+    s.MainLeft = (v > 0 && v < screenW) ? twips(v) : 0;
+
+    QString t = st.read(kPosition, "MainWidth");
+    if (trimBlanks(t).isEmpty()) {
+        s.MainWidth = 9600;
+    } else {
+        v = NumericValue(t);
+        const double room = screenW - s.MainLeft;
+        s.MainWidth = (v > 930 && v < room) ? twips(v) : twips(room);
+    }
+    t = st.read(kPosition, "MainHeight");
+    if (trimBlanks(t).isEmpty()) {
+        s.MainHeight = 6000;
+    } else {
+        v = NumericValue(t);
+        const double room = screenH - s.MainTop;
+        s.MainHeight = (v > 390 && v < room) ? twips(v) : twips(room);
+    }
+
+    v = NumericValue(st.read(kPosition, "MainWindowState"));
+    s.MainWindowState = (v == 1 || v == 2) ? int(v) : 0;
+
+    t = st.read(kPosition, "SelectTop");
+    v = trimBlanks(t).isEmpty() ? -1 : NumericValue(t);
+    s.SelectTop = (v < 0 || v > screenH) ? twips(s.MainTop + s.MainHeight / 2.0 - 1121) : twips(v);
+    t = st.read(kPosition, "SelectLeft");
+    v = trimBlanks(t).isEmpty() ? -1 : NumericValue(t);
+    s.SelectLeft = (v < 0 || v > screenW) ? twips(s.MainLeft + s.MainWidth / 2.0 - 2375) : twips(v);
+
+    s.SelectWindowState = NumericValue(st.read(kPosition, "SelectWindowState")) == 1 ? 1 : 0;
+
+    // Until the main window reports its own geometry, dialogs place themselves by this.
+    p.mainWindow.left = s.MainLeft;
+    p.mainWindow.top = s.MainTop;
+    p.mainWindow.width = p.mainWindow.innerWidth = s.MainWidth;
+    p.mainWindow.height = p.mainWindow.innerHeight = s.MainHeight;
+}
+
+void loadRecentFiles(Program& p, Store& st) {
+    for (int n = 1; n <= Settings::kRecent; ++n) {
+        QString v = st.read(kFiles, withKey("File", n));
+        if (v.isEmpty())
+            break; // the list ends at its first gap
+        v.replace(u'\n', QChar(0));
+        p.settings.recent[size_t(n - 1)] = v;
+    }
+}
+
+void loadToggles(Program& p, Store& st) {
+    if (st.read(kSettei, "ToolVis") == u"0")
+        p.settings.toolbarVisible = false;
+    if (st.read(kSettei, "StatasVis") == u"0")
+        p.settings.statusBarVisible = false;
+    if (st.read(kSettei, "SoundVis") == u"0")
+        p.settings.soundOn = false;
+}
+
+void loadSounds(Program& p, Store& st) {
+    for (int e = 0; e < Settings::kSoundEvents; ++e) {
+        const QString v = st.read(kSounds, soundEventInfo(e).key);
+        if (!v.isEmpty())
+            p.settings.soundFiles[size_t(e)] = v; // a path keeps its case
+    }
+}
+
+void loadOptions(Program& p, Store& st) {
+    for (const OptionKey& k : kLoadedOptions)
+        p.settings.options.*k.flag = NumericValue(st.read(kSettei, k.key)) == 1;
+}
+
+void loadFont(Store& st, FontSetting& f, const QString& prefix, const char* colorKey) {
+    auto read = [&](const char* suffix) { return st.read(kFont, prefix + QLatin1String(suffix)); };
+    const QString name = trimBlanks(read("FontName"));
+    if (!name.isEmpty())
+        f.name = name;
+    if (auto size = int16Of(read("FontSize")); size && *size > 0)
+        f.size = *size;
+    f.bold = NumericValue(read("FontBold")) == 1;
+    f.italic = NumericValue(read("FontItalic")) == 1;
+    f.strikethru = NumericValue(read("FontStrikethru")) == 1;
+    f.underline = NumericValue(read("FontUnderline")) == 1;
+    // Black is stored as 0 and, like any number that is not a positive 32-bit colour, not
+    // taken: the system colour stays.
+    const int64_t color = roundHalfEven(NumericValue(st.read(kFont, colorKey)));
+    if (color > 0 && color <= std::numeric_limits<int32_t>::max())
+        f.color = color;
+}
+
+void loadFolders(Program& p, Store& st) {
+    Settings& s = p.settings;
+    s.LastDirectory = trimBlanks(st.read(kDir, "DatDir"));
+    const QString log = trimBlanks(st.read(kDir, "LogDir"));
+    if (!log.isEmpty())
+        s.LogDir = log;
+    const QString macro = trimBlanks(
+        st.raw().read(sharedSettingsAppName(), kQuorlanTool, QStringLiteral("MacroDir")));
+    if (!macro.isEmpty())
+        s.MacroDir = macro;
+    const QString hedDir = st.read(kDir, "HedDir");
+    if (!hedDir.isEmpty())
+        s.HedDir = hedDir;
+    const QString hedName = st.read(kDir, "HedName");
+    if (!hedName.isEmpty())
+        s.HedName = hedName;
+}
+
+void loadNets(Program& p, Store& st) {
+    const auto& stems = NetTable::rangeKeyStems();
+    for (int n = 1; n <= NetTable::kNets; ++n) {
+        const QString name = trimBlanks(st.read(kUseNet, withKey("NetName", n)));
+        if (name.isEmpty())
+            continue;
+        NetDefinition& d = p.nets[n];
+        d.name = name;
+        d.columnCaption = st.read(kUseNet, withKey("NetCap", n));
+        for (int i = 0; i < 12; ++i) {
+            const auto v = int16Of(st.read(kUseNet, withKey(stems[size_t(i)], n)));
+            if (!v)
+                continue;
+            FieldRange& r = d.fields[size_t(i / 2 + 1)];
+            (i % 2 == 0 ? r.start : r.length) = *v;
+        }
+    }
+}
+
+void loadToolbarLayout(Program& p, Store& st) {
+    QString text = st.read(kSettei, "ToolBar");
+    if (text.isEmpty())
+        text = QString::fromLatin1(Settings::defaultToolbarLayout());
+    const QStringList pieces = text.split(u',');
+    for (int i = 0; i < pieces.size() && i < Settings::kLayoutEntries; ++i)
+        if (const auto v = int16Of(pieces[i]))
+            p.settings.ToolbarLayout[size_t(i)] = int16_t(*v);
+}
+
+} // namespace
+
+QString settingsAppName() {
+    return QStringLiteral("Kestrin");
+}
+QString sharedSettingsAppName() {
+    return QStringLiteral("Quorlan");
+}
+
+QString ReadSetting(Program& p, const QString& application, const QString& section,
+                    const QString& key) {
+    return p.platform.settings().read(application, section, key);
+}
+
+void WriteSetting(Program& p, const QString& application, const QString& section,
+                  const QString& key, const QString& value) {
+    p.platform.settings().write(application, section, key, value);
+}
+
+void LoadSettings(Program& p) {
+    Store st(p);
+    loadPositions(p, st);
+    loadRecentFiles(p, st);
+    loadToggles(p, st);
+    loadSounds(p, st);
+    loadOptions(p, st);
+    loadFont(st, p.settings.childFont, QStringLiteral("Child"), "ChildColor");
+    loadFont(st, p.settings.printFont, QStringLiteral("Print"), "PrintColor");
+    loadFolders(p, st);
+    loadNets(p, st);
+    loadToolbarLayout(p, st);
+}
+
+int readSecondStart(Program& p) {
+    Store st(p);
+    p.settings.options.SecondStart = int16Of(st.read(kSettei, "SecondStart")).value_or(0);
+    return p.settings.options.SecondStart;
+}
+
+QString SaveSettingsOnExit(Program& p) {
+    Store st(p);
+    const Settings& s = p.settings;
+    if (!s.options.PosMemory) {
+        if (s.MainWindowState == 0) {
+            st.write(kPosition, "MainTop", QString::number(p.mainWindow.top));
+            st.write(kPosition, "MainLeft", QString::number(p.mainWindow.left));
+            st.write(kPosition, "MainWidth", QString::number(p.mainWindow.width));
+            st.write(kPosition, "MainHeight", QString::number(p.mainWindow.height));
+        }
+        st.write(kPosition, "MainWindowState", QString::number(s.MainWindowState));
+        st.write(kPosition, "SelectTop", QString::number(s.SelectTop));
+        st.write(kPosition, "SelectLeft", QString::number(s.SelectLeft));
+        st.write(kPosition, "SelectWindowState", QString::number(s.SelectWindowState));
+    }
+    for (int n = 1; n <= Settings::kRecent; ++n) {
+        QString v = s.recent[size_t(n - 1)];
+        v.replace(QChar(0), u'\n'); // the store holds no NUL
+        st.write(kFiles, withKey("File", n), v);
+    }
+    st.write(kSettei, "ToolVis", flagText(s.toolbarVisible));
+    st.write(kSettei, "StatasVis", flagText(s.statusBarVisible));
+    st.write(kSettei, "SoundVis", flagText(s.soundOn));
+    st.write(kDir, "DatDir", trimBlanks(s.LastDirectory));
+    st.write(kDir, "LogDir", trimBlanks(s.LogDir));
+    const QString macro = trimBlanks(s.MacroDir);
+    st.write(kDir, "MacroDir", macro);
+    st.raw().write(sharedSettingsAppName(), kQuorlanTool, QStringLiteral("MacroDir"), macro);
+    st.raw().sync();
+    return QString();
+}
+
+void WriteFontSettings(Program& p, bool print) {
+    Store st(p);
+    const FontSetting& f = print ? p.settings.printFont : p.settings.childFont;
+    const QString prefix = print ? QStringLiteral("Print") : QStringLiteral("Child");
+    auto key = [&](const char* suffix) { return prefix + QLatin1String(suffix); };
+    st.write(kFont, key("FontName"), f.name);
+    st.write(kFont, key("FontSize"), QString::number(f.size));
+    st.write(kFont, key("FontBold"), flagText(f.bold));
+    st.write(kFont, key("FontItalic"), flagText(f.italic));
+    st.write(kFont, key("FontStrikethru"), flagText(f.strikethru));
+    st.write(kFont, key("FontUnderline"), flagText(f.underline));
+    st.write(kFont, key("Color"), QString::number(f.color));
+}
+
+void WriteOptionFlags(Program& p) {
+    Store st(p);
+    const OptionFlags& o = p.settings.options;
+    st.write(kSettei, "SecondStart", QString::number(o.SecondStart));
+    st.write(kSettei, "TitleLogo", flagText(o.TitleLogo));
+    st.write(kSettei, "BotanVis", flagText(o.BotanVis));
+    st.write(kSettei, "ChildWindow", flagText(o.ChildWindow));
+    st.write(kSettei, "OpenFileMemory", flagText(o.OpenFileMemory));
+    st.write(kSettei, "SaveFileMemory", flagText(o.SaveFileMemory));
+    st.write(kSettei, "BackFile", flagText(o.BackFile));
+    st.write(kSettei, "SaveChange", flagText(o.SaveChange));
+    st.write(kSettei, "WavPro", flagText(o.WavPro));
+    st.write(kSettei, "PosMemory", flagText(o.PosMemory));
+    st.write(kSettei, "EndFileOpen", flagText(o.EndFileOpen));
+}
+
+void WriteNetDefinitions(Program& p) {
+    Store st(p);
+    const auto& stems = NetTable::rangeKeyStems();
+    for (int n = 1; n <= NetTable::kNets; ++n) {
+        const NetDefinition& d = p.nets[n];
+        const bool named = !d.name.isEmpty();
+        if (!named && st.read(kUseNet, withKey("NetName", n)).isEmpty())
+            continue;
+        st.write(kUseNet, withKey("NetName", n), named ? d.name : QString());
+        st.write(kUseNet, withKey("NetCap", n), named ? d.columnCaption : QString());
+        for (int i = 0; i < 12; ++i) {
+            const FieldRange& r = d.fields[size_t(i / 2 + 1)];
+            const int v = i % 2 == 0 ? r.start : r.length;
+            st.write(kUseNet, withKey(stems[size_t(i)], n), named ? QString::number(v) : QString());
+        }
+    }
+}
+
+QString toolbarLayoutText(const Program& p) {
+    const auto& layout = p.settings.ToolbarLayout;
+    QString text = QString::number(layout[0]);
+    for (int i = 1; i < Settings::kLayoutEntries; ++i) {
+        text += u',' + QString::number(layout[size_t(i)]);
+        if (layout[size_t(i)] == 99)
+            break;
+    }
+    return text;
+}
+
+void WriteToolbarLayout(Program& p) {
+    Store(p).write(kSettei, "ToolBar", toolbarLayoutText(p));
+}
+
+void WriteSoundSettings(Program& p) {
+    Store st(p);
+    for (int e = 0; e < Settings::kSoundEvents; ++e)
+        st.write(kSounds, soundEventInfo(e).key, p.settings.soundFiles[size_t(e)]);
+}
+
+} // namespace kestrin
