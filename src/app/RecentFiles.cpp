@@ -1,9 +1,12 @@
 #include "app/RecentFiles.h"
 
 #include "app/Program.h"
+#include "prefs/Toolbar.h"
 
 namespace kestrin {
 
+// Paths keep their case, so a request is the same recent entry only when it is the same
+// text.
 void AddRecentFile(Program& p, const QString& text) {
     auto& r = p.settings.recent;
     int found = -1;
@@ -12,12 +15,12 @@ void AddRecentFile(Program& p, const QString& text) {
             found = k;
             break;
         }
-    if (found == 0)
-        return RebuildRecentMenu(p);
-    int last = found > 0 ? found : 4; // the place that is overwritten
-    for (int k = last; k > 0; --k)
-        r[size_t(k)] = r[size_t(k - 1)];
-    r[0] = text;
+    if (found != 0) {
+        int last = found > 0 ? found : 4; // the place that is overwritten
+        for (int k = last; k > 0; --k)
+            r[size_t(k)] = r[size_t(k - 1)];
+        r[0] = text;
+    }
     RebuildRecentMenu(p);
 }
 
@@ -34,11 +37,45 @@ QString recentDisplayText(const Program& p, const QString& entry) {
     }
     if (nuls > 0)
         d += u'"';
-    if (d.startsWith(p.programFolder))
-        d = d.mid(p.programFolder.size());
+    // A file in the program's own folder is listed by its name alone. The folder counts only
+    // as a whole folder: followed by "/", or by the blank before the quoted names of a
+    // multiple selection made in that folder.
+    QString folder = p.programFolder;
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    if (!folder.isEmpty() && d.startsWith(folder) && d.size() > folder.size()) {
+        const QChar after = d[folder.size()];
+        if (after == u'/' || (after == u' ' && nuls > 0 && entry.size() > folder.size() &&
+                              entry[folder.size()] == QChar(0)))
+            d = d.mid(folder.size() + 1);
+    }
     return d;
 }
 
-void RebuildRecentMenu(Program& p) { p.frame().recentFilesChanged(); }
+void RebuildRecentMenu(Program& p) {
+    MenuState& m = p.menu;
+    m.recentSeparatorShown = false;
+    for (int k = 1; k <= 5; ++k) {
+        m.recentShown[size_t(k - 1)] = false;
+        m.recentCaptions[size_t(k - 1)].clear();
+        m.buttonNames[size_t(8 + k)] = emptyRecentButtonName(k);
+    }
+    if (!p.settings.recent[0].isEmpty()) {
+        m.recentSeparatorShown = true;
+        for (int k = 1; k <= 5 && !p.settings.recent[size_t(k - 1)].isEmpty(); ++k) {
+            m.recentShown[size_t(k - 1)] = true;
+            QString caption = u'&' + QString::number(k) + u' ' +
+                              recentDisplayText(p, p.settings.recent[size_t(k - 1)]);
+            m.recentCaptions[size_t(k - 1)] = caption;
+            m.buttonNames[size_t(8 + k)] = caption;
+        }
+    }
+    for (int k = 9; k <= 13; ++k)
+        m.buttonHints[size_t(k)] =
+            u'「' + m.buttonNames[size_t(k)] + QStringLiteral("」を開きます。");
+    p.frame().recentFilesChanged();
+    // Buttons 9 to 13 are greyed or not by their new names.
+    p.frame().menuStateChanged();
+}
 
 } // namespace kestrin

@@ -77,4 +77,45 @@ void ToggleInsertMode(Program& p) {
     p.frame().statusChanged();
 }
 
+QString statusHintLabelHint() {
+    return QStringLiteral("ここに説明が表示されます。");
+}
+
+QString counterHint(int counter) {
+    switch (counter) {
+    case 0:
+        return QStringLiteral("「ｷｬﾚｯﾄの位置/このﾌｫｰﾑの全ﾃﾞｰﾀ数」を表示");
+    case 1:
+        return QStringLiteral("既在ﾏｰｸ数「このﾌｫｰﾑ/全ﾌｫｰﾑ」を表示");
+    case 2:
+        return QStringLiteral("新規ﾏｰｸ数「このﾌｫｰﾑ/全ﾌｫｰﾑ」を表示");
+    }
+    return QString();
+}
+
+QString insertIndicatorHint(bool insert) {
+    return insert ? QStringLiteral("ここをｸｲｯｸするか「INS」を押すと 上書 に変わります。")
+                  : QStringLiteral("ここをｸｲｯｸするか「INS」を押すと 挿入 に変わります。");
+}
+
+namespace {
+void showStatusHint(Program& p, const QString& hint) {
+    if (!p.status.tipVisible && p.status.hint == hint)
+        return;
+    p.status.tipVisible = false;
+    p.status.hint = hint;
+    p.frame().statusChanged();
+}
+} // namespace
+
+void HoverHintLabel(Program& p) {
+    showStatusHint(p, statusHintLabelHint());
+}
+void HoverCounter(Program& p, int counter) {
+    showStatusHint(p, counterHint(counter));
+}
+void HoverInsertIndicator(Program& p) {
+    showStatusHint(p, insertIndicatorHint(p.status.insertMode));
+}
+
 } // namespace kestrin

@@ -9,8 +9,8 @@ struct Program;
 // What the status bar and the toolbar tip show. The core sets it; the view draws it when told
 // through Frame::statusChanged() or Frame::gaugeChanged().
 struct StatusBar {
-    QString hint;          // Label1
-    QString tipText;       // the toolbar tip Label2
+    QString hint;    // Label1
+    QString tipText; // the toolbar tip Label2
     bool tipVisible = false;
     int tipLeftTwips = 0;
     QString counters[3] = {QStringLiteral("    0/    0"), QStringLiteral("    0/    0"),
@@ -44,5 +44,13 @@ void ResetCounters(Program& p);
 // Hides the tip and empties the hint.
 void ClearStatusHint(Program& p);
 void ToggleInsertMode(Program& p);
+
+// The hints shown while the pointer is over the status bar's own items; each hides the tip.
+QString statusHintLabelHint();            // over the hint label itself
+QString counterHint(int counter);         // over Label5(0), Label5(1), Label5(2)
+QString insertIndicatorHint(bool insert); // over the insert/overwrite indicator
+void HoverHintLabel(Program& p);
+void HoverCounter(Program& p, int counter);
+void HoverInsertIndicator(Program& p);
 
 } // namespace kestrin
