@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+
+namespace kestrin {
+
+class FormTable;
+class NetTable;
+struct FormSlot;
+
+// The first line of a saved search result.
+inline constexpr char16_t kSearchResultMarker[] = u"[VA200 Search DAT]";
+
+// Whether a file's first line (as bytes) makes it a saved search result: the line without
+// surrounding blanks is exactly the marker.
+bool isSearchResultMarker(QStringView firstLine);
+
+// How a file is treated by its extension, looked at in the file-name part only and ignoring
+// letter case.
+struct ExtensionCheck {
+    enum class Kind { Plain, Refused, Questionable };
+    Kind kind = Kind::Plain;
+    QString extension; // as it stands in the name, e.g. ".EXE" or ".exe"
+    QString kindText;  // for a questionable file: "圧縮ファイル", ...
+};
+ExtensionCheck classifyExtension(const QString& path);
+
+// The number of an entry: up to four leading "･" skipped, then the number at the start of the
+// rest of the entry's first five characters (0 when there is none).
+double EntryNumber(QStringView entry);
+
+// Keeps a data slot newest first: when the first two entries that carry a number above 0
+// are in rising order, the whole slot is reversed.
+void NormaliseOrder(FormTable& forms, int form);
+
+// What reading a file into a slot left behind.
+struct DataFileReadResult {
+    bool entryLimitHit = false; // stopped before a line after the 10000th entry
+};
+
+// Reads the bytes of a data file (or a saved search result, by the slot's kind) into a slot
+// that has just been reset: key lines set the net, Command, Msg1 and Msg2; every other line
+// is an entry ("*" in front marks it in a data file; tabs become eight blanks). The entry
+// counters of the slot and the totals are kept in step. progress gets the whole-number
+// percentage of the bytes read each time it changes. The slot's caption and path are left
+// alone.
+DataFileReadResult readDataFile(FormTable& forms, const NetTable& nets, int form,
+                                const QByteArray& bytes,
+                                const std::function<void(int)>& progress = {});
+
+// The bytes of a slot as a data file: marker (results), NetName=, Command= (data files, when
+// set), Msg1=, Msg2= (when set), then one line per entry, marked entries of a data file behind
+// "*". Every line ends in CR LF. progress gets the whole-number percentage of entries written
+// each time it changes. Marks are not touched.
+QByteArray serialiseDataFile(const FormSlot& slot, const NetTable& nets,
+                             const std::function<void(int)>& progress = {});
+
+} // namespace kestrin

@@ -1,0 +1,299 @@
+#include "catalogue/Opening.h"
+
+#include "app/MenuState.h"
+#include "app/Program.h"
+#include "app/RecentFiles.h"
+#include "catalogue/DataFile.h"
+#include "catalogue/Saving.h"
+#include "import/NetSetDialog.h"
+#include "platform/Files.h"
+#include "prefs/Sounds.h"
+#include "prefs/StatusBar.h"
+#include "text/Cp932.h"
+#include "text/Text.h"
+
+#include <QHash>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace kestrin {
+
+QString dataFileFilter() {
+    return QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.TXT)|*.txt|ﾄﾞｷｭﾒﾝﾄﾌｧｲﾙ(*.DOC)|*.doc|ﾃﾞｰﾀﾌｧｲﾙ(*.DAT)|*.dat|"
+                          "ﾛｸﾞﾌｧｲﾙ(*.LOG)|*.log|環境ﾌｧｲﾙ(*.INI)|*.ini|すべてのﾌｧｲﾙ (*.*)|*.*|"
+                          "消去ﾌｧｲﾙ(KQ*.DAT)|kq*.dat");
+}
+
+void OpenCommand(Program& p) {
+    if (p.forms.OpenDataCount >= FormTable::kMaxData) {
+        ShowLimitNotice(p, DataWindowLimit);
+        return;
+    }
+    FileDialogRequest request;
+    request.filter = dataFileFilter();
+    request.filterIndex = kAllFilesFilter;
+    request.initialDir = p.settings.LastDirectory;
+    request.multiSelect = true;
+    request.mustExist = true;
+    const FileDialogResult r = p.platform.openFileDialog(request);
+    if (r.cancelled())
+        return;
+    if (!r.chosen()) {
+        p.platform.messageBox({r.text, Icon::None, Buttons::Ok, 1, {}});
+        return;
+    }
+    OpenFiles(p, r.text);
+}
+
+namespace {
+
+// A folder as LastDirectory keeps it: without its trailing "/" except the root.
+QString withoutTrailingSlash(QString folder) {
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    return folder;
+}
+
+void openName(Program& p, const QString& folder, const QString& name) {
+    const QString path = name.startsWith(u'/') ? name : folder + name;
+    if (files::exists(path)) {
+        LoadDataFile(p, path);
+        return;
+    }
+    PlaySoundEvent(p, SearchEnd);
+    p.platform.messageBox({u'「' + path + QStringLiteral("」\nファイルが見つかりません。"),
+                           Icon::Critical,
+                           Buttons::Ok,
+                           1,
+                           {}});
+}
+
+} // namespace
+
+void OpenFiles(Program& p, const QString& request) {
+    WaitCursor wait(p.platform);
+    QString pending;
+    p.loadCount = 0;
+    p.stopFlag = false;
+
+    const qsizetype nul = request.indexOf(QChar(0));
+    if (nul >= 0) {
+        const QStringList parts = request.split(QChar(0));
+        QString folder = parts[0];
+        if (!folder.isEmpty())
+            p.settings.LastDirectory = withoutTrailingSlash(folder);
+        if (!folder.endsWith(u'/'))
+            folder += u'/';
+        for (qsizetype k = 1; k < parts.size() && !p.stopFlag; ++k)
+            if (!parts[k].isEmpty())
+                openName(p, folder, parts[k]);
+    } else {
+        const qsizetype slash = request.lastIndexOf(u'/');
+        if (slash > 0)
+            p.settings.LastDirectory = request.left(slash);
+        else if (slash == 0)
+            p.settings.LastDirectory = QStringLiteral("/");
+        const QString name = files::fileNamePart(request);
+        if (name.contains(u'*')) {
+            const QString folder = slash >= 0 ? files::folderPart(request) : QStringLiteral(".");
+            if (!files::folderExists(folder)) {
+                pending = u'「' + folder + QStringLiteral("」\n") +
+                          QString::fromLocal8Bit(std::strerror(ENOENT));
+            } else {
+                const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+                for (const QString& match : files::matchingFiles(folder, name)) {
+                    if (p.stopFlag)
+                        break;
+                    LoadDataFile(p, prefix + match);
+                }
+            }
+        } else {
+            openName(p, QString(), request);
+        }
+    }
+
+    if (p.loadCount > 0) {
+        if (!p.closingFlag && !p.settings.options.OpenFileMemory)
+            AddRecentFile(p, request);
+        UpdateMenuState(p);
+    }
+    p.stopFlag = false;
+    p.showPendingError(pending);
+}
+
+void LinkResultEntries(Program& p, int resultForm) {
+    FormSlot& r = p.forms[resultForm];
+    const int n = r.entryCount();
+    r.links.assign(size_t(n), SourceLink{});
+    if (n == 0)
+        return;
+
+    // The result entries by their source text; entries with the same text share a chain.
+    QHash<QStringView, int> head;
+    head.reserve(n);
+    std::vector<int> next(size_t(n) + 1, 0);
+    for (int i = n; i >= 1; --i) {
+        const QString& e = r.entry(i);
+        const QStringView key =
+            QStringView(e).mid(std::min<qsizetype>(FormTable::kResultPrefix, e.size()));
+        int& h = head[key];
+        next[size_t(i)] = h;
+        h = i;
+    }
+
+    // One pass over the data files in slot and entry order; the first entry that matches a
+    // key takes all the result entries of that key.
+    for (int f = 1; f <= FormTable::kMaxData && !head.isEmpty(); ++f) {
+        const FormSlot& s = p.forms[f];
+        if (!s.inUse())
+            continue;
+        for (int j = 1; j <= s.entryCount(); ++j) {
+            auto it = head.find(QStringView(s.entry(j)));
+            if (it == head.end())
+                continue;
+            for (int i = it.value(); i != 0; i = next[size_t(i)])
+                r.links[size_t(i - 1)] = SourceLink{int16_t(f), int16_t(j)};
+            head.erase(it);
+            if (head.isEmpty())
+                break;
+        }
+    }
+}
+
+void LoadDataFile(Program& p, const QString& path) {
+    QString pending;
+
+    const ExtensionCheck ext = classifyExtension(path);
+    if (ext.kind == ExtensionCheck::Kind::Refused) {
+        p.platform.messageBox({path + QStringLiteral("\n拡張子が「") + upper(ext.extension.mid(1)) +
+                                   QStringLiteral("」のファイルは開けません。"),
+                               Icon::Critical,
+                               Buttons::Ok,
+                               1,
+                               {}});
+        return;
+    }
+    if (ext.kind == ExtensionCheck::Kind::Questionable) {
+        const Answer a = p.platform.messageBox(
+            {path + u'\n' + ext.kindText + QStringLiteral("の可能性があります。開きますか？"),
+             Icon::Question,
+             Buttons::YesNo,
+             2,
+             {}});
+        if (a != Answer::Yes)
+            return;
+    }
+
+    for (int f = 1; f <= FormTable::kMaxData; ++f) {
+        const FormSlot& s = p.forms[f];
+        if (!s.inUse() || s.path.isEmpty() || s.path.startsWith(u'*') ||
+            !files::samePath(s.path, path))
+            continue;
+        const Answer a = p.platform.messageBox(
+            {u'「' + path + QStringLiteral("」は既に開かれています。\nもう一つ開きますか？"),
+             Icon::Question,
+             Buttons::YesNo,
+             2,
+             {}});
+        if (a != Answer::Yes)
+            return;
+        break;
+    }
+
+    // The file is read once; a file that cannot be read takes no slot.
+    QString readError;
+    std::optional<QByteArray> bytes = files::readAll(path, &readError);
+    if (!bytes) {
+        pending = u'「' + path + QStringLiteral("」\n") + readError;
+        p.showPendingError(pending);
+        return;
+    }
+    QByteArray firstLine;
+    {
+        const qsizetype end = bytes->indexOf('\n');
+        firstLine = bytes->left(end < 0 ? bytes->size() : end);
+        const qsizetype cr = firstLine.indexOf('\r');
+        if (cr >= 0)
+            firstLine.truncate(cr);
+    }
+    const bool result = isSearchResultMarker(cp932::decode(firstLine));
+
+    int form = 0;
+    if (result) {
+        form = p.forms.OpenResultCount >= FormTable::kMaxResults ? 0 : p.forms.freeResultSlot();
+        if (form == 0) {
+            ShowLimitNotice(p, ResultWindowLimit);
+            p.stopFlag = true;
+            return;
+        }
+    } else {
+        form = p.forms.OpenDataCount >= FormTable::kMaxData ? 0 : p.forms.freeDataSlot();
+        if (form == 0) {
+            ShowLimitNotice(p, DataWindowLimit);
+            p.stopFlag = true;
+            return;
+        }
+    }
+    p.CurrentForm = form;
+    p.forms.resetForLoad(form);
+
+    BeginGauge(p);
+    const DataFileReadResult read =
+        readDataFile(p.forms, p.nets, form, *bytes, [&p](int percent) { UpdateGauge(p, percent); });
+    bytes.reset();
+    if (read.entryLimitHit)
+        ShowLimitNotice(p, EntryLimit);
+    EndGauge(p);
+
+    FormSlot& slot = p.forms[form];
+    slot.path = path;
+    p.NetSetDone = false;
+    const QString fileName = upper(files::fileNamePart(path));
+
+    if (slot.net == 0) {
+        slot.caption = QStringLiteral(" [") + fileName + u']';
+        NetSetDialog dialog(p);
+        dialog.load();
+        p.frame().runNetSetDialog(dialog);
+        if (slot.net == 0) {
+            p.forms.freeSlot(form);
+            ++p.loadCount;
+            p.showPendingError(pending);
+            return;
+        }
+    }
+
+    if (slot.isResult()) {
+        ++p.forms.OpenResultCount;
+        LinkResultEntries(p, form);
+        slot.caption = p.nets.name(slot.net) + QStringLiteral(" [検索結果]");
+    } else {
+        ++p.forms.OpenDataCount;
+        NormaliseOrder(p.forms, form);
+        slot.caption = p.nets.name(slot.net) + QStringLiteral(" [") + fileName + u']';
+    }
+
+    if (!p.frame().createCatalogueWindow(form)) {
+        p.platform.messageBox({QStringLiteral("メモリが足りません。このファイルを閉じます。"),
+                               Icon::Critical,
+                               Buttons::Ok,
+                               1,
+                               {}});
+        CloseWindow(p, form);
+        p.stopFlag = true;
+        return;
+    }
+
+    slot.topEntry = 1;
+    slot.caretRow = 0;
+    if (p.NetSetDone)
+        slot.changed = true;
+    p.frame().catalogueChanged(form);
+
+    ++p.loadCount;
+    p.showPendingError(pending);
+}
+
+} // namespace kestrin

@@ -1,0 +1,244 @@
+#include "catalogue/Saving.h"
+
+#include "app/MenuState.h"
+#include "app/Program.h"
+#include "app/RecentFiles.h"
+#include "catalogue/DataFile.h"
+#include "catalogue/Opening.h"
+#include "platform/Files.h"
+#include "platform/SettingsStore.h"
+#include "prefs/StatusBar.h"
+#include "text/Text.h"
+
+namespace kestrin {
+
+QString backupName(const QString& path) {
+    const QString name = files::fileNamePart(path);
+    const QString last4 = right(name, 4);
+    const qsizetype dot = last4.indexOf(u'.');
+    if (dot < 0)
+        return path + QStringLiteral(".bak");
+    const qsizetype keep = path.size() - last4.size() + dot + 1; // up to and including the "."
+    return path.left(keep) + QStringLiteral("bak");
+}
+
+namespace {
+
+bool unsaved(const FormSlot& s) {
+    return s.path.isEmpty() || s.path.startsWith(u'*');
+}
+
+FileDialogResult showSaveDialog(Program& p, const QString& proposed) {
+    FileDialogRequest request;
+    request.filter = dataFileFilter();
+    request.filterIndex = kAllFilesFilter;
+    request.fileName = proposed;
+    request.initialDir = p.settings.LastDirectory;
+    request.mustExist = true;
+    request.overwritePrompt = true;
+    return p.platform.saveFileDialog(request);
+}
+
+// After a name was chosen in a save dialog.
+void takeChosenName(Program& p, int form, const QString& chosen) {
+    p.settings.LastDirectory = files::folderPart(chosen);
+    p.forms[form].path = chosen;
+    if (!p.settings.options.SaveFileMemory)
+        AddRecentFile(p, chosen);
+}
+
+void showError(Program& p, const QString& text) {
+    QString pending = text;
+    p.showPendingError(pending);
+}
+
+// Asks for a name for a slot without one. True when a name was taken; false on cancel or
+// error (the error is shown), with *cancelled telling which.
+bool askName(Program& p, int form, const QString& proposed, bool* cancelled = nullptr) {
+    const FileDialogResult r = showSaveDialog(p, proposed);
+    if (cancelled)
+        *cancelled = r.cancelled();
+    if (r.cancelled())
+        return false;
+    if (!r.chosen()) {
+        showError(p, r.text);
+        return false;
+    }
+    takeChosenName(p, form, r.text);
+    return true;
+}
+
+QString withoutStar(const QString& path) {
+    return path.startsWith(u'*') ? path.mid(1) : path;
+}
+
+} // namespace
+
+bool SaveForm(Program& p) {
+    const int form = p.CurrentForm;
+    if (!FormTable::validForm(form))
+        return false;
+    WaitCursor wait(p.platform);
+    FormSlot& slot = p.forms[form];
+    QString pending;
+
+    if (p.settings.options.BackFile && files::exists(slot.path)) {
+        const QString backup = backupName(slot.path);
+        // A failed backup is not reported; the save goes on.
+        if (!equalsIgnoreCase(backup, slot.path))
+            files::copy(slot.path, backup);
+    }
+
+    BeginGauge(p);
+    const QByteArray bytes =
+        serialiseDataFile(slot, p.nets, [&p](int percent) { UpdateGauge(p, percent); });
+    const QString error = files::writeAtomically(slot.path, bytes);
+    EndGauge(p);
+
+    if (!error.isEmpty()) {
+        // The old file is untouched and the slot stays changed, new marks and all.
+        pending = u'「' + slot.path + QStringLiteral("」\n") + error;
+        p.showPendingError(pending);
+        return false;
+    }
+
+    const bool convert = p.settings.options.SaveChange && slot.isData();
+    if (convert)
+        for (int i = 1; i <= slot.entryCount(); ++i)
+            if (slot.mark(i) == MarkState::NewMark)
+                p.forms.changeMark(form, i, MarkState::ExistingMark);
+    if (slot.isData())
+        slot.caption = p.nets.name(slot.net) + QStringLiteral(" [") +
+                       upper(files::fileNamePart(slot.path)) + u']';
+    slot.changed = false;
+    p.frame().catalogueChanged(form);
+    if (convert)
+        ShowMarkCounters(p, form);
+    return true;
+}
+
+void SaveCommand(Program& p) {
+    const int form = p.CurrentForm;
+    if (!FormTable::validForm(form) || !p.forms[form].inUse())
+        return;
+    if (unsaved(p.forms[form]) && !askName(p, form, withoutStar(p.forms[form].path)))
+        return;
+    SaveForm(p);
+}
+
+void SaveAsCommand(Program& p) {
+    const int form = p.CurrentForm;
+    if (!FormTable::validForm(form) || !p.forms[form].inUse())
+        return;
+    QString proposed = withoutStar(p.forms[form].path);
+    const QString& last = p.settings.LastDirectory;
+    if (!last.isEmpty() && proposed.startsWith(last)) {
+        QString rest = proposed.mid(last.size());
+        if (rest.startsWith(u'/'))
+            rest.remove(0, 1);
+        if (!rest.contains(u'/'))
+            proposed = rest;
+    }
+    if (!askName(p, form, proposed))
+        return;
+    SaveForm(p);
+}
+
+void SaveAllCommand(Program& p) {
+    const int saved = p.CurrentForm;
+    for (int f = -FormTable::kMaxResults; f <= FormTable::kMaxData; ++f) {
+        if (f == 0 || !p.forms[f].inUse() || !p.forms[f].changed)
+            continue;
+        p.CurrentForm = f;
+        if (unsaved(p.forms[f]) && !askName(p, f, withoutStar(p.forms[f].path)))
+            break;
+        SaveForm(p);
+    }
+    p.CurrentForm = saved;
+}
+
+void CloseCommand(Program& p) {
+    if (FormTable::validForm(p.CurrentForm) && p.forms[p.CurrentForm].inUse())
+        CloseWindow(p, p.CurrentForm);
+}
+
+void CloseAllCommand(Program& p) {
+    p.stopFlag = false;
+    const int saved = p.CurrentForm;
+    for (int f = -FormTable::kMaxResults; f <= FormTable::kMaxData; ++f) {
+        if (f == 0 || !p.forms[f].inUse())
+            continue;
+        CloseWindow(p, f);
+        if (p.stopFlag)
+            break;
+    }
+    p.CurrentForm = saved;
+    p.stopFlag = false;
+}
+
+bool CloseForm(Program& p) {
+    const int form = p.CurrentForm;
+    if (!FormTable::validForm(form))
+        return true;
+    FormSlot& slot = p.forms[form];
+
+    while (slot.changed) {
+        const Answer a = p.platform.messageBox(
+            {u'「' + slot.caption + QStringLiteral("」\nデータが変更されています。保存しますか？"),
+             Icon::Question,
+             Buttons::YesNoCancel,
+             1,
+             {}});
+        if (a == Answer::No)
+            break;
+        if (a != Answer::Yes) {
+            p.stopFlag = true;
+            return false;
+        }
+        if (unsaved(slot)) {
+            bool cancelled = false;
+            if (!askName(p, form, withoutStar(slot.path), &cancelled)) {
+                if (cancelled)
+                    continue; // the question is asked again
+                p.stopFlag = true;
+                return false;
+            }
+        }
+        // A save that failed keeps the window and its changes.
+        if (!SaveForm(p)) {
+            p.stopFlag = true;
+            return false;
+        }
+    }
+
+    p.stopFlag = false;
+    if (slot.isResult()) {
+        if (p.forms.OpenResultCount > 0)
+            --p.forms.OpenResultCount;
+    } else {
+        if (p.forms.OpenDataCount > 0)
+            --p.forms.OpenDataCount;
+        if (p.closingFlag && p.settings.options.EndFileOpen) {
+            SettingsStore& store = p.platform.settings();
+            const QString n = QString::number(form);
+            store.write(QStringLiteral("Kestrin"), QStringLiteral("EndFiles"),
+                        QStringLiteral("File") + n, slot.path);
+            store.write(QStringLiteral("Kestrin"), QStringLiteral("EndFiles"),
+                        QStringLiteral("WindowState") + n,
+                        QString::number(p.frame().windowState(form)));
+        }
+    }
+    p.forms.freeSlot(form);
+    UpdateMenuState(p);
+    return true;
+}
+
+bool CloseWindow(Program& p, int form) {
+    p.CurrentForm = form;
+    if (!CloseForm(p))
+        return false;
+    p.frame().destroyCatalogueWindow(form);
+    return true;
+}
+
+} // namespace kestrin

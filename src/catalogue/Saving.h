@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+namespace kestrin {
+
+struct Program;
+
+// The backup name of a file: the extension (a "." within the last four characters of the
+// file name) replaced by "bak", otherwise the path followed by ".bak". The folder part never
+// counts.
+QString backupName(const QString& path);
+
+// Writes CurrentForm's slot to its path (a real file name). With "BackFile" the old file is
+// first copied to its backup name. The write is atomic: when it fails, the old file stays as
+// it was, the error is shown, and the slot keeps its change marker and its new marks.
+// With "SaveChange" a successful save turns every new mark into an existing one.
+// Returns true when the file was written.
+bool SaveForm(Program& p);
+
+// "上書き保存(&S)": asks for a name first when the slot has none.
+void SaveCommand(Program& p);
+// "名前を付けて保存(&A)...": asks for a name; the slot then belongs to the new file.
+void SaveAsCommand(Program& p);
+// "すべて保存(&V)": every changed slot from -25 to 50; a cancelled name dialog ends it.
+void SaveAllCommand(Program& p);
+
+// "閉じる(&C)" and "すべて閉じる(&L)".
+void CloseCommand(Program& p);
+void CloseAllCommand(Program& p);
+
+// Runs when CurrentForm's window is about to close: asks about unsaved changes (Yes saves,
+// No throws them away, Cancel keeps the window), then frees the slot. Returns false when the
+// close is cancelled - by the user or because the save failed - and then sets the stop flag.
+// On true the slot is free and the caller destroys the window. While the program closes down
+// with "EndFileOpen" set, a data slot records itself in "EndFiles" for the next start.
+bool CloseForm(Program& p);
+
+// Closes the window of a slot: CurrentForm = form, CloseForm, and on success the window is
+// destroyed. Returns CloseForm's answer.
+bool CloseWindow(Program& p, int form);
+
+} // namespace kestrin

@@ -1,0 +1,71 @@
+#include "cli/CliPlatform.h"
+
+#include "text/Cp932.h"
+
+namespace kestrin::cli {
+
+QByteArray toOutputUtf8(const QString& text) {
+    QString shown = text;
+    for (QChar& c : shown)
+        if (cp932::isPlaceholder(c.unicode()))
+            c = QChar(0xFFFD);
+    return shown.toUtf8();
+}
+
+void CliPlatform::print(const QString& text) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    const QByteArray bytes = toOutputUtf8(t);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out_);
+    std::fputc('\n', out_);
+    std::fflush(out_);
+}
+
+Answer CliPlatform::messageBox(const MessageBox& box) {
+    print(box.text);
+    switch (box.buttons) {
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::YesNo:
+        return onQuestion ? onQuestion(box) : Answer::No;
+    case Buttons::YesNoCancel:
+    case Buttons::OkCancel:
+        return onQuestion ? onQuestion(box) : Answer::Cancel;
+    }
+    return Answer::Cancel;
+}
+
+std::optional<QString> CliPlatform::inputBox(const QString& prompt, const QString&,
+                                             const QString& defaultText) {
+    print(prompt);
+    return onInput ? onInput(prompt, defaultText) : std::nullopt;
+}
+
+FileDialogResult CliPlatform::openFileDialog(const FileDialogRequest& request) {
+    return onOpen ? onOpen(request) : FileDialogResult{};
+}
+
+FileDialogResult CliPlatform::saveFileDialog(const FileDialogRequest& request) {
+    return onSave ? onSave(request) : FileDialogResult{};
+}
+
+namespace {
+
+class IdleTimer : public Timer {
+public:
+    void start() override { active_ = true; }
+    void stop() override { active_ = false; }
+    bool isActive() const override { return active_; }
+
+private:
+    bool active_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Timer> CliPlatform::createTimer(int, bool, std::function<void()>) {
+    return std::make_unique<IdleTimer>();
+}
+
+} // namespace kestrin::cli

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/MemorySettingsStore.h"
+#include "platform/Platform.h"
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+namespace kestrin::cli {
+
+// The platform of the batch front end: nothing is shown on a screen and nobody is asked.
+// Every message box text is printed on a stream as UTF-8, one line per line of the text (a
+// line feed inside a text starts a new output line; CR LF and CR count as one line feed).
+// Questions, input boxes and file dialogs are answered by hooks the command sets; without a
+// hook a Yes/No question is answered No, a Yes/No/Cancel or OK/Cancel question Cancel, an
+// input box and every file dialog are cancelled. Settings live in memory; sounds, help, the
+// clipboard and the hourglass do nothing; timers never fire.
+class CliPlatform : public Platform {
+public:
+    explicit CliPlatform(std::FILE* out = stdout) : out_(out) {}
+
+    std::function<Answer(const MessageBox&)> onQuestion;
+    std::function<std::optional<QString>(const QString& prompt, const QString& defaultText)>
+        onInput;
+    std::function<FileDialogResult(const FileDialogRequest&)> onSave;
+    std::function<FileDialogResult(const FileDialogRequest&)> onOpen;
+
+    MemorySettingsStore store;
+
+    void setOutput(std::FILE* out) { out_ = out; }
+    // Prints a text as message boxes are printed.
+    void print(const QString& text);
+
+    Answer messageBox(const MessageBox& box) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) override;
+    FileDialogResult openFileDialog(const FileDialogRequest& request) override;
+    FileDialogResult saveFileDialog(const FileDialogRequest& request) override;
+    SettingsStore& settings() override { return store; }
+    void setClipboardText(const QString&) override {}
+    void playSound(const QString&) override {}
+    void playSoundSync(const QString&) override {}
+    QString showHelp(HelpCommand, int, const QString&) override { return QString(); }
+    void beginWait() override {}
+    void endWait() override {}
+    bool acquireSingleInstance() override { return true; }
+    int screenWidthTwips() override { return 1920 * 15; }
+    int screenHeightTwips() override { return 1080 * 15; }
+    std::unique_ptr<Timer> createTimer(int intervalMs, bool singleShot,
+                                       std::function<void()> callback) override;
+    bool modalOpen() override { return false; }
+
+private:
+    std::FILE* out_;
+};
+
+// UTF-8 for output; placeholders of undecodable bytes become U+FFFD.
+QByteArray toOutputUtf8(const QString& text);
+
+} // namespace kestrin::cli
