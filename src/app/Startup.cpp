@@ -1,0 +1,284 @@
+#include "app/Startup.h"
+
+#include "app/MenuState.h"
+#include "app/Program.h"
+#include "app/RecentFiles.h"
+#include "catalogue/Opening.h"
+#include "catalogue/Saving.h"
+#include "platform/Files.h"
+#include "platform/SettingsStore.h"
+#include "prefs/SettingsIO.h"
+#include "prefs/Sounds.h"
+#include "text/Cp932.h"
+#include "text/Text.h"
+
+#include <QDir>
+
+#include <set>
+
+namespace kestrin {
+
+namespace {
+
+const QString kSettei = QStringLiteral("Settei");
+const QString kHandoverKey = QStringLiteral("Command");
+const QString kEndFiles = QStringLiteral("EndFiles");
+
+QString store(Program& p, const QString& section, const QString& key) {
+    return p.platform.settings().read(settingsAppName(), section, key);
+}
+
+void putStore(Program& p, const QString& section, const QString& key, const QString& value) {
+    p.platform.settings().write(settingsAppName(), section, key, value);
+}
+
+std::set<int> dataSlotsInUse(const Program& p) {
+    std::set<int> used;
+    for (int f = 1; f <= FormTable::kMaxData; ++f)
+        if (p.forms[f].inUse())
+            used.insert(f);
+    return used;
+}
+
+// The data slot that a load has just added, 0 when none was.
+int newDataSlot(const Program& p, const std::set<int>& before) {
+    for (int f = 1; f <= FormTable::kMaxData; ++f)
+        if (p.forms[f].inUse() && !before.count(f))
+            return f;
+    return 0;
+}
+
+// Opens one name given at start; a name that is not an existing file is passed over quietly.
+// True when reopening is to go on (no limit was hit).
+bool openAtStart(Program& p, const QString& path) {
+    if (path.isEmpty() || !files::exists(path))
+        return true;
+    const std::set<int> before = dataSlotsInUse(p);
+    const int resultsBefore = p.forms.OpenResultCount;
+    OpenFiles(p, path);
+    if (p.stopFlag)
+        return false;
+    // OpenFiles clears the stop flag as it ends; a file that found every slot taken shows
+    // itself by opening nothing while the table is full.
+    const bool opened = newDataSlot(p, before) != 0 || p.forms.OpenResultCount > resultsBefore;
+    return opened || (p.forms.OpenDataCount < FormTable::kMaxData &&
+                      p.forms.OpenResultCount < FormTable::kMaxResults);
+}
+
+} // namespace
+
+void InitTables(Program& p, int defaultFontSize) {
+    p.settings.setDefaults(p.programFolder, defaultFontSize);
+    p.nets.setBuiltIn();
+    p.forms.totals() = TotalsSlot{};
+    p.status = StatusBar{};
+    p.CurrentForm = 0;
+    p.stopFlag = false;
+    p.closingFlag = false;
+    p.NetSetDone = false;
+    // The toolkit always has the tab control that the sound dialog needs: nothing to check.
+}
+
+QString absoluteArgument(const QString& argument, const QString& startFolder) {
+    if (argument.isEmpty())
+        return QString();
+    if (argument.startsWith(u'/'))
+        return QDir::cleanPath(argument);
+    return QDir::cleanPath(QDir(startFolder).absoluteFilePath(argument));
+}
+
+void ReopenAtStart(Program& p, const QStringList& extraFiles) {
+    p.stopFlag = false;
+    bool goOn = openAtStart(p, p.commandLine);
+    for (const QString& extra : extraFiles) {
+        if (!goOn)
+            break;
+        goOn = openAtStart(p, extra);
+    }
+
+    if (p.settings.options.EndFileOpen && goOn) {
+        p.closingFlag = true;
+        for (int n = 1; n <= FormTable::kMaxData; ++n) {
+            const QString number = QString::number(n);
+            const QString path = store(p, kEndFiles, QStringLiteral("File") + number);
+            if (path.isEmpty() || !files::exists(path))
+                continue;
+            const QString first = cp932::decode(files::firstLine(path));
+            if (upper(left(first, 8)) != u"NETNAME=")
+                continue; // saved search results and files without a net stay closed
+            const std::set<int> before = dataSlotsInUse(p);
+            if (!openAtStart(p, path))
+                break;
+            const int form = newDataSlot(p, before);
+            const int64_t state = roundHalfEven(
+                NumericValue(store(p, kEndFiles, QStringLiteral("WindowState") + number)));
+            if (form != 0 && (state == 1 || state == 2))
+                p.frame().setWindowState(form, int(state));
+        }
+        p.closingFlag = false;
+    }
+    // The start sound plays once, when the program becomes usable (FinishStartup).
+    p.stopFlag = false;
+}
+
+void FinishStartup(Program& p) {
+    p.menu.topMenusEnabled = true;
+    UpdateMenuState(p);
+    p.platform.endWait();
+    PlaySoundEvent(p, ProgStart);
+}
+
+void PollHandover(Program& p) {
+    SettingsStore& s = p.platform.settings();
+    s.sync(); // the value is written by another process
+    if (p.platform.modalOpen() || !p.menu.topMenusEnabled)
+        return; // it waits in the store until the program is idle again
+    const QString handed = store(p, kSettei, kHandoverKey);
+    if (handed.isEmpty())
+        return;
+    // Cleared before opening, so that the value is acted on only once.
+    putStore(p, kSettei, kHandoverKey, QString());
+    s.sync();
+    OpenFiles(p, handed);
+}
+
+bool Shutdown(Program& p) {
+    p.platform.beginWait();
+    if (p.settings.options.EndFileOpen) {
+        // Forget the previous run's files; the windows closing below record this run's.
+        for (int n = 1; n <= FormTable::kMaxData; ++n) {
+            const QString number = QString::number(n);
+            if (!store(p, kEndFiles, QStringLiteral("File") + number).isEmpty()) {
+                putStore(p, kEndFiles, QStringLiteral("File") + number, QString());
+                putStore(p, kEndFiles, QStringLiteral("WindowState") + number, QString());
+            }
+        }
+    }
+
+    p.closingFlag = true;
+    const int saved = p.CurrentForm;
+    bool cancelled = false;
+    for (int f = -FormTable::kMaxResults; f <= FormTable::kMaxData; ++f) {
+        if (f == 0 || !p.forms[f].inUse())
+            continue;
+        p.CurrentForm = f;
+        if (!CloseWindow(p, f) || p.forms[f].inUse()) {
+            cancelled = true;
+            break;
+        }
+    }
+    p.closingFlag = false;
+    // The form that was current may have closed; the window that refused stays current then.
+    if (!FormTable::validForm(saved) || p.forms[saved].inUse() || !cancelled)
+        p.CurrentForm = saved;
+    p.platform.endWait();
+
+    if (cancelled) {
+        p.stopFlag = false;
+        return false;
+    }
+    QString pending = SaveSettingsOnExit(p);
+    PlaySoundEvent(p, ProgEnd);
+    p.showPendingError(pending);
+    return true;
+}
+
+Startup::Startup(Program& p) : p_(p) {}
+
+Startup::~Startup() = default;
+
+Startup::Outcome Startup::begin() {
+    p_.platform.beginWait(); // until FinishStartup
+    InitTables(p_, defaultFontSize);
+    LoadSettings(p_);
+    const int secondStart = readSecondStart(p_);
+    p_.settings.options.SecondStart = secondStart;
+
+    if (secondStart == 0 && !p_.platform.acquireSingleInstance()) {
+        if (!p_.commandLine.isEmpty() && files::exists(p_.commandLine)) {
+            putStore(p_, kSettei, kHandoverKey, p_.commandLine);
+            p_.platform.settings().sync();
+            p_.platform.endWait();
+            return Outcome::HandedOver;
+        }
+        if (p_.settings.soundOn)
+            p_.platform.playSound(soundFilePath(QStringLiteral("media/chord.wav")));
+        p_.platform.endWait();
+        p_.platform.messageBox(
+            {QStringLiteral("このプログラムは複数起動できない設定になっています！"),
+             Icon::Critical,
+             Buttons::Ok,
+             1,
+             {}});
+        return Outcome::Refused;
+    }
+
+    if (secondStart == 0) {
+        timer4_ = p_.platform.createTimer(1000, false, [this] { PollHandover(p_); });
+        timer4_->start();
+    }
+    putStore(p_, kSettei, kHandoverKey, QString()); // a stale value from a crashed run
+    p_.platform.settings().sync();
+
+    p_.menu.topMenusEnabled = false;
+    RebuildRecentMenu(p_);
+    UpdateMenuState(p_);
+
+    p_.closingFlag = false;
+    timer1_ = p_.platform.createTimer(1, true, [this] { onTimer1(); });
+    timer1_->start();
+    return Outcome::Run;
+}
+
+void Startup::stop() {
+    for (auto* t : {&timer1_, &timer4_, &splashTimer1_, &splashTimer2_})
+        if (*t)
+            (*t)->stop();
+}
+
+void Startup::onTimer1() {
+    timer1_->stop();
+    if (p_.settings.options.TitleLogo) {
+        ReopenAtStart(p_, extraFiles);
+        finish();
+        return;
+    }
+    if (showSplash)
+        showSplash();
+    splashTimer2_ = p_.platform.createTimer(1, true, [this] { onSplashReopen(); });
+    splashTimer1_ = p_.platform.createTimer(1000, true, [this] { onSplashSecond(); });
+    splashTimer2_->start();
+    splashTimer1_->start();
+}
+
+void Startup::onSplashReopen() {
+    splashTimer2_->stop();
+    ReopenAtStart(p_, extraFiles);
+    if (splashFlag_) {
+        if (closeSplash)
+            closeSplash();
+        finish();
+    } else {
+        splashFlag_ = true;
+    }
+}
+
+void Startup::onSplashSecond() {
+    splashTimer1_->stop();
+    if (splashFlag_) {
+        if (closeSplash)
+            closeSplash();
+        finish();
+    } else {
+        splashFlag_ = true;
+    }
+}
+
+void Startup::finish() {
+    if (finished_)
+        return;
+    finished_ = true;
+    FinishStartup(p_);
+}
+
+} // namespace kestrin

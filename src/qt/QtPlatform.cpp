@@ -1,0 +1,336 @@
+#include "qt/QtPlatform.h"
+
+#include "qt/HelpWindow.h"
+
+#include <QApplication>
+#include <QAudioDevice>
+#include <QClipboard>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLockFile>
+#include <QMediaDevices>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSoundEffect>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+#include <unistd.h>
+
+namespace kestrin {
+
+namespace {
+
+const QString kProgramName = QStringLiteral("Kestrin");
+
+class QtTimer : public Timer {
+public:
+    QtTimer(int intervalMs, bool singleShot, std::function<void()> callback)
+        : callback_(std::move(callback)) {
+        timer_.setInterval(intervalMs);
+        timer_.setSingleShot(singleShot);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { callback_(); });
+    }
+    void start() override { timer_.start(); }
+    void stop() override { timer_.stop(); }
+    bool isActive() const override { return timer_.isActive(); }
+
+private:
+    QTimer timer_;
+    std::function<void()> callback_;
+};
+
+// While a dialog is open the user needs the normal pointer, even in the middle of a long
+// operation that shows the hourglass; the hourglass comes back when the dialog closes.
+class NormalPointer {
+public:
+    NormalPointer() : active_(QApplication::overrideCursor() != nullptr) {
+        if (active_)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~NormalPointer() {
+        if (active_)
+            QApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool active_;
+};
+
+QMessageBox::Icon qtIcon(Icon icon) {
+    switch (icon) {
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+QtPlatform::QtPlatform(QString configDir) : store_(std::move(configDir)) {}
+
+QtPlatform::~QtPlatform() {
+    while (waitDepth_ > 0)
+        endWait();
+    delete sound_;
+}
+
+Answer QtPlatform::messageBox(const MessageBox& box) {
+    NormalPointer normal;
+    QMessageBox m(parent_);
+    m.setWindowTitle(box.title.isEmpty() ? kProgramName : box.title);
+    m.setText(box.text);
+    m.setTextFormat(Qt::PlainText);
+    m.setIcon(qtIcon(box.icon));
+
+    struct Choice {
+        QString text;
+        QMessageBox::ButtonRole role;
+        Answer answer;
+    };
+    std::vector<Choice> choices;
+    switch (box.buttons) {
+    case Buttons::Ok:
+        choices = {{QStringLiteral("OK"), QMessageBox::AcceptRole, Answer::Ok}};
+        break;
+    case Buttons::OkCancel:
+        choices = {{QStringLiteral("OK"), QMessageBox::AcceptRole, Answer::Ok},
+                   {QStringLiteral("キャンセル"), QMessageBox::RejectRole, Answer::Cancel}};
+        break;
+    case Buttons::YesNo:
+        choices = {{QStringLiteral("はい(&Y)"), QMessageBox::YesRole, Answer::Yes},
+                   {QStringLiteral("いいえ(&N)"), QMessageBox::NoRole, Answer::No}};
+        break;
+    case Buttons::YesNoCancel:
+        choices = {{QStringLiteral("はい(&Y)"), QMessageBox::YesRole, Answer::Yes},
+                   {QStringLiteral("いいえ(&N)"), QMessageBox::NoRole, Answer::No},
+                   {QStringLiteral("キャンセル"), QMessageBox::RejectRole, Answer::Cancel}};
+        break;
+    }
+    std::vector<QPushButton*> buttons;
+    for (const Choice& c : choices)
+        buttons.push_back(m.addButton(c.text, c.role));
+    const size_t def = size_t(std::clamp(box.defaultButton, 1, int(buttons.size())) - 1);
+    m.setDefaultButton(buttons[def]);
+    // Esc answers Cancel where there is one, OK in a box with OK alone; a Yes/No question
+    // has to be answered.
+    if (box.buttons == Buttons::Ok)
+        m.setEscapeButton(buttons[0]);
+    else if (box.buttons == Buttons::OkCancel || box.buttons == Buttons::YesNoCancel)
+        m.setEscapeButton(buttons.back());
+    m.exec();
+    QAbstractButton* clicked = m.clickedButton();
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (clicked == buttons[i])
+            return choices[i].answer;
+    // Closed by the window manager: the safest answer the box offers.
+    switch (box.buttons) {
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel:
+        return Answer::Cancel;
+    case Buttons::YesNo:
+        return Answer::No;
+    }
+    return Answer::Cancel;
+}
+
+std::optional<QString> QtPlatform::inputBox(const QString& prompt, const QString& title,
+                                            const QString& defaultText) {
+    NormalPointer normal;
+    QInputDialog d(parent_);
+    d.setWindowTitle(title.isEmpty() ? kProgramName : title);
+    d.setLabelText(prompt);
+    d.setTextValue(defaultText);
+    d.setOkButtonText(QStringLiteral("OK"));
+    d.setCancelButtonText(QStringLiteral("キャンセル"));
+    if (d.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return d.textValue();
+}
+
+QStringList QtPlatform::nameFilters(const QString& filter) {
+    QStringList out;
+    const QStringList parts = filter.split(u'|');
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(u';', u' ');
+        out << parts[i] + QStringLiteral(" (") + patterns.trimmed() + u')';
+    }
+    return out;
+}
+
+QString QtPlatform::selectionText(const QStringList& files) {
+    if (files.isEmpty())
+        return QString();
+    if (files.size() == 1)
+        return files.front();
+    QString text = QFileInfo(files.front()).absolutePath();
+    for (const QString& f : files)
+        text += QChar(0) + QFileInfo(f).fileName();
+    return text;
+}
+
+FileDialogResult QtPlatform::runFileDialog(const FileDialogRequest& request, bool save) {
+    NormalPointer normal;
+    QFileDialog d(parent_);
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    // The descriptions already name their patterns.
+    d.setOption(QFileDialog::HideNameFilterDetails, true);
+    d.setWindowTitle(!request.title.isEmpty() ? request.title
+                     : save                   ? QStringLiteral("名前を付けて保存")
+                                              : QStringLiteral("ファイルを開く"));
+    const QStringList filters = nameFilters(request.filter);
+    if (!filters.isEmpty()) {
+        d.setNameFilters(filters);
+        const int index = std::clamp(request.filterIndex, 1, int(filters.size())) - 1;
+        d.selectNameFilter(filters[index]);
+    }
+    if (!request.initialDir.isEmpty() && QFileInfo(request.initialDir).isDir())
+        d.setDirectory(request.initialDir);
+    if (!request.defaultExtension.isEmpty())
+        d.setDefaultSuffix(request.defaultExtension);
+    if (save) {
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setFileMode(QFileDialog::AnyFile);
+        d.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    } else {
+        d.setAcceptMode(QFileDialog::AcceptOpen);
+        d.setFileMode(request.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    }
+    if (!request.fileName.isEmpty())
+        d.selectFile(request.fileName);
+    if (d.exec() != QDialog::Accepted)
+        return {FileDialogResult::Outcome::Cancelled, {}};
+    const QStringList chosen = d.selectedFiles();
+    if (chosen.isEmpty())
+        return {FileDialogResult::Outcome::Cancelled, {}};
+    return {FileDialogResult::Outcome::Chosen, save ? chosen.front() : selectionText(chosen)};
+}
+
+FileDialogResult QtPlatform::openFileDialog(const FileDialogRequest& request) {
+    return runFileDialog(request, false);
+}
+
+FileDialogResult QtPlatform::saveFileDialog(const FileDialogRequest& request) {
+    return runFileDialog(request, true);
+}
+
+void QtPlatform::setClipboardText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+
+bool QtPlatform::canPlay(const QString& path) const {
+    return !path.isEmpty() && QFileInfo(path).isFile() && !QMediaDevices::audioOutputs().isEmpty();
+}
+
+void QtPlatform::playSound(const QString& path) {
+    if (sound_) {
+        sound_->stop();
+        sound_->deleteLater();
+        sound_ = nullptr;
+    }
+    if (!canPlay(path))
+        return;
+    sound_ = new QSoundEffect;
+    sound_->setSource(QUrl::fromLocalFile(path));
+    sound_->play();
+}
+
+void QtPlatform::playSoundSync(const QString& path) {
+    playSound(path);
+    if (sound_)
+        waitForSound(10000);
+}
+
+void QtPlatform::waitForSound(int maxMs) {
+    if (!sound_)
+        return;
+    QEventLoop loop;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QSoundEffect* s = sound_;
+    if (s->status() == QSoundEffect::Error)
+        return;
+    // It ends when playing stops after it began, or when the file cannot be played.
+    QObject::connect(s, &QSoundEffect::playingChanged, &loop, [s, &loop] {
+        if (!s->isPlaying())
+            loop.quit();
+    });
+    QObject::connect(s, &QSoundEffect::statusChanged, &loop, [s, &loop] {
+        if (s->status() == QSoundEffect::Error)
+            loop.quit();
+    });
+    bound.start(maxMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+QString QtPlatform::showHelp(HelpCommand command, int context, const QString& keyword) {
+    return showHelpWindow(command, context, keyword, parent_);
+}
+
+void QtPlatform::beginWait() {
+    ++waitDepth_;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void QtPlatform::endWait() {
+    if (waitDepth_ <= 0)
+        return; // an unmatched end never takes away a cursor someone else set
+    --waitDepth_;
+    QApplication::restoreOverrideCursor();
+}
+
+QString QtPlatform::lockFilePath() {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        return QDir::tempPath() + QStringLiteral("/kestrin-") + QString::number(getuid()) +
+               QStringLiteral(".lock");
+    return dir + QStringLiteral("/kestrin.lock");
+}
+
+bool QtPlatform::acquireSingleInstance() {
+    if (lock_ && lock_->isLocked())
+        return true;
+    lock_ = std::make_unique<QLockFile>(lockFilePath());
+    // A lock left by a copy that was killed names a process that no longer runs: tryLock
+    // takes it over.
+    return lock_->tryLock(0);
+}
+
+int QtPlatform::screenWidthTwips() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() * 15 : 1024 * 15;
+}
+
+int QtPlatform::screenHeightTwips() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() * 15 : 768 * 15;
+}
+
+std::unique_ptr<Timer> QtPlatform::createTimer(int intervalMs, bool singleShot,
+                                               std::function<void()> callback) {
+    return std::make_unique<QtTimer>(intervalMs, singleShot, std::move(callback));
+}
+
+bool QtPlatform::modalOpen() {
+    return QApplication::activeModalWidget() != nullptr ||
+           QApplication::activePopupWidget() != nullptr;
+}
+
+} // namespace kestrin

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/IniSettingsStore.h"
+#include "platform/Platform.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QLockFile;
+class QSoundEffect;
+class QWidget;
+
+namespace kestrin {
+
+// The platform layer on the Qt desktop: Qt's message, input and file dialogs, the INI
+// settings store, the clipboard, QSoundEffect, the help window, the override cursor, a
+// per-user lock file and QTimer.
+class QtPlatform : public Platform {
+public:
+    // configDir empty: the user's configuration folder.
+    explicit QtPlatform(QString configDir = QString());
+    ~QtPlatform() override;
+
+    // The window that dialogs are centred over (the main window).
+    void setParentWidget(QWidget* parent) { parent_ = parent; }
+
+    Answer messageBox(const MessageBox& box) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) override;
+    FileDialogResult openFileDialog(const FileDialogRequest& request) override;
+    FileDialogResult saveFileDialog(const FileDialogRequest& request) override;
+    SettingsStore& settings() override { return store_; }
+    void setClipboardText(const QString& text) override;
+    void playSound(const QString& path) override;
+    void playSoundSync(const QString& path) override;
+    QString showHelp(HelpCommand command, int context, const QString& keyword) override;
+    void beginWait() override;
+    void endWait() override;
+    bool acquireSingleInstance() override;
+    int screenWidthTwips() override;
+    int screenHeightTwips() override;
+    std::unique_ptr<Timer> createTimer(int intervalMs, bool singleShot,
+                                       std::function<void()> callback) override;
+    bool modalOpen() override;
+
+    // Waits (in a local event loop, at most maxMs) until the sound that is playing ends; the
+    // program's end sound is heard before the program quits.
+    void waitForSound(int maxMs);
+
+    // The lock file that keeps a second copy out: $XDG_RUNTIME_DIR/kestrin.lock, or a
+    // per-user name in the temporary folder when there is no runtime folder.
+    static QString lockFilePath();
+
+    // "desc|pattern|desc|pattern" as Qt name filters ("desc (pattern)").
+    static QStringList nameFilters(const QString& filter);
+    // A selection as the program wants it: one file as its full path; two or more as the
+    // folder followed by the names, all separated by NUL characters.
+    static QString selectionText(const QStringList& files);
+
+    int waitDepth() const { return waitDepth_; }
+
+private:
+    FileDialogResult runFileDialog(const FileDialogRequest& request, bool save);
+    bool canPlay(const QString& path) const;
+
+    IniSettingsStore store_;
+    QPointer<QWidget> parent_;
+    std::unique_ptr<QLockFile> lock_;
+    QSoundEffect* sound_ = nullptr;
+    int waitDepth_ = 0;
+};
+
+} // namespace kestrin

@@ -1,0 +1,63 @@
+#include "qt/SplashWindow.h"
+
+#include "app/Dialogs.h"
+#include "app/Program.h"
+#include "platform/Files.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QTimer>
+
+namespace kestrin {
+
+SplashWindow::SplashWindow(Program& p, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), p_(p),
+      picture_(titlePicture()), watch_(new QTimer(this)) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowTitle(QStringLiteral("Kestrin for Windows"));
+    setFixedSize(picture_.isNull() ? QSize(480, 300) : picture_.deviceIndependentSize().toSize());
+    watch_->setInterval(100);
+    connect(watch_, &QTimer::timeout, this, &SplashWindow::watchModal);
+}
+
+QPixmap SplashWindow::titlePicture() {
+    return QPixmap(files::installDataFolder() + QStringLiteral("pictures/title.png"));
+}
+
+void SplashWindow::showCentred() {
+    const int left = DialogLeft(p_, width() * 15);
+    const int top = DialogTop(p_, height() * 15);
+    move(left / 15, top / 15);
+    show();
+    raise();
+    watch_->start();
+}
+
+void SplashWindow::watchModal() {
+    const bool modal = QApplication::activeModalWidget() != nullptr;
+    if (modal && isVisible()) {
+        steppedAside_ = true;
+        hide();
+    } else if (!modal && steppedAside_) {
+        steppedAside_ = false;
+        show();
+    }
+}
+
+void SplashWindow::paintEvent(QPaintEvent*) {
+    QPainter g(this);
+    if (!picture_.isNull()) {
+        g.drawPixmap(rect(), picture_);
+        return;
+    }
+    // Without the picture file the window still names the program.
+    g.fillRect(rect(), QColor(30, 90, 180));
+    g.setPen(Qt::white);
+    QFont f = font();
+    f.setPointSize(20);
+    f.setBold(true);
+    g.setFont(f);
+    g.drawText(rect(), Qt::AlignCenter, QStringLiteral("Kestrin for Windows"));
+}
+
+} // namespace kestrin
