@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+
+#include <cstdint>
+
+class QScrollBar;
+
+namespace kestrin {
+
+struct Program;
+struct FontSetting;
+
+// Lets the Windows face names the settings carry find the IPA fonts that stand in for them.
+// Safe to call more than once.
+void installFontSubstitutions();
+
+// The catalogue window frmChild of one slot: paints the three header lines and the visible
+// rows straight from the slot (it keeps no copy of the entries), and hands every event to the
+// catalogue logic. The main window places it in a QMdiSubWindow and calls refresh() whenever
+// Frame::catalogueChanged(form) arrives for its form.
+class CatalogueView : public QWidget {
+    Q_OBJECT
+public:
+    CatalogueView(Program& p, int form, QWidget* parent = nullptr);
+
+    int form() const { return form_; }
+
+    // Takes the scroll ranges and values, caption and font from the slot and repaints.
+    void refresh();
+
+    // Where entry row r (0..54) is drawn, in this widget's coordinates.
+    QRect rowRect(int row) const;
+    int rowHeight() const { return rowHeight_; }
+
+    QSize sizeHint() const override;
+
+    // The display font of a stored font setting (size in points).
+    static QFont displayFont(const FontSetting& setting);
+    // A colour number &H00BBGGRR& (red in the low byte); -1 gives the fallback.
+    static QColor colourOf(int64_t number, const QColor& fallback);
+
+Q_SIGNALS:
+    // The user asked to close the window (its sub-window's close box, Ctrl+F4, ...). The
+    // window stays open; the receiver decides through the program's close procedure and
+    // destroys the window when the slot is freed.
+    void closeRequested(int form);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    // Font, row height, scroll bars and visible rows after a resize or a font change.
+    void layOut();
+    bool takeFont();
+    int rowAt(const QPointF& pos) const;
+    double panelLeft() const;
+
+    Program& p_;
+    const int form_;
+    QScrollBar* vbar_;
+    QScrollBar* hbar_;
+    QFont font_;
+    int64_t fontColour_ = -1;
+    bool fontSet_ = false;
+    int rowHeight_ = 16;
+    double ascent_ = 12;
+};
+
+} // namespace kestrin

@@ -1,0 +1,199 @@
+#include "qt/CatalogueView.h"
+
+#include "app/Program.h"
+#include "catalogue/CatalogueWindow.h"
+#include "support/FakePlatform.h"
+
+#include <QImage>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+using namespace kestrin;
+using kestrin::test::FakePlatform;
+
+namespace {
+
+// Hands catalogueChanged to the views the way the main window does.
+class ViewFrame : public Frame {
+public:
+    void catalogueChanged(int form) override {
+        if (auto it = views.find(form); it != views.end())
+            it->second->refresh();
+    }
+    std::map<int, CatalogueView*> views;
+};
+
+class CatalogueViewTest : public ::testing::Test {
+protected:
+    int addData(int n) {
+        int f = p.forms.freeDataSlot();
+        FormSlot& s = p.forms[f];
+        s.caption = QStringLiteral("NIFTY-Serve [A.DAT]");
+        s.net = 1;
+        s.Msg1 = QStringLiteral("フォーラム");
+        s.Msg2 = QStringLiteral("ライブラリ");
+        for (int i = 1; i <= n; ++i)
+            p.forms.appendEntry(f, QStringLiteral("%1 データ &%1").arg(i, 4));
+        ++p.forms.OpenDataCount;
+        return f;
+    }
+
+    CatalogueView& show(int f, QSize size = QSize(600, 400)) {
+        p.CurrentForm = f;
+        views.push_back(std::make_unique<CatalogueView>(p, f));
+        CatalogueView& v = *views.back();
+        frame.views[f] = &v;
+        v.resize(size);
+        v.show();
+        return v;
+    }
+
+    static QScrollBar* vbar(CatalogueView& v) {
+        return v.findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+    }
+
+    // Whether any pixel of the row is plainly red (the new-mark colour).
+    static bool rowHasRed(const QImage& img, const QRect& row) {
+        QRect r = row.intersected(img.rect());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                QColor c = img.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 80 && c.blue() < 80)
+                    return true;
+            }
+        return false;
+    }
+
+    FakePlatform platform;
+    ViewFrame frame;
+    Program p{platform, &frame};
+    std::vector<std::unique_ptr<CatalogueView>> views;
+};
+
+TEST_F(CatalogueViewTest, DoubleClickTurnsTheRowRedAndMovesTheCounters) {
+    int f = addData(30);
+    CatalogueView& v = show(f);
+    QRect row2 = v.rowRect(2);
+
+    QTest::mouseDClick(&v, Qt::LeftButton, {}, QPoint(row2.left() + 20, row2.center().y()));
+    EXPECT_EQ(p.forms[f].mark(3), MarkState::NewMark);
+    EXPECT_EQ(p.forms[f].caretRow, 2);
+    EXPECT_EQ(p.status.counters[2], QStringLiteral("    1/    1"));
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("*NIFTY-Serve [A.DAT]"));
+
+    QImage img = v.grab().toImage();
+    EXPECT_TRUE(rowHasRed(img, row2));
+    EXPECT_FALSE(rowHasRed(img, v.rowRect(3)));
+
+    // A right-button press does not move the caret.
+    QTest::mousePress(&v, Qt::RightButton, {}, v.rowRect(5).topLeft() + QPoint(20, 2));
+    EXPECT_EQ(p.forms[f].caretRow, 2);
+}
+
+TEST_F(CatalogueViewTest, KeysMoveTheCaretAndScroll) {
+    int f = addData(60);
+    CatalogueView& v = show(f);
+    int page = p.forms[f].visibleRows;
+    ASSERT_GT(page, 5);
+    ASSERT_LT(page, 55);
+    EXPECT_EQ(vbar(v)->minimum(), 1);
+    EXPECT_EQ(vbar(v)->maximum(), 60);
+    EXPECT_EQ(vbar(v)->pageStep(), page);
+
+    QTest::keyClick(&v, Qt::Key_Down);
+    QTest::keyClick(&v, Qt::Key_Down);
+    EXPECT_EQ(p.forms[f].caretRow, 2);
+    QTest::keyClick(&v, Qt::Key_PageDown);
+    EXPECT_EQ(p.forms[f].topEntry, 1 + page);
+    EXPECT_EQ(vbar(v)->value(), 1 + page);
+    QTest::keyClick(&v, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(p.forms[f].topEntry, 1);
+
+    // Tab marks instead of moving the focus; so do the ":" / "*" key and the keypad "*".
+    QTest::keyClick(&v, Qt::Key_Tab);
+    QTest::keyClick(&v, Qt::Key_Down);
+    QTest::keyClick(&v, Qt::Key_Colon);
+    QTest::keyClick(&v, Qt::Key_Down);
+    QTest::keyClick(&v, Qt::Key_Asterisk, Qt::KeypadModifier);
+    EXPECT_EQ(p.forms[f].mark(3), MarkState::NewMark);
+    EXPECT_EQ(p.forms[f].mark(4), MarkState::NewMark);
+    EXPECT_EQ(p.forms[f].mark(5), MarkState::NewMark);
+    EXPECT_EQ(p.forms[f].newMarks, 3);
+
+    // With Ctrl held the window does nothing.
+    QTest::keyClick(&v, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(p.forms[f].topEntry, 1);
+    QTest::keyClick(&v, Qt::Key_End);
+    EXPECT_EQ(p.forms[f].topEntry, 60);
+    EXPECT_EQ(p.forms[f].caretRow, 0);
+
+    // Dragging the scroll bar scrolls too.
+    vbar(v)->setValue(20);
+    EXPECT_EQ(p.forms[f].topEntry, 20);
+}
+
+TEST_F(CatalogueViewTest, CaretRowIsGrey) {
+    int f = addData(30);
+    CatalogueView& v = show(f);
+    QTest::keyClick(&v, Qt::Key_Down);
+
+    QImage img = v.grab().toImage();
+    // Far right of the short entry texts, left of the scroll bar.
+    auto at = [&](int row) {
+        QRect r = v.rowRect(row);
+        return img.pixelColor(400, r.center().y());
+    };
+    EXPECT_EQ(at(1), QColor(192, 192, 192));
+    EXPECT_EQ(at(0), QColor(Qt::white));
+    EXPECT_EQ(at(2), QColor(Qt::white));
+}
+
+TEST_F(CatalogueViewTest, ShrinkingMovesTheCaretUpAndTheWindowScrollsSideways) {
+    int f = addData(30);
+    CatalogueView& v = show(f);
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(&v, Qt::Key_Down);
+    ASSERT_EQ(p.forms[f].caretRow, 10);
+
+    int rowsTop = 3 * v.rowHeight();
+    int hbar = v.findChild<QScrollBar*>(QStringLiteral("HScroll1"))->sizeHint().height();
+    v.resize(600, rowsTop + 4 * v.rowHeight() + hbar + 2);
+    EXPECT_EQ(p.forms[f].visibleRows, 4);
+    EXPECT_EQ(p.forms[f].caretRow, 3);
+    EXPECT_EQ(p.forms[f].hScrollMax, 15480 - 600 * 15);
+
+    QTest::keyClick(&v, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(p.forms[f].hScrollValue, 1200);
+    EXPECT_EQ(v.rowRect(0).left(), 8 - 80);
+
+    v.resize(1200, 400);
+    EXPECT_EQ(p.forms[f].hScrollMax, 0);
+    EXPECT_EQ(p.forms[f].hScrollValue, 0);
+}
+
+TEST_F(CatalogueViewTest, FocusMakesTheWindowCurrentAndCloseIsAskedFor) {
+    int f = addData(3);
+    int g = addData(5);
+    CatalogueView& vf = show(f);
+    show(g);
+    EXPECT_EQ(p.forms[g].caretRow, 0);
+
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(&vf, &in);
+    EXPECT_EQ(p.CurrentForm, f);
+    EXPECT_EQ(p.status.counters[0], QStringLiteral("    1/    3"));
+
+    QSignalSpy spy(&vf, &CatalogueView::closeRequested);
+    EXPECT_FALSE(vf.close());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), f);
+    EXPECT_TRUE(vf.isVisible());
+}
+
+} // namespace
