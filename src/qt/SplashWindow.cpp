@@ -30,6 +30,9 @@ void SplashWindow::showCentred() {
     move(left / 15, top / 15);
     show();
     raise();
+    // Reopening starts right after this and keeps the event loop busy: draw the picture now.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint();
     watch_->start();
 }
 

@@ -1,9 +1,67 @@
+// kestrin: the desktop program. One main window with the catalogue windows; the file named
+// first on the command line is opened at start (or handed to a copy already running), the
+// others are opened after it.
+#include "app/Program.h"
+#include "app/Startup.h"
+#include "qt/MainWindow.h"
+#include "qt/QtPlatform.h"
+#include "qt/SplashWindow.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QDir>
+#include <QFont>
+
+#include <memory>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel l(QStringLiteral("Kestrin for Windows"));
-    l.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("kestrin"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kestrin for Windows"));
+    // The stored face names are the Windows ones; the IPA fonts stand in for them.
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+    QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("IPAGothic"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
+
+    kestrin::QtPlatform platform;
+    kestrin::Program program(platform);
+    kestrin::MainWindow window(program);
+    program.setFrame(&window);
+    platform.setParentWidget(&window);
+    QApplication::setWindowIcon(kestrin::MainWindow::programIcon());
+
+    const QString startFolder = QDir::currentPath();
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    kestrin::Startup startup(program);
+    if (!args.isEmpty())
+        program.commandLine = kestrin::absoluteArgument(args.front(), startFolder);
+    for (qsizetype i = 1; i < args.size(); ++i)
+        startup.extraFiles << kestrin::absoluteArgument(args[i], startFolder);
+    const int fontSize = QApplication::font().pointSize();
+    startup.defaultFontSize = fontSize > 0 ? fontSize : 9;
+
+    std::unique_ptr<kestrin::SplashWindow> splash;
+    startup.showSplash = [&] {
+        splash = std::make_unique<kestrin::SplashWindow>(program);
+        splash->showCentred();
+    };
+    startup.closeSplash = [&] {
+        if (splash)
+            splash->close();
+        splash.reset();
+    };
+    window.setStartup(&startup);
+
+    switch (startup.begin()) {
+    case kestrin::Startup::Outcome::HandedOver:
+    case kestrin::Startup::Outcome::Refused:
+        return 0;
+    case kestrin::Startup::Outcome::Run:
+        break;
+    }
+    window.applySettings();
+    window.showFromSettings();
+    const int code = QApplication::exec();
+    startup.stop();
+    program.setFrame(nullptr);
+    return code;
 }

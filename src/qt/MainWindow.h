@@ -1,0 +1,111 @@
+#pragma once
+
+#include "app/Frame.h"
+
+#include <QIcon>
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <string>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace kestrin {
+
+struct Program;
+class Startup;
+class StatusBarWidget;
+class ToolbarWidget;
+
+// The main window frmMain: the menu bar, the toolbar along the top, the catalogue windows in
+// an MDI area and the status bar along the bottom. It is the program's Frame: the core asks
+// it for catalogue windows and tells it when the status, the menu state or the recent files
+// change. Every menu item is known by its program name ("mnuFileOpen", ...).
+class MainWindow : public QMainWindow, public Frame {
+    Q_OBJECT
+public:
+    explicit MainWindow(Program& p, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // After the settings are read: position and size (twips), bars, sound check, toolbar
+    // layout, recent files and menu state. Then showFromSettings() shows the window in its
+    // stored state.
+    void applySettings();
+    void showFromSettings();
+
+    // The start-up whose timers stop when the program closes.
+    void setStartup(Startup* startup) { startup_ = startup; }
+
+    // Runs a menu item's command as the menu would (nothing when the item is disabled or has
+    // no command yet).
+    void runCommand(const std::string& item);
+    // Gives a menu item its command; items without one stay disabled.
+    void setCommand(const std::string& item, std::function<void()> command);
+    // The action of a menu item, nullptr for an unknown name.
+    QAction* action(const std::string& item) const;
+    // The six top menus: 0 File, 1 Edit, 2 Settings, 3 Options, 4 Window, 5 Help.
+    QMenu* topMenu(int index) const { return topMenus_[index]; }
+
+    QMdiArea* mdiArea() const { return mdi_; }
+    QMdiSubWindow* subWindow(int form) const;
+    ToolbarWidget* toolbar() const { return toolbar_; }
+    StatusBarWidget* statusBarWidget() const { return status_; }
+
+    static QIcon programIcon();
+
+    // Frame
+    bool createCatalogueWindow(int form) override;
+    void destroyCatalogueWindow(int form) override;
+    void catalogueChanged(int form) override;
+    int windowState(int form) override;
+    void setWindowState(int form, int state) override;
+    void statusChanged() override;
+    void gaugeChanged() override;
+    void menuStateChanged() override;
+    void recentFilesChanged() override;
+    void runNetSetDialog(NetSetDialog& dialog) override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    struct Item {
+        QAction* action = nullptr;
+        std::function<void()> command;
+    };
+
+    void buildMenus();
+    QAction* addItem(QMenu* menu, const std::string& name, const QString& caption,
+                     const QKeySequence& shortcut = {});
+    void wireCommands();
+    void updateActions();
+    void rebuildRecentItems();
+    void rebuildWindowList();
+    void recordGeometry();
+    void closeRequested(int form);
+    void runButton(int button);
+    void showHelpError(const QString& error);
+
+    Program& p_;
+    Startup* startup_ = nullptr;
+    QMdiArea* mdi_;
+    ToolbarWidget* toolbar_;
+    StatusBarWidget* status_;
+    QMenu* topMenus_[6] = {};
+    std::map<std::string, Item> items_;
+    QAction* recentSeparator_ = nullptr;
+    QAction* windowListSeparator_ = nullptr;
+    std::map<int, QMdiSubWindow*> windows_;
+    bool tracking_ = false; // geometry changes reach the settings once they are applied
+    bool shutDown_ = false;
+};
+
+} // namespace kestrin
