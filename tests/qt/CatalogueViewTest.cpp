@@ -5,6 +5,8 @@
 #include "support/FakePlatform.h"
 
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -194,6 +196,40 @@ TEST_F(CatalogueViewTest, FocusMakesTheWindowCurrentAndCloseIsAskedFor) {
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), f);
     EXPECT_TRUE(vf.isVisible());
+}
+
+TEST_F(CatalogueViewTest, FontChangeRelaysTheRows) {
+    int f = addData(60);
+    CatalogueView& v = show(f);
+    int rows = p.forms[f].visibleRows;
+    int height = v.rowHeight();
+    p.settings.childFont.size = 18;
+    RedrawCatalogue(p);
+    EXPECT_GT(v.rowHeight(), height);
+    EXPECT_LT(p.forms[f].visibleRows, rows);
+    EXPECT_EQ(vbar(v)->pageStep(), p.forms[f].visibleRows);
+}
+
+TEST_F(CatalogueViewTest, HostedInASubWindowTheCaptionFollowsAndClosingIsAskedFor) {
+    int f = addData(3);
+    QMdiArea area;
+    area.resize(800, 600);
+    auto* view = new CatalogueView(p, f);
+    frame.views[f] = view;
+    QMdiSubWindow* sub = area.addSubWindow(view);
+    area.show();
+    sub->show();
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("NIFTY-Serve [A.DAT]"));
+
+    p.CurrentForm = f;
+    ToggleMark(p, 0);
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("*NIFTY-Serve [A.DAT]"));
+
+    QSignalSpy spy(view, &CatalogueView::closeRequested);
+    EXPECT_FALSE(sub->close());
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(area.subWindowList().size(), 1);
+    frame.views.erase(f);
 }
 
 } // namespace
