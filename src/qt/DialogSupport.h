@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QKeyEvent;
+
+namespace kestrin {
+
+struct Program;
+
+// Sizes and positions are kept in twips; the views draw at 15 twips to one logical pixel.
+inline constexpr int kTwipsPerPixel = 15;
+int twipsToPixels(double twips); // rounded, halves to even
+int pixelsToTwips(double pixels);
+
+// The base of every dialog of the program. It keeps the conventions they share:
+// - the hourglass shows from construction until finishLayout();
+// - controls are placed by their design rectangles in twips, scaled by the dialog's font
+//   size over the design's 9.75 points;
+// - finishLayout() gives the dialog its scaled design size and centres it over the main
+//   window (DialogLeft, DialogTop);
+// - Esc from any control is Cancel (escapePressed()), F1 shows the dialog's help context.
+// The design size is the whole window, as the design was drawn: the title bar and frame
+// take kFrameWidthTwips and kFrameHeightTwips of it, the rest is the client area.
+class ProgramDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kFrameWidthTwips = 90;
+    static constexpr int kFrameHeightTwips = 390;
+
+    ProgramDialog(Program& p, int designWidth, int designHeight, int helpContext,
+                  QWidget* parent = nullptr);
+    ~ProgramDialog() override;
+
+    // Font size / 9.75.
+    double scale() const { return scale_; }
+    int helpContext() const { return helpContext_; }
+    void setHelpContext(int context) { helpContext_ = context; }
+
+    // Puts a control at its design rectangle (twips from the client area's top left).
+    void place(QWidget* control, int left, int top, int width, int height);
+
+    // Ends building: fixed scaled size, the placement over the main window, the key
+    // conventions on every control, the normal pointer again.
+    void finishLayout();
+
+    // The window's outer size and position in twips, as finishLayout() placed it.
+    int designWidthScaled() const;
+    int designHeightScaled() const;
+
+    // Shows the help page of the dialog's context.
+    void showHelp();
+
+protected:
+    // Esc anywhere in the dialog. The default cancels (reject()).
+    virtual void escapePressed() { reject(); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+    Program& p_;
+
+private:
+    bool handleConventionKey(QKeyEvent* event);
+
+    int designWidth_;
+    int designHeight_;
+    int helpContext_;
+    double scale_ = 1.0;
+    std::optional<WaitCursor> building_;
+};
+
+} // namespace kestrin
