@@ -3,6 +3,7 @@
 #include "app/MenuState.h"
 #include "app/Program.h"
 #include "app/RecentFiles.h"
+#include "catalogue/CatalogueWindow.h"
 #include "catalogue/DataFile.h"
 #include "catalogue/Opening.h"
 #include "platform/Files.h"
@@ -111,9 +112,12 @@ bool SaveForm(Program& p) {
         slot.caption = p.nets.name(slot.net) + QStringLiteral(" [") +
                        upper(files::fileNamePart(slot.path)) + u']';
     slot.changed = false;
-    p.frame().catalogueChanged(form);
-    if (convert)
+    if (convert) {
+        RedrawCatalogue(p);
         ShowMarkCounters(p, form);
+    } else {
+        p.frame().catalogueChanged(form);
+    }
     return true;
 }
 

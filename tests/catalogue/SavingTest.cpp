@@ -1,0 +1,305 @@
+#include "catalogue/Saving.h"
+
+#include "app/Program.h"
+#include "catalogue/Opening.h"
+#include "support/FakePlatform.h"
+#include "support/TempDir.h"
+#include "text/Cp932.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace kestrin;
+
+namespace {
+
+class SavingTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    test::FakePlatform platform;
+    test::FakeFrame frame;
+    Program p{platform, &frame};
+
+    QByteArray lines(const QStringList& l) const {
+        QByteArray b;
+        for (const QString& s : l) {
+            cp932::encodeAppend(s, b);
+            b += "\r\n";
+        }
+        return b;
+    }
+    // Opens a NIFTY-Serve file with three entries, the middle one marked, as CurrentForm.
+    int openSample(const QString& name) {
+        const QString path = dir.write(
+            name, lines({QStringLiteral("NetName=NIFTY-Serve"), QStringLiteral("Command=FGAL/3"),
+                         QStringLiteral("Msg1=フォーラム"), QStringLiteral("   3  c"),
+                         QStringLiteral("*   2  b"), QStringLiteral("   1  a")}));
+        OpenFiles(p, path);
+        return p.CurrentForm;
+    }
+    // A slot as the log import leaves it: never saved, a proposed name.
+    int importSlot(const QString& proposed) {
+        const int f = p.forms.freeDataSlot();
+        FormSlot& s = p.forms[f];
+        s.net = 1;
+        s.Command = QStringLiteral("FGAL/3");
+        s.caption = QStringLiteral("NIFTY-Serve [New File]");
+        s.path = u'*' + proposed;
+        s.changed = true;
+        p.forms.appendEntry(f, QStringLiteral("   1  new"), MarkState::Unmarked);
+        ++p.forms.OpenDataCount;
+        p.CurrentForm = f;
+        return f;
+    }
+    QStringList texts() const { return platform.messageTexts(); }
+};
+
+TEST_F(SavingTest, SaveWritesTheFileAndClearsTheChangeMarker) {
+    const int f = openSample(QStringLiteral("abc.dat"));
+    p.forms.changeMark(f, 1, MarkState::NewMark);
+    ASSERT_TRUE(p.forms[f].changed);
+    SaveCommand(p);
+    EXPECT_EQ(dir.read(QStringLiteral("abc.dat")),
+              lines({QStringLiteral("NetName=NIFTY-Serve"), QStringLiteral("Command=FGAL/3"),
+                     QStringLiteral("Msg1=フォーラム"), QStringLiteral("*   3  c"),
+                     QStringLiteral("*   2  b"), QStringLiteral("   1  a")}));
+    EXPECT_FALSE(p.forms[f].changed);
+    EXPECT_EQ(p.forms[f].mark(1), MarkState::NewMark) << "without SaveChange the row stays red";
+    EXPECT_TRUE(platform.shown.empty());
+    EXPECT_EQ(platform.waitDepth, 0);
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("abc.bak"))));
+}
+
+TEST_F(SavingTest, SaveChangeTurnsNewMarksIntoExistingOnes) {
+    p.settings.options.SaveChange = true;
+    const int f = openSample(QStringLiteral("abc.dat"));
+    p.forms.changeMark(f, 1, MarkState::NewMark);
+    p.forms.changeMark(f, 3, MarkState::NewMark);
+    ASSERT_EQ(p.forms.totals().newMarks, 2);
+    ASSERT_TRUE(SaveForm(p));
+    EXPECT_EQ(dir.read(QStringLiteral("abc.dat")).count("\r\n*"), 3);
+    EXPECT_EQ(p.forms[f].newMarks, 0);
+    EXPECT_EQ(p.forms[f].existingMarks, 3);
+    EXPECT_EQ(p.forms.totals().newMarks, 0);
+    EXPECT_EQ(p.forms.totals().existingMarks, 3);
+    EXPECT_EQ(p.forms[f].mark(3), MarkState::ExistingMark);
+    EXPECT_FALSE(p.forms[f].changed);
+    EXPECT_EQ(p.status.counters[1], u"    3/    3");
+}
+
+TEST_F(SavingTest, BackupFile) {
+    p.settings.options.BackFile = true;
+    struct Case {
+        const char* name;
+        const char* backup; // empty: none is made
+    } cases[] = {{"abc.dat", "abc.bak"},
+                 {"readme", "readme.bak"},
+                 {"old.bak", ""},
+                 {"my.folder/readme", "my.folder/readme.bak"}};
+    for (const Case& c : cases) {
+        const int f = openSample(QString::fromUtf8(c.name));
+        const QByteArray before = dir.read(QString::fromUtf8(c.name));
+        p.forms.changeMark(f, 1, MarkState::NewMark);
+        ASSERT_TRUE(SaveForm(p)) << c.name;
+        if (*c.backup)
+            EXPECT_EQ(dir.read(QString::fromUtf8(c.backup)), before) << c.name;
+        EXPECT_NE(dir.read(QString::fromUtf8(c.name)), before) << c.name;
+        CloseWindow(p, f);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.bak")}, QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("abc.bak"), QStringLiteral("old.bak"),
+                           QStringLiteral("readme.bak")}));
+}
+
+TEST_F(SavingTest, FailedSaveKeepsTheChangesAndTheOldFile) {
+    const int f = openSample(QStringLiteral("abc.dat"));
+    p.forms.changeMark(f, 1, MarkState::NewMark);
+    p.settings.options.SaveChange = true;
+    // The target has become a folder: nothing can be written over it.
+    QDir(dir.path()).mkpath(QStringLiteral("taken.dat/inner"));
+    p.forms[f].path = dir.file(QStringLiteral("taken.dat"));
+    EXPECT_FALSE(SaveForm(p));
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts()[0].startsWith(u'「' + dir.file(QStringLiteral("taken.dat")) +
+                                      QStringLiteral("」\n")));
+    EXPECT_EQ(platform.shown[0].box.icon, Icon::None);
+    EXPECT_TRUE(p.forms[f].changed) << "the change marker stays";
+    EXPECT_EQ(p.forms[f].mark(1), MarkState::NewMark) << "new marks stay unconverted";
+    EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("taken.dat/inner"))).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("abc.dat")})
+        << "no temporary file left";
+
+    p.forms[f].path = dir.file(QStringLiteral("no/such/folder.dat"));
+    EXPECT_FALSE(SaveForm(p));
+    EXPECT_EQ(texts().size(), 2);
+
+    // Closing: Yes tries to save, the save fails, the window stays with its changes.
+    platform.answer(Answer::Yes, QStringLiteral("データが変更されています。"));
+    EXPECT_FALSE(CloseWindow(p, f));
+    EXPECT_TRUE(p.stopFlag);
+    EXPECT_TRUE(p.forms[f].inUse());
+    EXPECT_TRUE(frame.destroyed.empty());
+}
+
+TEST_F(SavingTest, ResultSlotSavesWithItsMarker) {
+    const int r = -25;
+    FormSlot& s = p.forms[r];
+    s.net = 2;
+    s.caption = QStringLiteral("PC-VAN [検索結果]");
+    s.Msg1 = QStringLiteral("データ名");
+    s.changed = true;
+    p.forms.appendEntry(r, QStringLiteral("GAMESIG/5          1.X.LZH"));
+    ++p.forms.OpenResultCount;
+    p.CurrentForm = r;
+    platform.chooseFile(dir.file(QStringLiteral("found.dat")));
+    SaveCommand(p);
+    EXPECT_EQ(platform.fileRequests[0].fileName, u"") << "a result has no path to propose";
+    EXPECT_EQ(
+        dir.read(QStringLiteral("found.dat")),
+        lines({QStringLiteral("[VA200 Search DAT]"), QStringLiteral("NetName=PC-VAN"),
+               QStringLiteral("Msg1=データ名"), QStringLiteral("GAMESIG/5          1.X.LZH")}));
+    EXPECT_EQ(s.caption, u"PC-VAN [検索結果]");
+    EXPECT_FALSE(s.changed);
+    EXPECT_EQ(s.path, dir.file(QStringLiteral("found.dat")));
+}
+
+TEST_F(SavingTest, SaveDialogForANewFile) {
+    const int f = importSlot(QStringLiteral("FGAL.03"));
+    p.settings.LastDirectory = QStringLiteral("/somewhere");
+    platform.cancelFileDialog();
+    SaveCommand(p);
+    ASSERT_EQ(platform.fileRequests.size(), 1u);
+    const FileDialogRequest& r = platform.fileRequests[0];
+    EXPECT_EQ(r.fileName, u"FGAL.03");
+    EXPECT_EQ(r.initialDir, u"/somewhere");
+    EXPECT_EQ(r.filterIndex, 6);
+    EXPECT_TRUE(r.overwritePrompt);
+    EXPECT_TRUE(p.forms[f].changed) << "cancelled: nothing saved";
+    EXPECT_TRUE(platform.shown.empty());
+
+    const QString chosen = dir.file(QStringLiteral("Fgal.03"));
+    platform.chooseFile(chosen);
+    SaveCommand(p);
+    EXPECT_EQ(p.forms[f].path, chosen) << "the name keeps its case";
+    EXPECT_EQ(p.forms[f].caption, u"NIFTY-Serve [FGAL.03]");
+    EXPECT_EQ(p.settings.LastDirectory, dir.path());
+    EXPECT_EQ(p.settings.recent[0], chosen);
+    EXPECT_TRUE(QFile::exists(chosen));
+
+    platform.failFileDialog(QStringLiteral("bad name"));
+    p.forms[f].path = QStringLiteral("*X.DAT");
+    SaveCommand(p);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("bad name")});
+}
+
+TEST_F(SavingTest, SaveAsProposesTheNameInLastDirectory) {
+    p.settings.options.SaveFileMemory = true;
+    const int f = openSample(QStringLiteral("abc.dat"));
+    const QString recent = p.settings.recent[0];
+    platform.cancelFileDialog();
+    SaveAsCommand(p);
+    EXPECT_EQ(platform.fileRequests.back().fileName, u"abc.dat");
+    p.settings.LastDirectory = QStringLiteral("/elsewhere");
+    platform.cancelFileDialog();
+    SaveAsCommand(p);
+    EXPECT_EQ(platform.fileRequests.back().fileName, dir.file(QStringLiteral("abc.dat")));
+
+    QDir(dir.path()).mkpath(QStringLiteral("new"));
+    platform.chooseFile(dir.file(QStringLiteral("new/copy.dat")));
+    SaveAsCommand(p);
+    EXPECT_EQ(p.forms[f].path, dir.file(QStringLiteral("new/copy.dat")));
+    EXPECT_EQ(p.forms[f].caption, u"NIFTY-Serve [COPY.DAT]");
+    EXPECT_EQ(p.settings.recent[0], recent) << "SaveFileMemory keeps the recent files";
+    EXPECT_EQ(dir.read(QStringLiteral("new/copy.dat")), dir.read(QStringLiteral("abc.dat")));
+}
+
+TEST_F(SavingTest, SaveAllWritesOnlyChangedSlots) {
+    openSample(QStringLiteral("a.dat"));
+    const int b = openSample(QStringLiteral("b.dat"));
+    openSample(QStringLiteral("c.dat"));
+    p.forms.changeMark(b, 1, MarkState::NewMark);
+    const int n = importSlot(QStringLiteral("NEW.DAT"));
+    QFile::remove(dir.file(QStringLiteral("a.dat")));
+    p.CurrentForm = 1;
+    platform.cancelFileDialog();
+    SaveAllCommand(p);
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("a.dat")))) << "unchanged: not written";
+    EXPECT_FALSE(p.forms[b].changed);
+    EXPECT_TRUE(p.forms[n].changed) << "its dialog was cancelled";
+    EXPECT_EQ(p.CurrentForm, 1);
+}
+
+TEST_F(SavingTest, CloseQuestionLoop) {
+    const int f = importSlot(QStringLiteral("FGAL.03"));
+    platform.answer(
+        Answer::Yes,
+        QStringLiteral("「NIFTY-Serve [New File]」\nデータが変更されています。保存しますか？"));
+    platform.cancelFileDialog();
+    platform.answer(Answer::Cancel);
+    EXPECT_FALSE(CloseWindow(p, f));
+    ASSERT_EQ(texts().size(), 2) << "the question is asked again after a cancelled dialog";
+    EXPECT_EQ(platform.shown[0].box.buttons, Buttons::YesNoCancel);
+    EXPECT_EQ(platform.shown[0].box.defaultButton, 1);
+    EXPECT_EQ(platform.fileRequests[0].fileName, u"FGAL.03");
+    EXPECT_TRUE(p.stopFlag);
+    EXPECT_TRUE(p.forms[f].inUse());
+
+    platform.answer(Answer::Yes);
+    platform.chooseFile(dir.file(QStringLiteral("fgal.03")));
+    EXPECT_TRUE(CloseWindow(p, f));
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("fgal.03"))));
+    EXPECT_FALSE(p.forms[f].inUse());
+    EXPECT_FALSE(p.stopFlag);
+    EXPECT_EQ(frame.destroyed, std::vector<int>{f});
+    EXPECT_EQ(p.forms.OpenDataCount, 0);
+    EXPECT_EQ(p.forms.totals().entryCount, 0);
+
+    const int g = importSlot(QStringLiteral("X.DAT"));
+    platform.answer(Answer::No);
+    EXPECT_TRUE(CloseWindow(p, g));
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("X.DAT"))));
+}
+
+TEST_F(SavingTest, CloseAllStopsAtCancel) {
+    openSample(QStringLiteral("a.dat"));
+    const int b = openSample(QStringLiteral("b.dat"));
+    openSample(QStringLiteral("c.dat"));
+    p.forms.changeMark(b, 1, MarkState::NewMark);
+    p.CurrentForm = 3;
+    platform.answer(Answer::Cancel);
+    CloseAllCommand(p);
+    EXPECT_FALSE(p.forms[1].inUse()) << "closed before the cancel";
+    EXPECT_TRUE(p.forms[b].inUse());
+    EXPECT_TRUE(p.forms[3].inUse()) << "not reached";
+    EXPECT_FALSE(p.stopFlag);
+    EXPECT_EQ(p.CurrentForm, 3);
+    EXPECT_EQ(p.forms.totals().entryCount, 6);
+    EXPECT_EQ(p.forms.totals().newMarks, 1);
+}
+
+TEST_F(SavingTest, ClosingDownRecordsTheOpenFiles) {
+    openSample(QStringLiteral("a.dat"));
+    const int b = openSample(QStringLiteral("b.dat"));
+    frame.states[b + 25] = 2;
+    p.settings.options.EndFileOpen = true;
+    CloseWindow(p, 1);
+    EXPECT_EQ(platform.store.size(), 0u) << "only while closing down";
+    p.closingFlag = true;
+    CloseWindow(p, b);
+    EXPECT_EQ(platform.store.read(QStringLiteral("Kestrin"), QStringLiteral("EndFiles"),
+                                  QStringLiteral("File2")),
+              dir.file(QStringLiteral("b.dat")));
+    EXPECT_EQ(platform.store.read(QStringLiteral("Kestrin"), QStringLiteral("EndFiles"),
+                                  QStringLiteral("WindowState2")),
+              u"2");
+    EXPECT_EQ(platform.store.size(), 2u);
+
+    p.settings.options.EndFileOpen = false;
+    openSample(QStringLiteral("c.dat"));
+    CloseWindow(p, p.CurrentForm);
+    EXPECT_EQ(platform.store.size(), 2u);
+}
+
+} // namespace
