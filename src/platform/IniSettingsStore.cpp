@@ -11,7 +11,9 @@ IniSettingsStore::IniSettingsStore(QString configDir) : configDir_(std::move(con
         configDir_ = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
-IniSettingsStore::~IniSettingsStore() { sync(); }
+IniSettingsStore::~IniSettingsStore() {
+    sync();
+}
 
 QString IniSettingsStore::fileName(const QString& application) const {
     return configDir_ + u'/' + application + u'/' + application + QStringLiteral(".ini");
@@ -39,15 +41,18 @@ QString IniSettingsStore::read(const QString& application, const QString& sectio
     return s.value(section + u'/' + key).toString();
 }
 
-void IniSettingsStore::write(const QString& application, const QString& section,
-                             const QString& key, const QString& value) {
+void IniSettingsStore::write(const QString& application, const QString& section, const QString& key,
+                             const QString& value) {
     QSettings& s = file(application);
     s.setValue(section + u'/' + key, value);
 }
 
 void IniSettingsStore::sync() {
+    syncError_.clear();
     for (auto& [name, s] : files_) {
         s->sync();
+        if (s->status() != QSettings::NoError && syncError_.isEmpty())
+            syncError_ = QStringLiteral("設定ファイル「%1」に書き込めません。").arg(fileName(name));
         QFile::setPermissions(fileName(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 }

@@ -22,6 +22,7 @@ public:
     void write(const QString& application, const QString& section, const QString& key,
                const QString& value) override;
     void sync() override;
+    QString syncError() const override { return syncError_; }
 
     QString fileName(const QString& application) const;
 
@@ -29,6 +30,7 @@ private:
     QSettings& file(const QString& application);
 
     QString configDir_;
+    QString syncError_;
     std::map<QString, std::unique_ptr<QSettings>> files_;
 };
 

@@ -15,6 +15,8 @@ public:
                        const QString& value) = 0;
     // Makes values written by another running copy visible and ours durable.
     virtual void sync() = 0;
+    // Why the last sync() could not make every value durable; empty when it could.
+    virtual QString syncError() const { return QString(); }
 };
 
 } // namespace kestrin

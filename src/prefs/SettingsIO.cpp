@@ -294,7 +294,7 @@ QString SaveSettingsOnExit(Program& p) {
     st.write(kDir, "MacroDir", macro);
     st.raw().write(sharedSettingsAppName(), kQuorlanTool, QStringLiteral("MacroDir"), macro);
     st.raw().sync();
-    return QString();
+    return st.raw().syncError();
 }
 
 void WriteFontSettings(Program& p, bool print) {

@@ -527,5 +527,15 @@ TEST(SettingsIOIniTest, ValuesRoundTripThroughTheFilesPrivately) {
         qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
+TEST(SettingsIOIniTest, AStoreThatCannotBeWrittenIsReported) {
+    test::TempDir dir;
+    const QString blocked = dir.write(QStringLiteral("not-a-folder"), "x"); // a file, not a folder
+    IniPlatform platform{blocked + QStringLiteral("/config")};
+    Program p(platform);
+    const QString error = SaveSettingsOnExit(p);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(error.contains(QStringLiteral("Kestrin.ini"))) << error.toStdString();
+}
+
 } // namespace
 } // namespace kestrin
