@@ -11,9 +11,7 @@ IniSettingsStore::IniSettingsStore(QString configDir) : configDir_(std::move(con
         configDir_ = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
-IniSettingsStore::~IniSettingsStore() {
-    sync();
-}
+IniSettingsStore::~IniSettingsStore() { sync(); }
 
 QString IniSettingsStore::fileName(const QString& application) const {
     return configDir_ + u'/' + application + u'/' + application + QStringLiteral(".ini");
@@ -41,8 +39,8 @@ QString IniSettingsStore::read(const QString& application, const QString& sectio
     return s.value(section + u'/' + key).toString();
 }
 
-void IniSettingsStore::write(const QString& application, const QString& section, const QString& key,
-                             const QString& value) {
+void IniSettingsStore::write(const QString& application, const QString& section,
+                             const QString& key, const QString& value) {
     QSettings& s = file(application);
     s.setValue(section + u'/' + key, value);
 }
