@@ -1,12 +1,221 @@
+#include "cli/CliPlatform.h"
 #include "cli/Commands.h"
 
+#include "app/Program.h"
+#include "catalogue/Opening.h"
+#include "catalogue/Saving.h"
+#include "import/LogImport.h"
+#include "platform/Files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 #include <cstdio>
+#include <vector>
 
 namespace kestrin::cli {
 
-int runImport(const QStringList&) {
-    std::fputs("kestrin-cli import: not built yet\n", stderr);
-    return 1;
+namespace {
+
+const char kImportUsage[] =
+    "usage: kestrin-cli import [--data FILE]... [--answer yes|no] [--pcvan-key KEY]\n"
+    "                          [--new-dir DIR] LOG...\n"
+    "\n"
+    "Opens the data files (a path or a wildcard pattern each) in the order given, merges the\n"
+    "communication logs into them in the order given, and saves every changed data file: an\n"
+    "opened one over its own path, a new one under its suggested name in DIR (default: the\n"
+    "current folder; a name already taken gets the smallest free number after its first \".\").\n"
+    "Each \"追加しますか？\" question takes the next --answer (default no), each PC-VAN command\n"
+    "box the next --pcvan-key (default: the proposed command when the next --answer is yes,\n"
+    "none when it is no); the last answer given repeats. Messages go to stdout, one a line.\n";
+
+void err(const QString& text) {
+    const QByteArray b = toOutputUtf8(QStringLiteral("kestrin-cli import: ") + text + u'\n');
+    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+}
+
+int usage(const QString& text) {
+    err(text);
+    std::fputs(kImportUsage, stderr);
+    return 2;
+}
+
+// Successive answers; the last one repeats, none gives the fallback.
+template <typename T> class AnswerList {
+public:
+    void add(T v) { values_.push_back(std::move(v)); }
+    bool empty() const { return values_.empty(); }
+    T next(const T& fallback) {
+        if (values_.empty())
+            return fallback;
+        const T& v = values_[std::min(next_, values_.size() - 1)];
+        ++next_;
+        return v;
+    }
+
+private:
+    std::vector<T> values_;
+    size_t next_ = 0;
+};
+
+// The batch front end has no library-information dialog: a data file that would need it is
+// not opened.
+class CliFrame : public Frame {
+public:
+    void runNetSetDialog(NetSetDialog&) override { netSetAsked = true; }
+    bool netSetAsked = false;
+};
+
+QString absolute(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// A name in dir that no file has yet: the name itself, else the name cut after its first "."
+// (a "." added when it has none) followed by the smallest free number.
+QString freeTarget(const QString& dir, const QString& name) {
+    const QString folder = dir.endsWith(u'/') ? dir : dir + u'/';
+    if (!QFileInfo::exists(folder + name))
+        return folder + name;
+    const qsizetype dot = name.indexOf(u'.');
+    const QString stem = dot >= 0 ? name.left(dot + 1) : name + u'.';
+    for (int n = 1;; ++n) {
+        const QString candidate = folder + stem + QString::number(n);
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+int usedDataSlots(const Program& p) {
+    int n = 0;
+    for (int f = 1; f <= FormTable::kMaxData; ++f)
+        n += p.forms[f].inUse() ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+int runImport(const QStringList& args) {
+    QStringList dataFiles, logs;
+    AnswerList<Answer> answers;
+    AnswerList<QString> pcvanKeys;
+    QString newDir = QDir::currentPath();
+
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        QString a = args[i];
+        QString value;
+        bool hasValue = false;
+        if (a.startsWith(QStringLiteral("--")) && a.contains(u'=')) {
+            value = a.mid(a.indexOf(u'=') + 1);
+            a = a.left(a.indexOf(u'='));
+            hasValue = true;
+        }
+        auto takeValue = [&]() -> bool {
+            if (hasValue)
+                return true;
+            if (i + 1 >= args.size())
+                return false;
+            value = args[++i];
+            return true;
+        };
+        if (a == u"--data") {
+            if (!takeValue())
+                return usage(QStringLiteral("--data needs a file"));
+            dataFiles << value;
+        } else if (a == u"--answer") {
+            if (!takeValue() || (value != u"yes" && value != u"no"))
+                return usage(QStringLiteral("--answer takes yes or no"));
+            answers.add(value == u"yes" ? Answer::Yes : Answer::No);
+        } else if (a == u"--pcvan-key") {
+            if (!takeValue())
+                return usage(QStringLiteral("--pcvan-key needs a command"));
+            pcvanKeys.add(value);
+        } else if (a == u"--new-dir") {
+            if (!takeValue())
+                return usage(QStringLiteral("--new-dir needs a folder"));
+            newDir = value;
+        } else if (a == u"--help" || a == u"-h") {
+            std::fputs(kImportUsage, stdout);
+            return 0;
+        } else if (a == u"--") {
+            logs << args.mid(i + 1);
+            break;
+        } else if (a.startsWith(u'-') && a.size() > 1) {
+            return usage(QStringLiteral("unknown option \"") + args[i] + u'"');
+        } else {
+            logs << a;
+        }
+    }
+    if (logs.isEmpty())
+        return usage(QStringLiteral("no log given"));
+    if (!QFileInfo(newDir).isDir())
+        return usage(QStringLiteral("--new-dir \"") + newDir + QStringLiteral("\" is no folder"));
+    newDir = absolute(newDir);
+
+    int status = 0;
+    CliPlatform platform;
+    CliFrame frame;
+    Program p(platform, &frame);
+    p.settings.soundOn = false;
+
+    // The data files, in order, into slots 1, 2, ...: a file that would need a question is
+    // refused rather than opened on a guess.
+    for (const QString& data : dataFiles) {
+        bool asked = false;
+        platform.onQuestion = [&](const MessageBox&) {
+            asked = true;
+            return Answer::No;
+        };
+        frame.netSetAsked = false;
+        const int before = usedDataSlots(p);
+        OpenFiles(p, absolute(data));
+        if (asked || frame.netSetAsked) {
+            err(QStringLiteral("\"") + data +
+                QStringLiteral("\": not opened, it needs an answer to a question "
+                               "(its kind, an open copy, or its library information)"));
+            status = 1;
+        } else if (usedDataSlots(p) == before) {
+            err(QStringLiteral("\"") + data + QStringLiteral("\": no data file opened"));
+            status = 1;
+        }
+    }
+
+    QStringList logPaths;
+    for (const QString& log : logs) {
+        const QFileInfo fi(log);
+        if (!fi.isFile() || !fi.isReadable()) {
+            err(QStringLiteral("\"") + log + QStringLiteral("\": cannot read the log"));
+            status = 1;
+            continue;
+        }
+        logPaths << fi.absoluteFilePath();
+    }
+
+    platform.onQuestion = [&](const MessageBox& box) {
+        return box.buttons == Buttons::YesNo ? answers.next(Answer::No) : Answer::Cancel;
+    };
+    platform.onInput = [&](const QString&, const QString& proposed) -> std::optional<QString> {
+        if (!pcvanKeys.empty())
+            return pcvanKeys.next(QString());
+        return answers.next(Answer::No) == Answer::Yes ? std::optional<QString>(proposed)
+                                                       : std::nullopt;
+    };
+    if (!logPaths.isEmpty())
+        ImportLogs(p, logPaths);
+
+    // Save every changed data file; a new one under its suggested name, never over a file.
+    for (int f = 1; f <= FormTable::kMaxData; ++f) {
+        FormSlot& s = p.forms[f];
+        if (!s.inUse() || !s.changed)
+            continue;
+        if (s.path.startsWith(u'*'))
+            s.path = freeTarget(newDir, files::safeFileName(s.path.mid(1)));
+        p.CurrentForm = f;
+        if (SaveForm(p))
+            err(QStringLiteral("saved ") + s.path);
+        else
+            status = 1;
+    }
+    return status;
 }
 
 } // namespace kestrin::cli

@@ -1,7 +1,201 @@
 #include "import/LogImport.h"
 
+#include "app/MenuState.h"
+#include "app/Program.h"
+#include "catalogue/CatalogueWindow.h"
+#include "import/DeletionFile.h"
+#include "import/LogReaders.h"
+#include "import/LogSource.h"
+#include "import/NetDetect.h"
+#include "platform/Files.h"
+#include "prefs/Sounds.h"
+#include "prefs/StatusBar.h"
+
 namespace kestrin {
 
-void LogImportCommand(Program&) {}
+namespace {
+
+const char16_t kFileFilter[] =
+    u"ﾃｷｽﾄﾌｧｲﾙ(*.TXT)|*.txt|ﾄﾞｷｭﾒﾝﾄﾌｧｲﾙ(*.DOC)|*.doc|ﾃﾞｰﾀﾌｧｲﾙ(*.DAT)|*.dat|"
+    u"ﾛｸﾞﾌｧｲﾙ(*.LOG)|*.log|環境ﾌｧｲﾙ(*.INI)|*.ini|すべてのﾌｧｲﾙ (*.*)|*.*|"
+    u"消去ﾌｧｲﾙ(KQ*.DAT)|kq*.dat";
+
+void info(Program& p, const QString& text) {
+    p.platform.messageBox({text, Icon::Information, Buttons::Ok, 1, {}});
+}
+
+// Gives the slots the import created their windows and shows the change sign on the ones it
+// changed. Returns the last form that got a window, 0 when none.
+int finishSlots(Program& p) {
+    int lastCreated = 0;
+    for (int f = 1; f <= FormTable::kMaxData; ++f) {
+        FormSlot& s = p.forms[f];
+        if (s.caption.startsWith(QStringLiteral("**"))) {
+            s.caption.remove(0, 2);
+            p.CurrentForm = f;
+            const bool first = p.forms.OpenDataCount == 0;
+            ++p.forms.OpenDataCount;
+            if (first)
+                UpdateMenuState(p);
+            s.topEntry = 1;
+            s.caretRow = 0;
+            if (!p.frame().createCatalogueWindow(f)) {
+                p.platform.messageBox(
+                    {QStringLiteral("メモリが足りません。このファイルを閉じます。"),
+                     Icon::Critical,
+                     Buttons::Ok,
+                     1,
+                     {}});
+                p.frame().destroyCatalogueWindow(f);
+                p.forms.freeSlot(f);
+                --p.forms.OpenDataCount;
+                UpdateMenuState(p);
+                continue;
+            }
+            s.changed = true;
+            RedrawCatalogue(p);
+            p.frame().catalogueChanged(f);
+            lastCreated = f;
+        } else if (s.caption.startsWith(u'*')) {
+            s.caption.remove(0, 1);
+            p.CurrentForm = f;
+            s.changed = true;
+            RedrawCatalogue(p);
+            p.frame().catalogueChanged(f);
+        }
+    }
+    return lastCreated;
+}
+
+} // namespace
+
+QString ImportSummaryText(const ImportCounters& c) {
+    if (c.total() > 0)
+        return QString::number(c.added) + QStringLiteral("個追加、") + QString::number(c.updated) +
+               QStringLiteral("個更新、") + QString::number(c.deleted) +
+               QStringLiteral("個消去しました。");
+    return QStringLiteral("追加、更新する必要のあるデータが見つかりません。");
+}
+
+QString ImportRefusedText(int64_t refused) {
+    return QString::number(FormTable::kMaxEntries) + QStringLiteral("行を超えるため、") +
+           QString::number(refused) + QStringLiteral("個のデータを追加できませんでした。");
+}
+
+ImportCounters ImportLogs(Program& p, const QStringList& logPaths, const QDate& today) {
+    ImportContext ctx;
+    {
+        WaitCursor wait(p.platform);
+        ctx.savedForm = p.CurrentForm;
+        p.CurrentForm = 0;
+
+        DeletionFile deletion;
+        const QString openError = deletion.open(files::programFolder(), today);
+        if (openError.isEmpty())
+            ctx.deletion = &deletion;
+        else
+            ctx.pendingError = openError;
+
+        for (const QString& path : logPaths) {
+            ctx.logFolder = files::folderPart(path);
+            if (!ctx.logFolder.endsWith(u'/'))
+                ctx.logFolder += u'/';
+            ctx.logName = files::fileNamePart(path);
+            QString error;
+            std::optional<QByteArray> bytes = files::readAll(path, &error);
+            if (!bytes) {
+                ctx.pendingError = error;
+                continue;
+            }
+            const int net = DetectNetInLog(*bytes);
+            LogSource log(std::move(*bytes));
+            switch (net) {
+            case NetTable::NiftyServe:
+                ReadNiftyLog(p, ctx, log);
+                break;
+            case NetTable::PcVan:
+                ReadPcVanLog(p, ctx, log);
+                break;
+            case NetTable::YuiNet:
+                ReadYuiNetLog(p, ctx, log);
+                break;
+            case NetTable::TokyoBbs:
+                ReadTokyoBbsLog(p, ctx, log);
+                break;
+            default:
+                info(p, QStringLiteral("「NIFTY,PC-VAN,ゆいNET,東京BBS」以外、変更できません。\n") +
+                            QStringLiteral("メモ帳などで作成してください。"));
+                break;
+            }
+        }
+
+        ctx.deletion = nullptr;
+        if (!deletion.error().isEmpty())
+            ctx.pendingError = deletion.error();
+        const QString closeError = deletion.close();
+        if (!closeError.isEmpty())
+            ctx.pendingError = closeError;
+
+        const int lastCreated = finishSlots(p);
+        p.CurrentForm = lastCreated != 0 ? lastCreated : ctx.savedForm;
+    }
+
+    if (ctx.counters.refused > 0) {
+        PlaySoundEvent(p, Over);
+        p.platform.messageBox(
+            {ImportRefusedText(ctx.counters.refused), Icon::Critical, Buttons::Ok, 1, {}});
+    }
+    p.showPendingError(ctx.pendingError);
+    PlaySoundEvent(p, DatAdd);
+    if (ctx.counters.total() > 0) {
+        PosXY(p, p.CurrentForm);
+        ShowMarkCounters(p, p.CurrentForm);
+    }
+    info(p, ImportSummaryText(ctx.counters));
+    return ctx.counters;
+}
+
+void LogImportCommand(Program& p) {
+    ClearStatusHint(p);
+    FileDialogRequest request;
+    request.title = QStringLiteral("通信ﾛｸﾞﾌｧｲﾙ");
+    request.filter = QString::fromUtf16(kFileFilter);
+    request.filterIndex = 4;
+    request.initialDir = p.settings.LogDir;
+    request.multiSelect = true;
+    request.mustExist = true;
+    const FileDialogResult chosen = p.platform.openFileDialog(request);
+    if (chosen.cancelled())
+        return;
+    if (!chosen.chosen()) {
+        p.platform.messageBox({chosen.text, Icon::None, Buttons::Ok, 1, {}});
+        return;
+    }
+
+    // Nothing of the dialog may stay on screen while the import runs.
+    p.frame().statusChanged();
+    for (int f = -FormTable::kMaxResults; f <= FormTable::kMaxData; ++f)
+        if (f != 0 && p.forms[f].inUse())
+            p.frame().catalogueChanged(f);
+
+    QString folder;
+    QStringList paths;
+    if (chosen.text.contains(QChar(0))) {
+        const QStringList parts = chosen.text.split(QChar(0));
+        folder = parts.front();
+        if (!folder.endsWith(u'/'))
+            folder += u'/';
+        for (qsizetype i = 1; i < parts.size(); ++i)
+            if (!parts[i].isEmpty())
+                paths << folder + parts[i];
+    } else {
+        const qsizetype slash = chosen.text.lastIndexOf(u'/');
+        folder = chosen.text.left(slash + 1);
+        paths << chosen.text;
+    }
+    p.settings.LogDir = folder.size() > 1 && folder.endsWith(u'/') ? folder.chopped(1) : folder;
+
+    ImportLogs(p, paths);
+}
 
 } // namespace kestrin

@@ -1,10 +1,32 @@
 #pragma once
 
+#include "import/ImportContext.h"
+
+#include <QDate>
+#include <QStringList>
+
 namespace kestrin {
 
 struct Program;
 
 // "データ追加＆更新(&A)": asks for communication logs and merges them into the data files.
 void LogImportCommand(Program& p);
+// The same handler under its own name.
+inline void ImportLogFiles(Program& p) {
+    LogImportCommand(p);
+}
+
+// The import itself, after the logs were chosen: every log in order through DetectNet and its
+// reader, with one deletion file for the day in the program's folder; then the new and changed
+// slots get their windows and captions, the counters are refreshed and the summary is shown.
+// Returns the counts.
+ImportCounters ImportLogs(Program& p, const QStringList& logPaths,
+                          const QDate& today = QDate::currentDate());
+
+// The summary message for the counts, or the no-change message.
+QString ImportSummaryText(const ImportCounters& counters);
+
+// The message of the refused entry lines (a data file already held 10000 entries).
+QString ImportRefusedText(int64_t refused);
 
 } // namespace kestrin

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace kestrin {
+
+class DeletionFile;
+
+// The three counts an import reports, raised by the merge and never lowered; refused counts
+// the entry lines that could not be added because their data file already held 10000
+// entries.
+struct ImportCounters {
+    int64_t added = 0;
+    int64_t updated = 0;
+    int64_t deleted = 0;
+    int64_t refused = 0;
+
+    int64_t total() const { return added + updated + deleted; }
+};
+
+// What the driver and the readers share for one import command.
+struct ImportContext {
+    QString logFolder;                // folder of the log being read, ends in "/"
+    QString logName;                  // the log's file name, without folder
+    DeletionFile* deletion = nullptr; // the day's deletion file; null when it could not be opened
+    int savedForm = 0;                // CurrentForm before the command
+    ImportCounters counters;
+    QString pendingError; // the last failure, shown once at the end
+
+    QString logPath() const { return logFolder + logName; }
+
+    // The entry numbers of a data slot, read once per entry and kept in step by the merge,
+    // so that merging never parses a stored entry twice.
+    struct EntryNumbers {
+        int net = -1;
+        bool descending = true; // every number is at most the one above it
+        std::vector<double> numbers;
+    };
+    std::array<EntryNumbers, 51> entryNumbers;
+};
+
+} // namespace kestrin

@@ -1,0 +1,57 @@
+#include "import/LogSource.h"
+
+#include "app/Program.h"
+#include "import/ImportContext.h"
+#include "import/LogReaders.h"
+#include "platform/Files.h"
+#include "prefs/StatusBar.h"
+#include "text/Text.h"
+
+namespace kestrin {
+
+ReadProgress::ReadProgress(Program& p, int64_t total) : p_(p), total_(total) {
+    BeginGauge(p_);
+}
+
+void ReadProgress::add(int64_t bytes) {
+    done_ += bytes;
+    const int percent = percentOf(done_, total_);
+    if (percent != last_) {
+        last_ = percent;
+        UpdateGauge(p_, percent);
+    }
+}
+
+void ReadProgress::end() {
+    EndGauge(p_);
+}
+
+namespace {
+
+template <typename Read> void readFile(Program& p, ImportContext& ctx, Read read) {
+    QString error;
+    std::optional<QByteArray> bytes = files::readAll(ctx.logPath(), &error);
+    if (!bytes) {
+        ctx.pendingError = error;
+        return;
+    }
+    LogSource log(std::move(*bytes));
+    read(p, ctx, log);
+}
+
+} // namespace
+
+void LogNif(Program& p, ImportContext& ctx) {
+    readFile(p, ctx, ReadNiftyLog);
+}
+void LogPcv(Program& p, ImportContext& ctx) {
+    readFile(p, ctx, ReadPcVanLog);
+}
+void LogYui(Program& p, ImportContext& ctx) {
+    readFile(p, ctx, ReadYuiNetLog);
+}
+void LogTky(Program& p, ImportContext& ctx) {
+    readFile(p, ctx, ReadTokyoBbsLog);
+}
+
+} // namespace kestrin

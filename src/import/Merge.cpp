@@ -1,0 +1,364 @@
+#include "import/Merge.h"
+
+#include "app/Program.h"
+#include "import/DeletionFile.h"
+#include "import/ImportText.h"
+#include "prefs/Sounds.h"
+
+#include <algorithm>
+
+namespace kestrin {
+
+using namespace logtext;
+
+namespace {
+
+// Identity fields (two ranges, the second running to the end) and count field of the nets
+// that update entries.
+struct MergeFields {
+    int idStart, idLength, idRestStart, countStart, countLength;
+};
+
+const MergeFields* mergeFields(int net) {
+    static const MergeFields nifty{7, 25, 38, 33, 4};
+    static const MergeFields pcvan{6, 38, 53, 45, 7};
+    static const MergeFields yui{5, 16, 27, 22, 4};
+    switch (net) {
+    case NetTable::PcVan:
+        return &pcvan;
+    case NetTable::YuiNet:
+        return &yui;
+    case NetTable::TokyoBbs:
+        return nullptr;
+    default:
+        return &nifty;
+    }
+}
+
+bool sameIdentity(const MergeFields& f, QStringView a, QStringView b) {
+    return cols(a, f.idStart, f.idLength) == cols(b, f.idStart, f.idLength) &&
+           colsToEnd(a, f.idRestStart) == colsToEnd(b, f.idRestStart);
+}
+
+bool countGrew(const MergeFields& f, QStringView line, QStringView entry) {
+    return numeric(cols(line, f.countStart, f.countLength)) >
+           numeric(cols(entry, f.countStart, f.countLength));
+}
+
+// The entry numbers of a form, rebuilt when the form is met for the first time in this
+// import (or was changed behind the merge's back).
+ImportContext::EntryNumbers& numbersOf(Program& p, ImportContext& ctx, int form) {
+    ImportContext::EntryNumbers& c = ctx.entryNumbers[size_t(form)];
+    const FormSlot& s = p.forms[form];
+    if (c.net != s.net || c.numbers.size() != s.entries.size()) {
+        c.net = s.net;
+        c.numbers.clear();
+        c.numbers.reserve(s.entries.size());
+        c.descending = true;
+        for (const QString& e : s.entries) {
+            const double n = LibraryEntryNumber(s.net, e);
+            if (!c.numbers.empty() && c.numbers.back() < n)
+                c.descending = false;
+            c.numbers.push_back(n);
+        }
+    }
+    return c;
+}
+
+bool validDataForm(const Program& p, int form) {
+    return form >= 1 && form <= FormTable::kMaxData && p.forms[form].inUse();
+}
+
+// The three changes of a form's entries. Each keeps the number cache, the counters and the
+// change marker in step.
+
+bool insertAt(Program& p, ImportContext& ctx, ImportContext::EntryNumbers& c, int form, int pos,
+              const QString& line, double n) {
+    if (p.forms[form].entryCount() >= FormTable::kMaxEntries) {
+        ++ctx.counters.refused;
+        return false;
+    }
+    p.forms.insertEntry(form, pos, line, MarkState::Unmarked);
+    c.numbers.insert(c.numbers.begin() + (pos - 1), n);
+    if (c.descending && ((pos > 1 && c.numbers[size_t(pos - 2)] < n) ||
+                         (size_t(pos) < c.numbers.size() && c.numbers[size_t(pos)] > n)))
+        c.descending = false;
+    ++ctx.counters.added;
+    MarkFormChanged(p, form);
+    return true;
+}
+
+void recordIfMarked(Program& p, ImportContext& ctx, int form, int pos) {
+    const FormSlot& s = p.forms[form];
+    if (s.mark(pos) != MarkState::Unmarked && ctx.deletion)
+        ctx.deletion->write(p.nets.name(s.net), s.Command, s.entry(pos));
+}
+
+void removeAt(Program& p, ImportContext& ctx, ImportContext::EntryNumbers& c, int form, int pos) {
+    recordIfMarked(p, ctx, form, pos);
+    p.forms.removeEntry(form, pos);
+    c.numbers.erase(c.numbers.begin() + (pos - 1));
+    ++ctx.counters.deleted;
+    MarkFormChanged(p, form);
+}
+
+void replaceAt(Program& p, ImportContext& ctx, int form, int pos, const QString& line) {
+    recordIfMarked(p, ctx, form, pos);
+    p.forms.replaceEntry(form, pos, line, MarkState::Unmarked);
+    ++ctx.counters.updated;
+    ++ctx.counters.deleted;
+    MarkFormChanged(p, form);
+}
+
+// Same number: the text follows a grown count (mark kept), or the changed line replaces the
+// entry.
+void updateOrReplace(Program& p, ImportContext& ctx, const MergeFields& f, int form, int pos,
+                     const QString& line) {
+    const QString& entry = p.forms[form].entry(pos);
+    if (sameIdentity(f, line, entry)) {
+        if (countGrew(f, line, entry)) {
+            p.forms.replaceEntry(form, pos, line, p.forms[form].mark(pos));
+            ++ctx.counters.updated;
+            MarkFormChanged(p, form);
+        }
+        return;
+    }
+    replaceAt(p, ctx, form, pos, line);
+}
+
+} // namespace
+
+double LibraryEntryNumber(int net, QStringView text) {
+    switch (net) {
+    case NetTable::YuiNet:
+        return numeric(cols(text, 1, 3));
+    case NetTable::TokyoBbs: {
+        int k = 0;
+        while (k < 4 && at(text, k + 1) == QChar(0xFF65))
+            ++k;
+        return numeric(cols(text, k + 1, 5 - k));
+    }
+    default:
+        return numeric(cols(text, 1, 4));
+    }
+}
+
+bool LibraryKeyMatches(int net, const QString& command, const QString& key) {
+    switch (net) {
+    case NetTable::YuiNet:
+        return numeric(command) == numeric(key);
+    case NetTable::TokyoBbs:
+        return trimmed(command) == key;
+    default: {
+        // The Command in upper case equals the key; ASCII is compared without building the
+        // upper-case copy.
+        if (command.size() == key.size()) {
+            bool ascii = true;
+            qsizetype i = 0;
+            for (; i < command.size(); ++i) {
+                const char16_t c = command[i].unicode();
+                if (c >= 0x80) {
+                    ascii = false;
+                    break;
+                }
+                const char16_t u = (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c;
+                if (u != key[i].unicode())
+                    return false;
+            }
+            if (ascii)
+                return true;
+        }
+        return upper(command) == key;
+    }
+    }
+}
+
+int FindLibraryForm(const Program& p, int net, const QString& key) {
+    for (int f = 1; f <= FormTable::kMaxData; ++f) {
+        const FormSlot& s = p.forms[f];
+        if (s.inUse() && s.net == net && LibraryKeyMatches(net, s.Command, key))
+            return f;
+    }
+    return 0;
+}
+
+void MarkFormChanged(Program& p, int form) {
+    QString& caption = p.forms[form].caption;
+    if (!caption.startsWith(u'*'))
+        caption.prepend(u'*');
+}
+
+int ChooseTarget(Program& p, ImportContext& ctx, int net, QString& key, MergeCursor* cursor,
+                 const DescribeLibrary& describe, bool* answered) {
+    if (answered)
+        *answered = false;
+    // 1. The form worked on last, when it is of this net and names this library.
+    const int current = p.CurrentForm;
+    if (validDataForm(p, current) && p.forms[current].net == net &&
+        LibraryKeyMatches(net, p.forms[current].Command, key))
+        return current;
+
+    // 2. Any open data file of the library.
+    p.CurrentForm = FindLibraryForm(p, net, key);
+    if (p.CurrentForm != 0) {
+        if (cursor)
+            cursor->reset();
+        return p.CurrentForm;
+    }
+
+    // 3.-5. A new data file, if there is room and the user agrees.
+    const int free = p.forms.freeDataSlot();
+    PlaySoundEvent(p, DatAddMsg);
+    const QString logName = upper(ctx.logName);
+    auto decline = [&] {
+        p.CurrentForm = 0;
+        return 0;
+    };
+    if (free == 0) {
+        p.platform.messageBox(
+            {QStringLiteral("「") + logName + QStringLiteral("」に「") + key +
+                 QStringLiteral("」のデータが見つかりましたが、\n") +
+                 QStringLiteral("これ以上フォームを表示できないため追加しません。"),
+             Icon::Information,
+             Buttons::Ok,
+             1,
+             {}});
+        return decline();
+    }
+    if (net == NetTable::PcVan) {
+        const std::optional<QString> answer = p.platform.inputBox(
+            QStringLiteral("「") + logName + QStringLiteral("」にデータが見つかりました。\n") +
+                QStringLiteral("追加しますか？(ｺﾏﾝﾄﾞを修正してください)"),
+            QStringLiteral("Kestrin for Windows"), key);
+        const QString typed = answer ? upper(trimmed(*answer)) : QString();
+        if (typed.isEmpty())
+            return decline();
+        key = typed;
+        if (answered)
+            *answered = true;
+        p.CurrentForm = FindLibraryForm(p, net, key);
+        if (p.CurrentForm != 0) {
+            if (cursor)
+                cursor->reset();
+            return p.CurrentForm;
+        }
+    } else {
+        const Answer a =
+            p.platform.messageBox({QStringLiteral("「") + logName + QStringLiteral("」に「") + key +
+                                       QStringLiteral("」のデータが見つかりました。\n") +
+                                       QStringLiteral("追加しますか？"),
+                                   Icon::Question,
+                                   Buttons::YesNo,
+                                   1,
+                                   {}});
+        if (a != Answer::Yes)
+            return decline();
+    }
+
+    // 6. The new slot; it gets its window when the import ends.
+    const NewLibrary info = describe(key);
+    p.forms.resetForLoad(free);
+    FormSlot& s = p.forms[free];
+    s.net = net;
+    s.Command = key;
+    s.Msg1 = info.msg1;
+    s.Msg2 = info.msg2;
+    s.caption = QStringLiteral("**") + p.nets.name(net) + QStringLiteral(" [New File]");
+    s.path = u'*' + info.fileName;
+    s.topEntry = 1;
+    s.caretRow = 0;
+    s.changed = false;
+    ctx.entryNumbers[size_t(free)] = {net, true, {}};
+    p.CurrentForm = free;
+    if (cursor)
+        cursor->reset();
+    return free;
+}
+
+void MergeListingLine(Program& p, ImportContext& ctx, int form, const QString& line,
+                      MergeCursor& cursor) {
+    if (!validDataForm(p, form))
+        return;
+    const int net = p.forms[form].net;
+    const MergeFields& fields = *(mergeFields(net) ? mergeFields(net) : mergeFields(0));
+    ImportContext::EntryNumbers& c = numbersOf(p, ctx, form);
+    const double n = LibraryEntryNumber(net, line);
+    int& pos = cursor.position;
+    pos = std::clamp(pos, 1, p.forms[form].entryCount() + 1);
+    for (;;) {
+        if (pos > p.forms[form].entryCount()) {
+            // Past the last entry there is nothing to skip, remove or replace: the line is
+            // appended.
+            cursor.aligned = true;
+            if (insertAt(p, ctx, c, form, pos, line, n))
+                ++pos;
+            return;
+        }
+        const double e = c.numbers[size_t(pos - 1)];
+        if (e > n) {
+            if (!cursor.aligned)
+                ++pos; // newer than the listed run: left alone
+            else
+                removeAt(p, ctx, c, form, pos); // skipped by the listing: withdrawn
+            continue;
+        }
+        cursor.aligned = true;
+        if (e < n) {
+            if (insertAt(p, ctx, c, form, pos, line, n))
+                ++pos;
+            return;
+        }
+        updateOrReplace(p, ctx, fields, form, pos, line);
+        ++pos;
+        return;
+    }
+}
+
+void MergeSingleLine(Program& p, ImportContext& ctx, int form, const QString& line) {
+    if (!validDataForm(p, form))
+        return;
+    const int net = p.forms[form].net;
+    ImportContext::EntryNumbers& c = numbersOf(p, ctx, form);
+    const double n = LibraryEntryNumber(net, line);
+    // The first position whose number is at most n, scanning from the top.
+    size_t index;
+    if (c.descending)
+        index = size_t(std::partition_point(c.numbers.begin(), c.numbers.end(),
+                                            [n](double e) { return e > n; }) -
+                       c.numbers.begin());
+    else
+        index = size_t(
+            std::find_if(c.numbers.begin(), c.numbers.end(), [n](double e) { return e <= n; }) -
+            c.numbers.begin());
+    const int pos = int(index) + 1;
+    const bool pastEnd = index >= c.numbers.size();
+    const double e = pastEnd ? 0.0 : c.numbers[index];
+
+    if (net == NetTable::TokyoBbs) {
+        if (at(line, 24) == u'*') {
+            if (e == n && !pastEnd)
+                removeAt(p, ctx, c, form, pos);
+        } else if (e < n) {
+            insertAt(p, ctx, c, form, pos, line, n);
+        }
+        return;
+    }
+
+    const MergeFields& fields = *(mergeFields(net) ? mergeFields(net) : mergeFields(0));
+    const bool flagged = at(line, 44) == u'*';
+    if (e < n) {
+        insertAt(p, ctx, c, form, pos, line, n);
+    } else if (e == n) {
+        if (pastEnd) {
+            // Nothing stands here to remove or replace.
+            if (!flagged)
+                insertAt(p, ctx, c, form, pos, line, n);
+        } else if (flagged) {
+            removeAt(p, ctx, c, form, pos);
+        } else {
+            updateOrReplace(p, ctx, fields, form, pos, line);
+        }
+    }
+}
+
+} // namespace kestrin

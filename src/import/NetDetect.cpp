@@ -1,0 +1,53 @@
+#include "import/NetDetect.h"
+
+#include "import/ImportText.h"
+#include "platform/Files.h"
+#include "text/Cp932.h"
+
+namespace kestrin {
+
+int BannerNet(const QString& line) {
+    struct Banner {
+        int net;
+        const char16_t* text;
+    };
+    static const Banner banners[] = {
+        {1, u"ようこそNIFTY-Serveへ"},
+        {1, u"by NIFTY Corporation"},
+        {1, u"NIFTY-Serve     TOP"},
+        {2, u"★☆★ようこそＰＣ－ＶＡＮワールドへ★☆★"},
+        {2, u"ＰＣ－ＶＡＮはＮＥＣ提供の総合パーソナル通信サービスです"},
+        {2, u"＝＝＝ＰＣ－ＶＡＮ＝＝＝  (MAIN)"},
+        {3, u"＝＝＝＝＝　Ｐｅｏｐｌｅにご参加いただきありがとうございます。　＝＝＝＝＝"},
+        {3, u"===  Peopleからのお知らせ"},
+        {3, u"1. ようこそPeopleへ               2. メール＆コミュニケーション"},
+        {4, u"＄＄＄＄　　 　Ｗｅｌｃｏｍｅ　ｔｏ　ｔｈｉｓ　ゆい　Ｗｏｒｌｄ！　　  ＄＄＄＄"},
+        {4, u"◆　 《鎌倉》　ゆいＮＥＴ　 ◆           SINCE 1991.12.1"},
+        {4, u"％％「ゆいＮＥＴの時間制限案内」％％"},
+        {5, u"☆ Ｈello Ｅverybody！ This is the Ｔokyo Ｃity's Ｊoyful Ｎetwork．"},
+        {5, u"◆ 東京BBSは御希望のボードをお作りしています。ID:ｼﾝｷｾｯﾁｸﾝまでお気軽に"},
+        {5, u"―――― TOKYO  BBS ――――"},
+    };
+    for (const Banner& b : banners)
+        if (line == QStringView(b.text))
+            return b.net;
+    return 0;
+}
+
+int DetectNetInLog(const QByteArray& bytes) {
+    int net = 0;
+    files::forEachLine(bytes, [&](const char* a, const char* b) {
+        if (net != 0 || b - a < 18) // no banner is shorter than 18 bytes
+            return;
+        const QString line = cp932::decode(std::string_view(a, size_t(b - a)));
+        net = BannerNet(logtext::trimmed(line).toString());
+    });
+    return net;
+}
+
+int DetectNet(const QString& path) {
+    const std::optional<QByteArray> bytes = files::readAll(path);
+    return bytes ? DetectNetInLog(*bytes) : 0;
+}
+
+} // namespace kestrin

@@ -1,0 +1,190 @@
+#include "app/Program.h"
+#include "import/ImportText.h"
+#include "import/LogReaders.h"
+#include "import/LogSource.h"
+#include "import/Merge.h"
+#include "platform/Files.h"
+
+#include <array>
+
+namespace kestrin {
+
+using namespace logtext;
+
+namespace {
+
+constexpr int kLibraryLines = 30;
+
+bool isTitleLine(QStringView l) {
+    return l.startsWith(u'＜') && l.contains(u'＞');
+}
+
+// The number typed after a prompt: from the second character of a line that begins with
+// "＞", else after the first ASCII ">"; nullopt when the line has neither.
+std::optional<int> typedNumber(QStringView l) {
+    if (l.startsWith(u'＞'))
+        return wholeNumber(l.mid(1));
+    const qsizetype gt = l.indexOf(u'>');
+    if (gt >= 0)
+        return wholeNumber(l.mid(gt + 1));
+    return std::nullopt;
+}
+
+bool leavesForum(QStringView trimmedLine) {
+    static const char16_t* const lines[] = {
+        u"ファイルファインダー    FILEFIND",
+        u"FGAL File Finder    FGALFF",
+        u"Windows File Finder    WINFF",
+        u"Graphics File Finder    GRAPHFF",
+        u"IBM File Finder    IBMFF",
+        u"NEC/EPSON File Finder    NECFF",
+        u"Macintosh File Finder    MACFF",
+        u"SHARP File Finder    SHARPFF",
+        u"FUJITSU File Finder    FJFF",
+        u"電子メール（1:受信　2:送信　3:送信簿　0:その他　E:終了）",
+    };
+    for (const char16_t* l : lines)
+        if (trimmedLine == QStringView(l))
+            return true;
+    return false;
+}
+
+bool hasEntryShape(QStringView l) {
+    return numeric(cols(l, 1, 4)) > 0 && blanksAt(l, 5, 2) && at(l, 15) == u' ' &&
+           at(l, 24) == u' ' && at(l, 32) == u' ' && at(l, 37) == u' ' && at(l, 39) == u' ';
+}
+
+class NiftyReader {
+public:
+    NiftyReader(Program& p, ImportContext& ctx) : p_(p), ctx_(ctx) {}
+
+    void line(const QString& l) {
+        const double leadingNumber = numeric(cols(l, 1, 4));
+        // 1. Forum title.
+        if (isTitleLine(l)) {
+            titleLine_ = l;
+            menuChoice_ = 0;
+            setLibrary(0);
+            forgetLibraryLines();
+            keyValid_ = false;
+        }
+        // 2. Forum menu choice right after the title.
+        if (isTitleLine(previousLine_) && l.size() == 4) {
+            if (std::optional<int> n = typedNumber(l)) {
+                menuChoice_ = *n;
+                setLibrary(0);
+            }
+        }
+        // 3. The library list.
+        if (previousLine_ == QStringView(u"番号　総数　登録済　最新　　ライブラリ名")) {
+            if (leadingNumber > 0) {
+                const int n = wholeNumber(cols(l, 1, 4));
+                if (n >= 1 && n <= kLibraryLines)
+                    libraryLines_[size_t(n)] = l;
+            } else if (std::optional<int> n = typedNumber(l)) {
+                menuChoice_ = 4;
+                setLibrary(*n);
+            }
+        }
+        // 4. The data library menu.
+        if (cols(previousLine_, 1, 8) == QStringView(u"データライブラリ"))
+            menuChoice_ = 4;
+        // 5. A library heading.
+        if (l.startsWith(QStringView(u"－ LIB")) && l.endsWith(u'－')) {
+            menuChoice_ = 4;
+            const int n = wholeNumber(cols(l, 6, 4));
+            setLibrary(n);
+            if (n >= 1 && n <= kLibraryLines)
+                libraryLines_[size_t(n)] = l;
+        }
+        // 6. Leaving the forum.
+        if (leavesForum(trimmed(l))) {
+            titleLine_.clear();
+            menuChoice_ = 0;
+            setLibrary(0);
+            forgetLibraryLines();
+        }
+        // 7. The significant line the next line is read against.
+        const bool setCommand =
+            l.startsWith(u'＞') && upper(cols(l, 1, 4)) == QStringView(u"＞SET");
+        if (!(setCommand || leadingNumber != 0 || l.startsWith(u'*')))
+            previousLine_ = l;
+        // 8. An entry line.
+        if (!titleLine_.isEmpty() && menuChoice_ == 4 && libraryNumber_ > 0 && l.size() > 40) {
+            if (hasEntryShape(l))
+                entry(l);
+            else
+                cursor_.reset();
+        }
+    }
+
+private:
+    void setLibrary(int n) {
+        if (n != libraryNumber_)
+            keyValid_ = false;
+        libraryNumber_ = n;
+    }
+    void forgetLibraryLines() {
+        for (QString& s : libraryLines_)
+            s.clear();
+    }
+    QString goWord() const { return upper(trimmed(right(titleLine_, 8))); }
+
+    void entry(const QString& l) {
+        if (!keyValid_) {
+            key_ = goWord() + u'/' + QString::number(libraryNumber_);
+            keyValid_ = true;
+        }
+        QString key = key_;
+        const int target =
+            ChooseTarget(p_, ctx_, NetTable::NiftyServe, key, &cursor_, [this](const QString&) {
+                QString name = goWord() + u'.' +
+                               (libraryNumber_ < 10 && libraryNumber_ >= 0
+                                    ? QStringLiteral("0") + QString::number(libraryNumber_)
+                                    : QString::number(libraryNumber_));
+                return NewLibrary{titleLine_, libraryLines(), files::safeFileName(name)};
+            });
+        if (target == 0) {
+            setLibrary(0);
+            return;
+        }
+        if (!cursor_.aligned) {
+            FormSlot& s = p_.forms[target];
+            s.Msg1 = titleLine_;
+            s.Msg2 = libraryLines();
+        }
+        MergeListingLine(p_, ctx_, target, l, cursor_);
+    }
+    QString libraryLines() const {
+        return libraryNumber_ >= 1 && libraryNumber_ <= kLibraryLines
+                   ? libraryLines_[size_t(libraryNumber_)]
+                   : QString();
+    }
+
+    Program& p_;
+    ImportContext& ctx_;
+    QString titleLine_;
+    QString previousLine_;
+    int menuChoice_ = 0;
+    int libraryNumber_ = 0;
+    std::array<QString, kLibraryLines + 1> libraryLines_;
+    MergeCursor cursor_;
+    QString key_;
+    bool keyValid_ = false;
+};
+
+} // namespace
+
+void ReadNiftyLog(Program& p, ImportContext& ctx, LogSource& log) {
+    ReadProgress progress(p, log.size());
+    NiftyReader reader(p, ctx);
+    QString line;
+    int64_t bytes = 0;
+    while (log.next(line, &bytes)) {
+        reader.line(line);
+        progress.add(bytes);
+    }
+    progress.end();
+}
+
+} // namespace kestrin
