@@ -302,6 +302,7 @@ void CatalogueView::mouseMoveEvent(QMouseEvent*) {
 }
 
 void CatalogueView::wheelEvent(QWheelEvent* e) {
+    // The wheel turns the scroll bars, whose changes scroll as a drag would.
     bool sideways = e->angleDelta().x() != 0 && e->angleDelta().y() == 0;
     QCoreApplication::sendEvent(sideways ? hbar_ : vbar_, e);
 }

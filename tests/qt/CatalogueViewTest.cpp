@@ -140,6 +140,21 @@ TEST_F(CatalogueViewTest, KeysMoveTheCaretAndScroll) {
     EXPECT_EQ(p.forms[f].topEntry, 20);
 }
 
+TEST_F(CatalogueViewTest, WheelScrollsAndStopsAtTheEnds) {
+    int f = addData(60);
+    CatalogueView& v = show(f);
+    auto wheel = [&](int dy) {
+        QPointF at = v.rowRect(1).center();
+        QWheelEvent e(at, v.mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&v, &e);
+    };
+    wheel(120); // already at the top
+    EXPECT_EQ(p.forms[f].topEntry, 1);
+    wheel(-120);
+    EXPECT_GT(p.forms[f].topEntry, 1);
+}
+
 TEST_F(CatalogueViewTest, CaretRowIsGrey) {
     int f = addData(30);
     CatalogueView& v = show(f);
