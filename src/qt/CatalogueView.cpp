@@ -111,10 +111,8 @@ CatalogueView::CatalogueView(Program& p, int form, QWidget* parent)
     hbar_->setObjectName(QStringLiteral("HScroll1"));
     // The keys of the scroll bars are the window's keys; clicking them must not take the
     // focus away from the window either.
-    for (QScrollBar* bar : {vbar_, hbar_}) {
-        bar->setFocusPolicy(Qt::NoFocus);
-        bar->setMouseTracking(true);
-    }
+    vbar_->setFocusPolicy(Qt::NoFocus);
+    hbar_->setFocusPolicy(Qt::NoFocus);
     hbar_->setSingleStep(kCatalogueHSmallChange);
     hbar_->setPageStep(kCatalogueHLargeChange);
     vbar_->setSingleStep(1);
