@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPixmap>
+
 class QWidget;
 
 namespace kestrin {
@@ -8,5 +10,8 @@ struct Program;
 
 // The version box frmAbout, shown modally.
 void showAboutBox(Program& p, QWidget* parent);
+
+// The program's own picture, size x size pixels.
+QPixmap aboutPicture(int size);
 
 } // namespace kestrin

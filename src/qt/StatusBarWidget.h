@@ -20,9 +20,17 @@ public:
     // Repaints the gauge at once (called during long operations).
     void refreshGauge();
 
+    QLabel* hintLabel() const { return hint_; }
+    QLabel* counterLabel(int i) const { return counters_[i]; }
+    QLabel* indicatorLabel() const { return indicator_; }
+    QWidget* gauge() const { return gauge_; }
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void placeItems();
@@ -31,6 +39,7 @@ private:
     QLabel* hint_;
     QLabel* counters_[3];
     QLabel* indicator_;
+    QWidget* gauge_;
 };
 
 } // namespace kestrin

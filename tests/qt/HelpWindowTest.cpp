@@ -1,0 +1,78 @@
+#include "qt/HelpWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+namespace kestrin {
+namespace {
+
+TEST(HelpWindow, OpensAContextPageAndTheOtherCommands) {
+    ASSERT_TRUE(showHelpWindow(HelpCommand::Context, 104, QString()).isEmpty());
+    HelpWindow* w = HelpWindow::instance();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->currentPage(), QStringLiteral("context-104.html"));
+    EXPECT_TRUE(w->browser()->toPlainText().contains(QStringLiteral("データ追加＆更新")));
+
+    EXPECT_TRUE(showHelpWindow(HelpCommand::HelpOnHelp, 0, QString()).isEmpty());
+    EXPECT_EQ(HelpWindow::instance(), w); // one window for the program
+    EXPECT_EQ(w->currentPage(), QStringLiteral("helponhelp.html"));
+
+    EXPECT_TRUE(showHelpWindow(HelpCommand::Contents, 0, QString()).isEmpty());
+    EXPECT_EQ(w->currentPage(), QStringLiteral("index.html"));
+    EXPECT_GT(w->contentsList()->count(), 16);
+
+    EXPECT_FALSE(showHelpWindow(HelpCommand::Context, 9999, QString()).isEmpty());
+}
+
+TEST(HelpWindow, KeywordSearchSelectsAsYouType) {
+    ASSERT_TRUE(showHelpWindow(HelpCommand::Keyword, 0, QString()).isEmpty());
+    HelpWindow* w = HelpWindow::instance();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->searchBox()->text().isEmpty());
+    w->searchBox()->setText(QStringLiteral("マーク変"));
+    ASSERT_NE(w->keywordList()->currentItem(), nullptr);
+    EXPECT_EQ(w->keywordList()->currentItem()->text(), QStringLiteral("マーク変更"));
+    Q_EMIT w->searchBox()->returnPressed();
+    EXPECT_EQ(w->currentPage(), QStringLiteral("context-106.html"));
+    w->close();
+}
+
+// Every context number a dialog names has its page, and no page links nowhere.
+TEST(HelpPages, EveryContextHasAPageAndEveryLinkResolves) {
+    const QString dir = helpFolder();
+    for (int c : {1, 2, 3, 4, 5, 6, 7, 8, 101, 102, 103, 104, 105, 106, 107, 108})
+        EXPECT_TRUE(QFileInfo(dir + contextPage(c)).isFile()) << c;
+    const QRegularExpression link(QStringLiteral("href=\"([^\"#]+)"));
+    for (const QString& name : QDir(dir).entryList({QStringLiteral("*.html")})) {
+        QFile f(dir + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(f.readAll());
+        for (auto m = link.globalMatch(html); m.hasNext();) {
+            const QString target = m.next().captured(1);
+            EXPECT_TRUE(QFileInfo(dir + target).isFile())
+                << name.toStdString() << " -> " << target.toStdString();
+        }
+    }
+    for (const QString index : {QStringLiteral("keywords.txt"), QStringLiteral("contents.txt")}) {
+        QFile f(dir + index);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+            if (line.isEmpty() || line.startsWith(u'#'))
+                continue;
+            const QStringList parts = line.split(u'\t');
+            ASSERT_EQ(parts.size(), 2) << line.toStdString();
+            EXPECT_TRUE(QFileInfo(dir + parts[1]).isFile()) << line.toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace kestrin
