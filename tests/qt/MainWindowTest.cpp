@@ -1,0 +1,320 @@
+#include "qt/MainWindow.h"
+
+#include "app/MenuState.h"
+#include "app/Program.h"
+#include "catalogue/Opening.h"
+#include "qt/QtPlatform.h"
+#include "qt/ToolbarWidget.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace kestrin {
+namespace {
+
+// Plays the user in the next modal window: once QApplication::activeModalWidget() shows up
+// (looked for every 10 ms, at most 5 seconds), hands it to act.
+void onNextModal(std::function<void(QWidget*)> act) {
+    auto tries = std::make_shared<int>(0);
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        } else if (++*tries > 500) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+// Clicks the button of a message box whose text starts so; records the box's text.
+void clickInNextBox(const QString& button, QString* text) {
+    onNextModal([button, text](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box)
+            return;
+        *text = box->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text().startsWith(button)) {
+                b->click();
+                return;
+            }
+    });
+}
+
+struct MainWindowFixture : ::testing::Test {
+    test::TempDir dir;
+    QtPlatform platform{dir.file(QStringLiteral("config"))};
+    Program p{platform};
+    std::unique_ptr<MainWindow> window;
+
+    void SetUp() override {
+        window = std::make_unique<MainWindow>(p);
+        p.setFrame(window.get());
+        platform.setParentWidget(window.get());
+        window->applySettings();
+        window->show();
+    }
+    void TearDown() override {
+        // Leave without questions: nothing is changed any more.
+        for (int f = -25; f <= 50; ++f)
+            if (f != 0)
+                p.forms[f].changed = false;
+        window.reset();
+        p.setFrame(nullptr);
+    }
+    void startupDone() {
+        p.menu.topMenusEnabled = true;
+        UpdateMenuState(p);
+    }
+    QString sample(const char* name) {
+        return QStringLiteral(KESTRIN_SOURCE_DIR "/data/samples/") + QString::fromLatin1(name);
+    }
+    bool enabled(const char* item) { return window->action(item)->isEnabled(); }
+    int windowsShown() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return int(window->mdiArea()->subWindowList().size());
+    }
+};
+
+TEST_F(MainWindowFixture, MenuBarCarriesEveryCaptionAndShortcut) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrin for Windows"));
+    EXPECT_FALSE(window->windowIcon().isNull());
+    const char* tops[] = {"ﾌｧｲﾙ(&F)",   "編集(&E)",   "設定(&S)",
+                          "ｵﾌﾟｼｮﾝ(&O)", "ｳｨﾝﾄﾞｳ(&W)", "ﾍﾙﾌﾟ(&H)"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(window->topMenu(i)->title(), QString::fromUtf8(tops[i]));
+
+    struct {
+        const char* item;
+        const char* caption;
+        const char* shortcut;
+    } items[] = {
+        {"mnuFileOpen", "開く(&O)...", "Ctrl+O"},
+        {"mnuFileClose", "閉じる(&C)", ""},
+        {"mnuFileCloseAll", "すべて閉じる(&L)", ""},
+        {"mnuFileSave", "上書き保存(&S)", "Ctrl+S"},
+        {"mnuFileSaveAs", "名前を付けて保存(&A)...", ""},
+        {"mnuFileSaveAll", "すべて保存(&V)", ""},
+        {"mnuPrint", "印刷(&P)...", "Ctrl+P"},
+        {"mnuPrintSet", "プリンタの設定(&R)...", ""},
+        {"mnuPrintFont", "印刷フォントの選択(&F)...", ""},
+        {"mnuExit", "終了(&X)", ""},
+        {"mnuEditCopy", "コピー(&C)", "Ctrl+C"},
+        {"mnuSearchID", "ＩＤ検索(&I)...", "Ctrl+F1"},
+        {"mnuSearchDate", "日付検索(&D)...", "Ctrl+F2"},
+        {"mnuSearchSize", "サイズ検索(&S)...", "Ctrl+F3"},
+        {"mnuSearchAbout", "参照数検索(&A)...", "Ctrl+F4"},
+        {"mnuSearchData", "データ名検索(&R)...", "Ctrl+F5"},
+        {"mnuSearchFile", "ファイル名検索(&F)...", "Ctrl+F6"},
+        {"mnuSetToolC", "ツールバー(&T)", ""},
+        {"mnuSetStatasC", "ステータスバー(&S)", ""},
+        {"mnuSetWavC", "サウンド(&W)", ""},
+        {"mnuSetTool", "ツールバー(&T)...", ""},
+        {"mnuSetWav", "サウンド(&W)...", ""},
+        {"mnuSetFont", "フォント(&F)...", ""},
+        {"mnuSetOther", "その他の設定(&O)...", ""},
+        {"mnuSetNet", "使用ネット追加(&N)", ""},
+        {"mnuSetLib", "ライブラリ情報変更(&L)", ""},
+        {"mnuOptLog", "データ追加＆更新(&A)", "Ctrl+A"},
+        {"mnuOptMacro", "ダウンロードリスト作成(&D)", "Ctrl+D"},
+        {"mnuOptMark", "マーク変更(&C)", ""},
+        {"mnuOptYui", "データ変更(ゆいNETの999)(&Y)", ""},
+        {"mnuOptPack", "データ変更(PACK13000)(&P)", ""},
+        {"mnuWinCas", "重ねて表示(&C)", "Shift+F5"},
+        {"mnuWinHor", "上下に並べて表示(&T)", "Shift+F6"},
+        {"mnuWinVer", "左右に並べて表示(&V)", ""},
+        {"mnuWinArr", "アイコンの整列(&A)", ""},
+        {"mnuWinIcon", "すべてアイコン化(&I)", ""},
+        {"mnuHelpTop", "目次(&C)", "F1"},
+        {"mnuHelpSearch", "キーワードで検索(&S)...", "Shift+F1"},
+        {"mnuHelpHelp", "ヘルプの使い方(&H)", ""},
+        {"mnuHelpAbout", "バージョン情報(&A)...", "F2"},
+    };
+    for (const auto& it : items) {
+        SCOPED_TRACE(it.item);
+        QAction* a = window->action(it.item);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(it.caption));
+        EXPECT_EQ(a->shortcut().toString(), QString::fromLatin1(it.shortcut));
+    }
+    for (const char* toggle : {"mnuSetToolC", "mnuSetStatasC", "mnuSetWavC"})
+        EXPECT_TRUE(window->action(toggle)->isChecked()) << toggle;
+}
+
+TEST_F(MainWindowFixture, MenusStayOffUntilStartupIsDone) {
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FALSE(window->topMenu(i)->menuAction()->isEnabled());
+    EXPECT_FALSE(enabled("mnuFileOpen"));
+    startupDone();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(window->topMenu(i)->menuAction()->isEnabled());
+}
+
+TEST_F(MainWindowFixture, EnabledItemsFollowTheOpenWindows) {
+    startupDone();
+    const char* always[] = {"mnuFileOpen", "mnuExit",      "mnuOptLog",
+                            "mnuHelpTop",  "mnuHelpAbout", "mnuSetToolC"};
+    const char* withWindow[] = {"mnuFileClose",   "mnuFileCloseAll", "mnuFileSave", "mnuFileSaveAs",
+                                "mnuFileSaveAll", "mnuEditCopy",     "mnuSetLib",   "mnuWinCas",
+                                "mnuWinHor",      "mnuWinVer",       "mnuWinArr",   "mnuWinIcon"};
+    // Their commands come with later parts of the program.
+    const char* notYet[] = {"mnuPrint", "mnuSearchID", "mnuOptMacro", "mnuOptMark", "mnuSetFont"};
+
+    for (const char* i : always)
+        EXPECT_TRUE(enabled(i)) << i;
+    for (const char* i : withWindow)
+        EXPECT_FALSE(enabled(i)) << i;
+
+    OpenFiles(p, sample("nifty_fgal3.dat"));
+    ASSERT_EQ(windowsShown(), 1);
+    for (const char* i : always)
+        EXPECT_TRUE(enabled(i)) << i;
+    for (const char* i : withWindow)
+        EXPECT_TRUE(enabled(i)) << i;
+    for (const char* i : notYet)
+        EXPECT_FALSE(enabled(i)) << i;
+
+    window->runCommand("mnuFileClose");
+    EXPECT_EQ(windowsShown(), 0);
+    for (const char* i : withWindow)
+        EXPECT_FALSE(enabled(i)) << i;
+}
+
+TEST_F(MainWindowFixture, OpeningASampleShowsItsWindowAndRecentItem) {
+    startupDone();
+    EXPECT_FALSE(window->action("mnuFileOpen1")->isVisible());
+    OpenFiles(p, sample("nifty_fgal3.dat"));
+    ASSERT_EQ(windowsShown(), 1);
+    QMdiSubWindow* sub = window->subWindow(1);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->windowTitle(), p.forms[1].windowCaption());
+    EXPECT_TRUE(sub->windowTitle().contains(QStringLiteral("NIFTY_FGAL3.DAT")));
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(window->windowState(1), 2);
+    window->setWindowState(1, 1);
+    EXPECT_EQ(window->windowState(1), 1);
+
+    QAction* recent = window->action("mnuFileOpen1");
+    EXPECT_TRUE(recent->isVisible());
+    EXPECT_TRUE(recent->text().startsWith(QStringLiteral("&1 ")));
+    EXPECT_TRUE(recent->text().endsWith(QStringLiteral("nifty_fgal3.dat")));
+    EXPECT_FALSE(window->action("mnuFileOpen2")->isVisible());
+
+    // The recent item opens its file again (a second window after the question).
+    QString question;
+    clickInNextBox(QStringLiteral("はい"), &question);
+    window->runCommand("mnuFileOpen1");
+    EXPECT_TRUE(question.contains(QStringLiteral("もう一つ開きますか？")));
+    EXPECT_EQ(windowsShown(), 2);
+
+    // The Window menu lists both.
+    window->topMenu(4)->popup(QPoint(0, 0));
+    QStringList listed;
+    for (QAction* a : window->topMenu(4)->actions())
+        if (a->text().startsWith(u'&') && a->isCheckable())
+            listed << a->text();
+    window->topMenu(4)->hide();
+    EXPECT_EQ(listed.size(), 2);
+    EXPECT_EQ(p.status.hint, QStringLiteral("ウィンドウを重ねて表示します。"));
+}
+
+TEST_F(MainWindowFixture, ClosingAChangedWindowAsksAndCancelKeepsIt) {
+    startupDone();
+    OpenFiles(p, sample("nifty_fgal3.dat"));
+    ASSERT_EQ(windowsShown(), 1);
+    p.forms[1].changed = true;
+    window->catalogueChanged(1);
+    QMdiSubWindow* sub = window->subWindow(1);
+    EXPECT_TRUE(sub->windowTitle().startsWith(u'*'));
+
+    QString question;
+    clickInNextBox(QStringLiteral("キャンセル"), &question);
+    sub->close();
+    EXPECT_TRUE(question.contains(QStringLiteral("データが変更されています。保存しますか？")));
+    EXPECT_EQ(windowsShown(), 1);
+    EXPECT_TRUE(p.forms[1].inUse());
+
+    question.clear();
+    clickInNextBox(QStringLiteral("いいえ"), &question);
+    sub->close();
+    EXPECT_FALSE(question.isEmpty());
+    EXPECT_EQ(windowsShown(), 0);
+    EXPECT_FALSE(p.forms[1].inUse());
+}
+
+TEST_F(MainWindowFixture, CancelledShutdownKeepsTheMainWindowOpen) {
+    startupDone();
+    OpenFiles(p, sample("nifty_fgal3.dat"));
+    OpenFiles(p, sample("pcvan_pcsoft32.dat"));
+    ASSERT_EQ(windowsShown(), 2);
+    p.forms[2].changed = true;
+    QString question;
+    clickInNextBox(QStringLiteral("キャンセル"), &question);
+    window->runCommand("mnuExit");
+    EXPECT_FALSE(question.isEmpty());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(windowsShown(), 1); // the unchanged window closed before the question
+    EXPECT_TRUE(p.forms[2].inUse());
+}
+
+TEST_F(MainWindowFixture, ToolbarButtonsRunTheirMenuCommands) {
+    startupDone();
+    OpenFiles(p, sample("nifty_fgal3.dat"));
+    OpenFiles(p, sample("pcvan_pcsoft32.dat"));
+    ASSERT_EQ(windowsShown(), 2);
+    ASSERT_EQ(window->windowState(2), 2);
+    Q_EMIT window->toolbar()->commandRequested(33); // 重ねて表示
+    EXPECT_EQ(window->windowState(1), 0);
+    EXPECT_EQ(window->windowState(2), 0);
+    Q_EMIT window->toolbar()->commandRequested(2); // すべて閉じる
+    EXPECT_EQ(windowsShown(), 0);
+}
+
+TEST_F(MainWindowFixture, SettingsTogglesHideTheBarsAndKeepTheirState) {
+    startupDone();
+    window->runCommand("mnuSetToolC");
+    EXPECT_FALSE(p.settings.toolbarVisible);
+    EXPECT_FALSE(window->toolbar()->isVisible());
+    EXPECT_FALSE(window->action("mnuSetToolC")->isChecked());
+    window->runCommand("mnuSetStatasC");
+    EXPECT_FALSE(p.settings.statusBarVisible);
+    window->runCommand("mnuSetWavC");
+    EXPECT_FALSE(p.settings.soundOn);
+    EXPECT_FALSE(window->action("mnuSetWavC")->isChecked());
+    window->runCommand("mnuSetToolC");
+    EXPECT_TRUE(window->toolbar()->isVisible());
+}
+
+TEST_F(MainWindowFixture, GeometryIsKeptInTwipsAndOnlyWhenNormal) {
+    window->resize(700, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(p.settings.MainWidth, 700 * 15);
+    EXPECT_EQ(p.settings.MainHeight, 500 * 15);
+    EXPECT_EQ(p.mainWindow.width, 700 * 15);
+    EXPECT_EQ(p.settings.MainWindowState, 0);
+    window->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(p.settings.MainWindowState, 2);
+    EXPECT_EQ(p.settings.MainWidth, 700 * 15);
+}
+
+} // namespace
+} // namespace kestrin

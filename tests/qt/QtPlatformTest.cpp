@@ -1,0 +1,224 @@
+#include "qt/QtPlatform.h"
+
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace kestrin {
+namespace {
+
+// Plays the user in the next modal window (looked for every 10 ms, at most 5 seconds).
+void onNextModal(std::function<void(QWidget*)> act) {
+    auto tries = std::make_shared<int>(0);
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        } else if (++*tries > 500) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+TEST(QtPlatformFilters, PairsBecomeNameFilters) {
+    EXPECT_EQ(
+        QtPlatform::nameFilters(QStringLiteral("ﾃﾞｰﾀﾌｧｲﾙ(*.DAT)|*.dat|消去ﾌｧｲﾙ(KQ*.DAT)|kq*.dat")),
+        (QStringList{QStringLiteral("ﾃﾞｰﾀﾌｧｲﾙ(*.DAT) (*.dat)"),
+                     QStringLiteral("消去ﾌｧｲﾙ(KQ*.DAT) (kq*.dat)")}));
+    EXPECT_EQ(QtPlatform::nameFilters(QStringLiteral("ｻｳﾝﾄﾞ|*.wav;*.mid")),
+              QStringList{QStringLiteral("ｻｳﾝﾄﾞ (*.wav *.mid)")});
+    EXPECT_TRUE(QtPlatform::nameFilters(QString()).isEmpty());
+}
+
+TEST(QtPlatformFilters, SelectionOfSeveralFilesIsFolderAndNames) {
+    EXPECT_EQ(QtPlatform::selectionText({QStringLiteral("/d/a.dat")}), QStringLiteral("/d/a.dat"));
+    const QString nul(QChar(0));
+    EXPECT_EQ(QtPlatform::selectionText({QStringLiteral("/d/a.dat"), QStringLiteral("/d/B.DAT")}),
+              QStringLiteral("/d") + nul + QStringLiteral("a.dat") + nul + QStringLiteral("B.DAT"));
+    EXPECT_TRUE(QtPlatform::selectionText({}).isEmpty());
+}
+
+struct QtPlatformFixture : ::testing::Test {
+    test::TempDir dir;
+    QtPlatform platform{dir.file(QStringLiteral("config"))};
+};
+
+TEST_F(QtPlatformFixture, MessageBoxAnswersWithOurAnswerAndHonoursTheDefault) {
+    struct {
+        Buttons buttons;
+        int defaultButton;
+        QString expectedDefault;
+        QString click;
+        Answer answer;
+    } cases[] = {
+        {Buttons::YesNo, 2, QStringLiteral("いいえ(&N)"), QStringLiteral("はい(&Y)"), Answer::Yes},
+        {Buttons::YesNoCancel, 1, QStringLiteral("はい(&Y)"), QStringLiteral("キャンセル"),
+         Answer::Cancel},
+        {Buttons::YesNoCancel, 1, QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)"),
+         Answer::No},
+        {Buttons::Ok, 1, QStringLiteral("OK"), QStringLiteral("OK"), Answer::Ok},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.click.toStdString());
+        QString seenDefault;
+        QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+        onNextModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            seenDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
+            seenIcon = box->icon();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == c.click)
+                    b->click();
+        });
+        const Answer a = platform.messageBox(
+            {QStringLiteral("質問"), Icon::Question, c.buttons, c.defaultButton, {}});
+        EXPECT_EQ(a, c.answer);
+        EXPECT_EQ(seenDefault, c.expectedDefault);
+        EXPECT_EQ(seenIcon, QMessageBox::Question);
+    }
+}
+
+TEST_F(QtPlatformFixture, InputBoxReturnsTheTextOrNothingWhenCancelled) {
+    onNextModal([](QWidget* w) {
+        auto* edit = w->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("FGAL/3"));
+        QMetaObject::invokeMethod(w, "accept");
+    });
+    EXPECT_EQ(platform.inputBox(QStringLiteral("コマンド"), QString(), QString()),
+              std::optional<QString>(QStringLiteral("FGAL/3")));
+    onNextModal([](QWidget* w) { QMetaObject::invokeMethod(w, "reject"); });
+    EXPECT_EQ(platform.inputBox(QStringLiteral("コマンド"), QString(), QStringLiteral("x")),
+              std::nullopt);
+}
+
+TEST_F(QtPlatformFixture, OpenDialogGivesSeveralFilesAsFolderAndNames) {
+    dir.write(QStringLiteral("a.dat"), "x");
+    dir.write(QStringLiteral("B.DAT"), "x");
+    FileDialogRequest r;
+    r.filter = QStringLiteral("ﾃﾞｰﾀﾌｧｲﾙ(*.DAT)|*.dat|すべてのﾌｧｲﾙ (*.*)|*.*");
+    r.filterIndex = 1;
+    r.initialDir = dir.path();
+    r.multiSelect = true;
+    QString shownFilter;
+    onNextModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        shownFilter = d->selectedNameFilter();
+        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("\"a.dat\" \"B.DAT\""));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    const FileDialogResult res = platform.openFileDialog(r);
+    ASSERT_TRUE(res.chosen());
+    // The user reads the description alone; it already names its pattern.
+    EXPECT_EQ(shownFilter, QStringLiteral("ﾃﾞｰﾀﾌｧｲﾙ(*.DAT)"));
+    const QStringList parts = res.text.split(QChar(0));
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts[0], dir.path());
+    EXPECT_EQ(QStringList(parts.mid(1)),
+              (QStringList{QStringLiteral("a.dat"), QStringLiteral("B.DAT")}));
+
+    onNextModal([](QWidget* w) { QMetaObject::invokeMethod(w, "reject"); });
+    EXPECT_TRUE(platform.openFileDialog(r).cancelled());
+}
+
+TEST_F(QtPlatformFixture, HourglassNestsAndIsAlwaysRestored) {
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    platform.beginWait();
+    platform.beginWait();
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    platform.endWait();
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    platform.endWait();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    platform.endWait(); // unmatched: harmless
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        QtPlatform other{dir.file(QStringLiteral("config2"))};
+        other.beginWait();
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(QtPlatformFixture, MessageBoxShowsTheNormalPointerDuringTheHourglass) {
+    platform.beginWait();
+    Qt::CursorShape during = Qt::WaitCursor;
+    onNextModal([&](QWidget* w) {
+        during = QApplication::overrideCursor()->shape();
+        qobject_cast<QMessageBox*>(w)->buttons().front()->click();
+    });
+    platform.messageBox({QStringLiteral("x"), Icon::None, Buttons::Ok, 1, {}});
+    EXPECT_EQ(during, Qt::ArrowCursor);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    platform.endWait();
+}
+
+TEST_F(QtPlatformFixture, OnlyOneCopyHoldsTheLock) {
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    QDir().mkpath(dir.file(QStringLiteral("run")));
+    QFile::setPermissions(dir.file(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", dir.file(QStringLiteral("run")).toUtf8());
+    {
+        auto first = std::make_unique<QtPlatform>(dir.file(QStringLiteral("c1")));
+        QtPlatform second{dir.file(QStringLiteral("c2"))};
+        EXPECT_TRUE(first->acquireSingleInstance());
+        EXPECT_TRUE(first->acquireSingleInstance()); // asking again is fine
+        EXPECT_FALSE(second.acquireSingleInstance());
+        first.reset();
+        EXPECT_TRUE(second.acquireSingleInstance());
+    }
+    // A lock left behind by a copy that was killed is taken over.
+    {
+        QFile stale(QtPlatform::lockFilePath());
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("999999\nkestrin\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        stale.close();
+        QtPlatform third{dir.file(QStringLiteral("c3"))};
+        EXPECT_TRUE(third.acquireSingleInstance());
+    }
+    qputenv("XDG_RUNTIME_DIR", saved);
+}
+
+TEST_F(QtPlatformFixture, TimersCallBackAndStop) {
+    int ticks = 0;
+    auto once = platform.createTimer(1, true, [&] { ++ticks; });
+    once->start();
+    EXPECT_TRUE(once->isActive());
+    QTimer guard;
+    guard.setSingleShot(true);
+    guard.start(2000);
+    while (ticks == 0 && guard.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(once->isActive());
+}
+
+TEST_F(QtPlatformFixture, MissingSoundPlaysNothingAndDoesNotWait) {
+    platform.playSound(dir.file(QStringLiteral("none.wav")));
+    platform.playSoundSync(dir.file(QStringLiteral("none.wav")));
+    platform.waitForSound(5000); // returns at once: nothing plays
+    SUCCEED();
+}
+
+} // namespace
+} // namespace kestrin
