@@ -104,7 +104,7 @@ ImportCounters ImportLogs(Program& p, const QStringList& logPaths, const QDate& 
             QString error;
             std::optional<QByteArray> bytes = files::readAll(path, &error);
             if (!bytes) {
-                ctx.pendingError = error;
+                ctx.pendingError = QStringLiteral("「") + path + QStringLiteral("」\n") + error;
                 continue;
             }
             const int net = DetectNetInLog(*bytes);

@@ -32,7 +32,7 @@ template <typename Read> void readFile(Program& p, ImportContext& ctx, Read read
     QString error;
     std::optional<QByteArray> bytes = files::readAll(ctx.logPath(), &error);
     if (!bytes) {
-        ctx.pendingError = error;
+        ctx.pendingError = QStringLiteral("「") + ctx.logPath() + QStringLiteral("」\n") + error;
         return;
     }
     LogSource log(std::move(*bytes));
