@@ -326,8 +326,11 @@ void MainWindow::rebuildWindowList() {
         title.replace(u'&', QStringLiteral("&&"));
         QAction* a = m->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title)
                                          : QStringLiteral("%1 %2").arg(n).arg(title));
-        a->setCheckable(true);
-        a->setChecked(sub == mdi_->activeSubWindow());
+        // Only the active window carries the check mark.
+        if (sub == mdi_->activeSubWindow()) {
+            a->setCheckable(true);
+            a->setChecked(true);
+        }
         QPointer<QMdiSubWindow> target(sub);
         connect(a, &QAction::triggered, this, [this, target] {
             ClearStatusHint(p_);

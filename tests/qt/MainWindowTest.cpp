@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -229,10 +230,16 @@ TEST_F(MainWindowFixture, OpeningASampleShowsItsWindowAndRecentItem) {
     window->topMenu(4)->popup(QPoint(0, 0));
     QStringList listed;
     for (QAction* a : window->topMenu(4)->actions())
-        if (a->text().startsWith(u'&') && a->isCheckable())
+        if (a->text().startsWith(u'&') && !a->isSeparator() &&
+            !window->action(a->objectName().toStdString()))
             listed << a->text();
     window->topMenu(4)->hide();
-    EXPECT_EQ(listed.size(), 2);
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0], QStringLiteral("&1 ") + p.forms[1].windowCaption());
+
+    // Ctrl+F4 belongs to the Edit menu's search, not to closing the window.
+    QTest::keyClick(window.get(), Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(windowsShown(), 2);
     EXPECT_EQ(p.status.hint, QStringLiteral("ウィンドウを重ねて表示します。"));
 }
 
