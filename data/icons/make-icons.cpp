@@ -507,26 +507,29 @@ QImage face(int k, int px) {
     return img;
 }
 
-// The greyed face: the shape in grey with a white relief below right, as disabled buttons
-// show it; the colours go, the outline stays.
+// The greyed face, the way disabled buttons have long looked: the dark strokes of the
+// face in grey over a white relief one pixel below right; light fills drop out so the
+// button's own colour shows through.
 QImage greyed(const QImage& src) {
     const int n = src.width();
     QImage shape(n, n, QImage::Format_ARGB32);
     shape.fill(Qt::transparent);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            QColor c = QColor::fromRgba(src.pixel(x, y));
-            if (c.alpha() == 0)
-                continue;
-            const int lum = qGray(c.rgb());
-            const int v = 110 + lum * 90 / 255; // 110..200
-            shape.setPixelColor(x, y, QColor(v, v, v, c.alpha()));
-        }
     QImage relief(n, n, QImage::Format_ARGB32);
     relief.fill(Qt::transparent);
     for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x)
-            relief.setPixelColor(x, y, QColor(255, 255, 255, qAlpha(src.pixel(x, y)) * 3 / 4));
+        for (int x = 0; x < n; ++x) {
+            const QColor c = QColor::fromRgba(src.pixel(x, y));
+            if (c.alpha() == 0)
+                continue;
+            const int lum = qGray(c.rgb());
+            // Dark strokes stay fully; mid tones fade; light fills vanish.
+            const int strength = lum < 150 ? 255 : lum < 215 ? (215 - lum) * 255 / 65 : 0;
+            const int a = c.alpha() * strength / 255;
+            if (a == 0)
+                continue;
+            shape.setPixelColor(x, y, QColor(128, 128, 128, a));
+            relief.setPixelColor(x, y, QColor(255, 255, 255, a));
+        }
     QImage out(n, n, QImage::Format_ARGB32);
     out.fill(Qt::transparent);
     QPainter g(&out);

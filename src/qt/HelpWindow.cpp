@@ -58,7 +58,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Kestrin ヘルプ"));
     setObjectName(QStringLiteral("HelpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(760, 540);
+    resize(800, 560);
 
     auto* top = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
@@ -99,7 +99,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     split->addWidget(tabs_);
     split->addWidget(browser_);
     split->setStretchFactor(1, 1);
-    split->setSizes({220, 540});
+    split->setSizes({270, 490});
     top->addWidget(split, 1);
 
     connect(contentsButton, &QPushButton::clicked, this, &HelpWindow::showContents);
