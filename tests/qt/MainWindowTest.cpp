@@ -237,10 +237,17 @@ TEST_F(MainWindowFixture, OpeningASampleShowsItsWindowAndRecentItem) {
     ASSERT_EQ(listed.size(), 2);
     EXPECT_EQ(listed[0], QStringLiteral("&1 ") + p.forms[1].windowCaption());
 
-    // Ctrl+F4 belongs to the Edit menu's search, not to closing the window.
-    QTest::keyClick(window.get(), Qt::Key_F4, Qt::ControlModifier);
-    EXPECT_EQ(windowsShown(), 2);
     EXPECT_EQ(p.status.hint, QStringLiteral("ウィンドウを重ねて表示します。"));
+
+    // Ctrl+F4 belongs to the Edit menu's search, not to closing the window.
+    int searches = 0;
+    window->setCommand("mnuSearchAbout", [&searches] { ++searches; });
+    QApplication::setActiveWindow(window.get());
+    QWidget* view = window->mdiArea()->activeSubWindow()->widget();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(windowsShown(), 2);
 }
 
 TEST_F(MainWindowFixture, ClosingAChangedWindowAsksAndCancelKeepsIt) {
