@@ -1,0 +1,164 @@
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kFixtures = QStringLiteral(KESTRIN_FIXTURES "/import/");
+
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+CliRun import(const QString& home, const QStringList& args) {
+    QProcess proc;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KESTRIN_HOME"), home);
+    proc.setProcessEnvironment(env);
+    proc.start(QStringLiteral(KESTRIN_CLI), QStringList{QStringLiteral("import")} + args);
+    proc.waitForFinished(60000);
+    CliRun r;
+    r.status = proc.exitStatus() == QProcess::NormalExit ? proc.exitCode() : -1;
+    r.out = QString::fromUtf8(proc.readAllStandardOutput());
+    r.err = QString::fromUtf8(proc.readAllStandardError());
+    return r;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+const QStringList kCatalogues = {
+    QStringLiteral("nifty_fgal3.dat"), QStringLiteral("pcvan_gamesig5.dat"),
+    QStringLiteral("yuinet_f50.dat"), QStringLiteral("tokyobbs_pcsoft.dat")};
+const QStringList kLogs = {QStringLiteral("nifty.log"), QStringLiteral("pcvan.log"),
+                           QStringLiteral("yuinet.log"), QStringLiteral("tokyobbs.log")};
+
+class ImportCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const QString& c : kCatalogues)
+            ASSERT_TRUE(QFile::copy(kFixtures + QStringLiteral("input/") + c, dir.file(c)));
+        QDir().mkpath(dir.file(QStringLiteral("new")));
+    }
+    QStringList dataArgs() const {
+        QStringList a;
+        for (const QString& c : kCatalogues)
+            a << QStringLiteral("--data") << dir.file(c);
+        return a;
+    }
+    QStringList logArgs() const {
+        QStringList a;
+        for (const QString& l : kLogs)
+            a << kFixtures + QStringLiteral("logs/") + l;
+        return a;
+    }
+    QString home() const { return dir.file(QStringLiteral("home")); }
+
+    kestrin::test::TempDir dir;
+};
+
+TEST_F(ImportCommand, ImportsALogOfEachNetAndSavesTheExpectedFiles) {
+    const CliRun r =
+        import(home(), QStringList{QStringLiteral("--answer"), QStringLiteral("yes"),
+                                   QStringLiteral("--new-dir"), dir.file(QStringLiteral("new"))} +
+                           dataArgs() + logArgs());
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out,
+              QString::fromUtf8(readFile(kFixtures + QStringLiteral("expected/stdout.txt"))));
+    for (const QString& c : kCatalogues)
+        EXPECT_EQ(readFile(dir.file(c)), readFile(kFixtures + QStringLiteral("expected/") + c))
+            << c.toStdString();
+    EXPECT_EQ(readFile(dir.file(QStringLiteral("new/FGAL.04"))),
+              readFile(kFixtures + QStringLiteral("expected/FGAL.04")));
+
+    // The day's deletion file: its header and the records of the removed marked entries.
+    const QStringList kq = QDir(home()).entryList({QStringLiteral("KQ*.DAT")}, QDir::Files);
+    ASSERT_EQ(kq.size(), 1);
+    QByteArray deletion = readFile(home() + u'/' + kq[0]);
+    ASSERT_TRUE(deletion.startsWith("[KQ Kill DATA "));
+    deletion.remove(0, deletion.indexOf("\r\n") + 2);
+    EXPECT_EQ(deletion, readFile(kFixtures + QStringLiteral("expected/deletion-records.txt")));
+
+    // The same logs again change nothing, and the day's file is kept as it was. (The ゆいNET
+    // log is left out: a withdrawn file that is no longer stored is added again, flagged.)
+    const QByteArray before = readFile(home() + u'/' + kq[0]);
+    QStringList logs = logArgs();
+    logs.removeAt(2);
+    const CliRun again =
+        import(home(), QStringList{QStringLiteral("--new-dir"), dir.file(QStringLiteral("new"))} +
+                           dataArgs() + logs);
+    EXPECT_EQ(again.status, 0);
+    EXPECT_TRUE(
+        again.out.endsWith(QStringLiteral("追加、更新する必要のあるデータが見つかりません。\n")))
+        << again.out.toStdString();
+    EXPECT_EQ(readFile(home() + u'/' + kq[0]), before);
+}
+
+TEST_F(ImportCommand, ANewFileNeverOverwritesOne) {
+    const QString nifty = kFixtures + QStringLiteral("logs/nifty.log");
+
+    const QString taken = dir.write(QStringLiteral("new/FGAL.04"), "keep");
+    dir.write(QStringLiteral("new/FGAL.1"), "keep too");
+    // Answers: no for FGAL/3 (not open here), yes for FGAL/4.
+    const CliRun r = import(home(), QStringList{QStringLiteral("--answer"), QStringLiteral("no"),
+                                                QStringLiteral("--answer"), QStringLiteral("yes"),
+                                                QStringLiteral("--new-dir"),
+                                                dir.file(QStringLiteral("new")), nifty});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out,
+              QStringLiteral("「NIFTY.LOG」に「FGAL/3」のデータが見つかりました。\n追加しますか？\n"
+                             "「NIFTY.LOG」に「FGAL/4」のデータが見つかりました。\n追加しますか？\n"
+                             "2個追加、0個更新、0個消去しました。\n"));
+    EXPECT_EQ(readFile(taken), "keep");
+    EXPECT_EQ(readFile(dir.file(QStringLiteral("new/FGAL.1"))), "keep too");
+    EXPECT_EQ(readFile(dir.file(QStringLiteral("new/FGAL.2"))),
+              readFile(kFixtures + QStringLiteral("expected/FGAL.04")));
+}
+
+TEST_F(ImportCommand, ThePcVanCommandBoxTakesTheGivenKey) {
+    const CliRun r =
+        import(home(), QStringList{QStringLiteral("--pcvan-key"), QStringLiteral("other/7"),
+                                   QStringLiteral("--new-dir"), dir.file(QStringLiteral("new")),
+                                   kFixtures + QStringLiteral("logs/pcvan.log")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("「PCVAN.LOG」にデータが見つかりました。\n")));
+    const QByteArray saved = readFile(dir.file(QStringLiteral("new/OTHER.7")));
+    EXPECT_TRUE(saved.startsWith("NetName=PC-VAN\r\nCommand=OTHER/7\r\n"))
+        << saved.left(60).toStdString();
+}
+
+TEST_F(ImportCommand, UnusableInputIsReportedInTheExitStatus) {
+    EXPECT_EQ(import(home(), QStringList{}).status, 2);
+    EXPECT_EQ(import(home(), QStringList{QStringLiteral("--answer"), QStringLiteral("maybe"),
+                                         QStringLiteral("x.log")})
+                  .status,
+              2);
+    EXPECT_EQ(
+        import(home(), QStringList{QStringLiteral("--bogus"), QStringLiteral("x.log")}).status, 2);
+
+    const CliRun missing = import(home(), QStringList{dir.file(QStringLiteral("missing.log"))});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("missing.log")));
+
+    // A data file that would need a question (here: its kind) is not opened on a guess.
+    QFile::copy(dir.file(kCatalogues[0]), dir.file(QStringLiteral("fgal.lzh")));
+    const CliRun asked =
+        import(home(), QStringList{QStringLiteral("--new-dir"), dir.file(QStringLiteral("new")),
+                                   QStringLiteral("--data"), dir.file(QStringLiteral("fgal.lzh")),
+                                   kFixtures + QStringLiteral("logs/tokyobbs.log")});
+    EXPECT_EQ(asked.status, 1);
+    EXPECT_TRUE(asked.err.contains(QStringLiteral("fgal.lzh")));
+    EXPECT_TRUE(asked.out.contains(QStringLiteral("の可能性があります。開きますか？")));
+}
+
+} // namespace
