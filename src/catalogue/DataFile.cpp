@@ -9,6 +9,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kestrin {
 
 bool isSearchResultMarker(QStringView firstLine) {
@@ -122,6 +126,69 @@ QStringView valueOf(QStringView line) {
     return eq < 0 ? QStringView() : line.mid(eq + 1);
 }
 
+// The first CR or LF of s[from, n), or n; notes whether a tab came before it. Lines are short
+// and many, so an inline vector scan beats calling a library search twice per line.
+qsizetype lineEnd(const char16_t* s, qsizetype from, qsizetype n, bool& hasTab) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(0x0D), lf = _mm_set1_epi16(0x0A), tab = _mm_set1_epi16(0x09);
+    __m128i tabs = _mm_setzero_si128();
+    for (; from + 8 <= n; from += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from));
+        const int m =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf)));
+        if (m) {
+            const int at = __builtin_ctz(unsigned(m)) >> 1;
+            const int before = (1 << (2 * at)) - 1; // the lanes before the line end
+            if ((_mm_movemask_epi8(_mm_cmpeq_epi16(v, tab)) & before) || _mm_movemask_epi8(tabs))
+                hasTab = true;
+            return from + at;
+        }
+        tabs = _mm_or_si128(tabs, _mm_cmpeq_epi16(v, tab));
+    }
+    if (_mm_movemask_epi8(tabs))
+        hasTab = true;
+#endif
+    for (; from < n && s[from] != u'\r' && s[from] != u'\n'; ++from)
+        if (s[from] == u'\t')
+            hasTab = true;
+    return from;
+}
+
+qsizetype lineEnd(const char* s, qsizetype from, qsizetype n) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8(0x0D), lf = _mm_set1_epi8(0x0A);
+    for (; from + 16 <= n; from += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from));
+        const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (m)
+            return from + __builtin_ctz(unsigned(m));
+    }
+#endif
+    while (from < n && s[from] != '\r' && s[from] != '\n')
+        ++from;
+    return from;
+}
+
+qsizetype countLineFeeds(const char* s, qsizetype n) {
+    qsizetype count = 0, i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8(0x0A);
+    while (i + 16 <= n) {
+        // Up to 255 blocks in byte counters, then summed.
+        __m128i counters = _mm_setzero_si128();
+        for (int k = 0; k < 255 && i + 16 <= n; ++k, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(v, lf));
+        }
+        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    }
+#endif
+    for (; i < n; ++i)
+        count += s[i] == '\n';
+    return count;
+}
+
 QString expandTabs(QStringView text) {
     QString out;
     out.reserve(text.size() + 7 * text.count(u'\t'));
@@ -151,10 +218,8 @@ DataFileReadResult readDataFile(FormTable& forms, const NetTable& nets, int form
     const qsizetype bn = bytes.size();
 
     {
-        qsizetype lines = 0;
-        for (const char* q = b;
-             (q = static_cast<const char*>(std::memchr(q, '\n', size_t(b + bn - q)))); ++q)
-            ++lines;
+        // A first guess of the number of lines, so that the entries are allocated once.
+        const qsizetype lines = countLineFeeds(b, bn);
         slot.entries.reserve(size_t(std::min<qsizetype>(lines + 1, FormTable::kMaxEntries)));
         if (data)
             slot.marks.reserve(slot.entries.capacity());
@@ -164,15 +229,13 @@ DataFileReadResult readDataFile(FormTable& forms, const NetTable& nets, int form
 
     qsizetype ti = 0, bi = 0;
     int64_t bytesRead = 0;
+    int64_t nextCheck = 0; // no percentage can change before this many bytes
     int lastPercent = -1;
     bool firstLine = true;
     while (ti < tn) {
-        qsizetype te = ti;
-        while (te < tn && t[te] != u'\r' && t[te] != u'\n')
-            ++te;
-        qsizetype be = bi;
-        while (be < bn && b[be] != '\r' && b[be] != '\n')
-            ++be;
+        bool hasTab = false;
+        qsizetype te = lineEnd(t, ti, tn, hasTab);
+        qsizetype be = lineEnd(b, bi, bn);
 
         if (slot.entryCount() >= FormTable::kMaxEntries) {
             result.entryLimitHit = true;
@@ -206,7 +269,7 @@ DataFileReadResult readDataFile(FormTable& forms, const NetTable& nets, int form
                 entry = entry.mid(1);
                 mark = MarkState::ExistingMark;
             }
-            QString stored = entry.contains(u'\t') ? expandTabs(entry) : entry.toString();
+            QString stored = hasTab ? expandTabs(entry) : entry.toString();
             forms.appendEntry(form, std::move(stored), mark);
             break;
         }
@@ -214,12 +277,15 @@ DataFileReadResult readDataFile(FormTable& forms, const NetTable& nets, int form
         firstLine = false;
 
         bytesRead += be - bi;
-        if (progress) {
+        if (progress && bytesRead >= nextCheck) {
             const int percent = percentOf(bytesRead, bn);
             if (percent != lastPercent) {
                 lastPercent = percent;
                 progress(percent);
             }
+            // The smallest count of bytes that can round to the next percentage.
+            nextCheck =
+                std::max<int64_t>(((2 * int64_t(percent) + 1) * bn + 199) / 200, bytesRead + 1);
         }
 
         // Past the line end: CR LF, CR or LF.
