@@ -1,5 +1,7 @@
 #include "qt/HelpWindow.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,25 @@ TEST(HelpWindow, KeywordSearchSelectsAsYouType) {
     Q_EMIT w->searchBox()->returnPressed();
     EXPECT_EQ(w->currentPage(), QStringLiteral("context-106.html"));
     w->close();
+}
+
+// A dialog's help button opens the window as a window of that dialog, or the modal dialog
+// would keep it from taking any input.
+TEST(HelpWindow, OpenedFromAModalDialogBelongsToIt) {
+    QDialog dialog;
+    QWidget* owner = nullptr;
+    QString error = QStringLiteral("not run");
+    QTimer::singleShot(0, &dialog, [&] {
+        error = showHelpWindow(HelpCommand::Context, 106, QString());
+        if (HelpWindow::instance())
+            owner = HelpWindow::instance()->parentWidget();
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(owner, &dialog);
+    if (HelpWindow::instance())
+        HelpWindow::instance()->close();
 }
 
 // Every context number a dialog names has its page, and no page links nowhere.
