@@ -1,0 +1,62 @@
+#include "qt/SplashWindow.h"
+
+#include "app/Program.h"
+#include "support/FakePlatform.h"
+
+#include <QApplication>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace kestrin {
+namespace {
+
+void wait(int ms) {
+    QTimer t;
+    t.setSingleShot(true);
+    t.start(ms);
+    while (t.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
+
+TEST(SplashWindow, ShowsTheTitlePictureCentredOverTheMainWindow) {
+    test::FakePlatform fake;
+    Program p{fake};
+    p.mainWindow.left = 1500;
+    p.mainWindow.top = 1500;
+    p.mainWindow.innerWidth = 15000;
+    p.mainWindow.innerHeight = 9000;
+    ASSERT_FALSE(SplashWindow::titlePicture().isNull());
+    SplashWindow splash(p);
+    splash.showCentred();
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+    // DialogLeft/DialogTop of its own size, in twips.
+    EXPECT_EQ(splash.x(), (1500 + 7500 - splash.width() * 15 / 2) / 15);
+    EXPECT_EQ(splash.y(), (1500 + 800 + 4500 - splash.height() * 15 / 2) / 15);
+}
+
+TEST(SplashWindow, StepsAsideWhileAMessageBoxIsOpen) {
+    test::FakePlatform fake;
+    Program p{fake};
+    SplashWindow splash(p);
+    splash.showCentred();
+    bool hiddenDuringBox = false;
+    QTimer::singleShot(400, [&] {
+        hiddenDuringBox = !splash.isVisible();
+        if (QWidget* w = QApplication::activeModalWidget())
+            qobject_cast<QMessageBox*>(w)->buttons().front()->click();
+    });
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Kestrin"),
+                    QStringLiteral("開きますか？"), QMessageBox::Ok);
+    box.exec();
+    EXPECT_TRUE(hiddenDuringBox);
+    wait(400);
+    EXPECT_TRUE(splash.isVisible());
+}
+
+} // namespace
+} // namespace kestrin
