@@ -1,0 +1,165 @@
+// Importing a large NIFTY-Serve log into 50 open data files, against only decoding the same
+// log. The log is made here: 20 forums of 10 libraries, 1250 listed entries each (about
+// 250 000 lines, 20 MB); the first 50 libraries have open data files that lack, miss or hold
+// older versions of some listed entries, so every kind of merge step runs.
+
+#include "app/Program.h"
+#include "import/ImportContext.h"
+#include "import/LogReaders.h"
+#include "import/LogSource.h"
+#include "import/NetDetect.h"
+#include "support/FakePlatform.h"
+#include "support/TempDir.h"
+#include "text/Cp932.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+using namespace kestrin;
+
+constexpr int kForums = 20;
+constexpr int kLibrariesPerForum = 10;
+constexpr int kEntries = 1250;
+constexpr int kOpenLibraries = 50;
+
+QString entryLine(int library, int n, int count, bool renamed) {
+    return QStringLiteral("%1  %2 96/%3/%4 %5 %6 B %7")
+        .arg(n, 4)
+        .arg(QStringLiteral("ABC%1").arg(library * 7 + n % 13, 5, 10, QLatin1Char('0')))
+        .arg(1 + n % 12, 2, 10, QLatin1Char('0'))
+        .arg(1 + n % 28, 2, 10, QLatin1Char('0'))
+        .arg(1000 + n * 37, 7)
+        .arg(count, 4)
+        .arg(QStringLiteral("F%1.LZH  画像データ 第%2弾 ﾌﾙｶﾗｰ版 %3")
+                 .arg(n, 5, 10, QLatin1Char('0'))
+                 .arg(n)
+                 .arg(renamed ? QStringLiteral("改訂") : QStringLiteral("初版")));
+}
+
+QString goWord(int forum) {
+    return QStringLiteral("FORUM%1").arg(forum, 2, 10, QLatin1Char('0'));
+}
+
+struct Corpus {
+    QByteArray log;
+    int64_t lines = 0;
+    // The open data files: library index, Command and entries with their marks.
+    struct Form {
+        QString command;
+        std::vector<QString> entries;
+        std::vector<MarkState> marks;
+    };
+    std::vector<Form> forms;
+};
+
+const Corpus& corpus() {
+    static const Corpus c = [] {
+        Corpus c;
+        auto add = [&](const QString& l) {
+            cp932::encodeAppend(l, c.log);
+            c.log += "\r\n";
+            ++c.lines;
+        };
+        add(QStringLiteral("ようこそNIFTY-Serveへ"));
+        for (int f = 0; f < kForums; ++f) {
+            add(QStringLiteral("＜画像フォーラム %1＞                                      ")
+                    .arg(f) +
+                goWord(f));
+            add(QStringLiteral("＞  4"));
+            for (int lib = 1; lib <= kLibrariesPerForum; ++lib) {
+                const int library = f * kLibrariesPerForum + lib - 1;
+                add(QStringLiteral("－ LIB %1 ライブラリ %2 －").arg(lib, 2).arg(library));
+                add(QStringLiteral("番号  ID       登録日付 バイト  参照   データ名"));
+                for (int n = kEntries; n >= 1; --n) {
+                    if (n % 97 == 0)
+                        continue; // withdrawn since the file was saved
+                    add(entryLine(library, n, 100 + n % 50, n % 50 == 0));
+                    if (n % 20 == 0)
+                        add(QStringLiteral("＞"));
+                }
+                if (library < kOpenLibraries) {
+                    Corpus::Form form;
+                    form.command = goWord(f) + u'/' + QString::number(lib);
+                    for (int n = kEntries; n >= 1; --n) {
+                        if (n % 10 == 0)
+                            continue; // new in the log
+                        form.entries.push_back(
+                            entryLine(library, n, 100 + n % 50 - (n % 7 == 0), false));
+                        form.marks.push_back(n % 13 == 0 ? MarkState::ExistingMark
+                                                         : MarkState::Unmarked);
+                    }
+                    c.forms.push_back(std::move(form));
+                }
+            }
+            add(QStringLiteral("FGAL File Finder    FGALFF"));
+        }
+        return c;
+    }();
+    return c;
+}
+
+void openForms(Program& p) {
+    const Corpus& c = corpus();
+    for (int f = 1; f <= FormTable::kMaxData; ++f) {
+        p.forms.freeSlot(f);
+        const Corpus::Form& form = c.forms[size_t(f - 1)];
+        FormSlot& s = p.forms[f];
+        s.net = NetTable::NiftyServe;
+        s.Command = form.command;
+        s.caption = QStringLiteral("NIFTY-Serve [F.DAT]");
+        for (size_t i = 0; i < form.entries.size(); ++i)
+            p.forms.appendEntry(f, form.entries[i], form.marks[i]);
+    }
+    p.CurrentForm = 0;
+}
+
+void BM_DecodeOnly(benchmark::State& state) {
+    const Corpus& c = corpus();
+    for (auto _ : state) {
+        LogSource log(c.log);
+        QString line;
+        int64_t chars = 0;
+        while (log.next(line))
+            chars += line.size();
+        benchmark::DoNotOptimize(chars);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * c.log.size());
+    state.counters["lines"] = double(c.lines);
+}
+
+void BM_ImportIntoFiftyFiles(benchmark::State& state) {
+    const Corpus& c = corpus();
+    test::TempDir dir;
+    test::FakePlatform platform;
+    Program p(platform);
+    p.settings.soundOn = false;
+    ImportCounters counts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        openForms(p);
+        platform.shown.clear();
+        ImportContext ctx;
+        ctx.logFolder = dir.path() + u'/';
+        ctx.logName = QStringLiteral("big.log");
+        state.ResumeTiming();
+        if (DetectNetInLog(c.log) == NetTable::NiftyServe) {
+            LogSource log(c.log);
+            ReadNiftyLog(p, ctx, log);
+        }
+        counts = ctx.counters;
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * c.log.size());
+    state.counters["added"] = double(counts.added);
+    state.counters["updated"] = double(counts.updated);
+    state.counters["deleted"] = double(counts.deleted);
+}
+
+BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportIntoFiftyFiles)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
