@@ -132,6 +132,21 @@ TEST_F(StartupFixture, ReopensRecordedFilesWithTheirStateAndSkipsOthers) {
     EXPECT_TRUE(p.settings.recent[0].isEmpty());
 }
 
+TEST_F(StartupFixture, ALimitDuringReopeningLeavesTheRestClosed) {
+    put(QStringLiteral("Settei"), QStringLiteral("EndFileOpen"), QStringLiteral("1"));
+    put(QStringLiteral("Settei"), QStringLiteral("TitleLogo"), QStringLiteral("1"));
+    for (int n = 1; n <= 3; ++n)
+        put(QStringLiteral("EndFiles"), QStringLiteral("File%1").arg(n),
+            catalogue(QStringLiteral("f%1.dat").arg(n)));
+    ASSERT_EQ(startup.begin(), Startup::Outcome::Run);
+    p.forms.OpenDataCount = FormTable::kMaxData; // every data window taken
+    fake.fireTimers(1);
+    EXPECT_EQ(
+        fake.messageTexts().filter(QStringLiteral("50個以上ウィンドウを表示できません。")).size(),
+        1);
+    EXPECT_FALSE(p.stopFlag);
+}
+
 TEST_F(StartupFixture, MissingCommandLineFileIsIgnoredQuietly) {
     put(QStringLiteral("Settei"), QStringLiteral("TitleLogo"), QStringLiteral("1"));
     p.commandLine = dir.file(QStringLiteral("none.dat"));
