@@ -163,8 +163,6 @@ void LinkResultEntries(Program& p, int resultForm) {
 }
 
 void LoadDataFile(Program& p, const QString& path) {
-    QString pending;
-
     const ExtensionCheck ext = classifyExtension(path);
     if (ext.kind == ExtensionCheck::Kind::Refused) {
         p.platform.messageBox({path + QStringLiteral("\n拡張子が「") + upper(ext.extension.mid(1)) +
@@ -206,7 +204,7 @@ void LoadDataFile(Program& p, const QString& path) {
     QString readError;
     std::optional<QByteArray> bytes = files::readAll(path, &readError);
     if (!bytes) {
-        pending = u'「' + path + QStringLiteral("」\n") + readError;
+        QString pending = u'「' + path + QStringLiteral("」\n") + readError;
         p.showPendingError(pending);
         return;
     }
@@ -260,7 +258,6 @@ void LoadDataFile(Program& p, const QString& path) {
         if (slot.net == 0) {
             p.forms.freeSlot(form);
             ++p.loadCount;
-            p.showPendingError(pending);
             return;
         }
     }
@@ -291,9 +288,7 @@ void LoadDataFile(Program& p, const QString& path) {
     if (p.NetSetDone)
         slot.changed = true;
     p.frame().catalogueChanged(form);
-
     ++p.loadCount;
-    p.showPendingError(pending);
 }
 
 } // namespace kestrin
