@@ -100,6 +100,12 @@ TEST(DataFileRead, LineEndsCrLfCrAndLf) {
     EXPECT_EQ(s.entry(6), u"a5");
 }
 
+TEST(DataFileRead, ProgressCountsShiftJisBytesWithoutLineEnds) {
+    // "あ" is two bytes, "ｱ" one: 12 bytes in all, 6 of them outside the line ends.
+    auto l = load(sjisLines({QStringLiteral("あ"), QStringLiteral("ｱ"), QStringLiteral("bcd")}));
+    EXPECT_EQ(l->progress, (std::vector<int>{17, 25, 50})) << "2/12, 3/12, 6/12 of the bytes";
+}
+
 TEST(DataFileRead, EntryLimit) {
     struct Case {
         int entries;
