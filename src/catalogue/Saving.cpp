@@ -182,8 +182,8 @@ void CloseAllCommand(Program& p) {
 
 bool CloseForm(Program& p) {
     const int form = p.CurrentForm;
-    if (!FormTable::validForm(form))
-        return true;
+    if (!FormTable::validForm(form) || !p.forms[form].inUse())
+        return true; // nothing to ask, nothing to count down
     FormSlot& slot = p.forms[form];
 
     while (slot.changed) {

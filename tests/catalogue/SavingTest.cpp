@@ -260,6 +260,11 @@ TEST_F(SavingTest, CloseQuestionLoop) {
     platform.answer(Answer::No);
     EXPECT_TRUE(CloseWindow(p, g));
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("X.DAT"))));
+
+    // A second close of a slot already freed counts nothing down.
+    openSample(QStringLiteral("a.dat"));
+    EXPECT_TRUE(CloseWindow(p, g + 1));
+    EXPECT_EQ(p.forms.OpenDataCount, 1);
 }
 
 TEST_F(SavingTest, CloseAllStopsAtCancel) {
