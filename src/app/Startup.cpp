@@ -117,8 +117,9 @@ void ReopenAtStart(Program& p, const QStringList& extraFiles) {
         }
         p.closingFlag = false;
     }
-    // The start sound plays once, when the program becomes usable (FinishStartup).
     p.stopFlag = false;
+    // FinishStartup requests it again a moment later; the second request restarts it.
+    PlaySoundEvent(p, ProgStart);
 }
 
 void FinishStartup(Program& p) {

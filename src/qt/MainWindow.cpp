@@ -302,8 +302,12 @@ void MainWindow::rebuildRecentItems() {
         QAction* a = action(recentItem(k));
         const bool shown = p_.menu.recentShown[size_t(k - 1)];
         a->setVisible(shown);
-        if (shown)
-            a->setText(p_.menu.recentCaptions[size_t(k - 1)]);
+        if (shown) {
+            // "&k " is the access key; an "&" in the path itself is shown as it is.
+            const QString& caption = p_.menu.recentCaptions[size_t(k - 1)];
+            a->setText(caption.left(3) +
+                       QString(caption.mid(3)).replace(u'&', QStringLiteral("&&")));
+        }
         any = any || shown;
     }
     recentSeparator_->setVisible(any && p_.menu.recentSeparatorShown);

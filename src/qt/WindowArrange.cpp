@@ -131,7 +131,13 @@ void arrangeIcons(QMdiArea* area) {
 }
 
 void minimiseAll(QMdiArea* area) {
-    for (QMdiSubWindow* w : area->subWindowList())
+    // A maximised window hands its maximised state on to the next one activated as it is
+    // minimised; bring them all back to normal first so that every one ends minimised.
+    const QList<QMdiSubWindow*> windows = area->subWindowList();
+    for (QMdiSubWindow* w : windows)
+        if (!w->isHidden() && w->isMaximized())
+            w->showNormal();
+    for (QMdiSubWindow* w : windows)
         if (!w->isHidden())
             w->showMinimized();
     arrangeIcons(area);

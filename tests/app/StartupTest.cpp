@@ -70,7 +70,7 @@ TEST_F(StartupFixture, WithTitleLogoNoSplashAndMenusOnAfterReopening) {
     EXPECT_TRUE(p.menu.topMenusEnabled);
     EXPECT_EQ(fake.waitDepth, 0);
     EXPECT_EQ(openForms(), std::vector<int>{1});
-    EXPECT_EQ(startSounds(), 1);
+    EXPECT_EQ(startSounds(), 2); // at the end of reopening and when start-up finishes
     // The command-line file enters the recent files.
     EXPECT_FALSE(p.settings.recent[0].isEmpty());
 }
@@ -101,7 +101,7 @@ TEST_F(StartupFixture, SplashStaysOneSecondAndUntilReopeningIsDoneWhicheverEndsF
         f.fireTimers(1);
         f.fireTimers(1000);
         EXPECT_EQ(closed, 1);
-        EXPECT_EQ(f.sounds.count(QStringLiteral("/sounds/start.wav")), 1);
+        EXPECT_EQ(f.sounds.count(QStringLiteral("/sounds/start.wav")), 2);
     }
 }
 
