@@ -255,24 +255,23 @@ void Startup::onTimer1() {
 void Startup::onSplashReopen() {
     splashTimer2_->stop();
     ReopenAtStart(p_, extraFiles);
-    if (splashFlag_) {
-        if (closeSplash)
-            closeSplash();
-        finish();
-    } else {
-        splashFlag_ = true;
-    }
+    splashHalfDone();
 }
 
 void Startup::onSplashSecond() {
     splashTimer1_->stop();
-    if (splashFlag_) {
-        if (closeSplash)
-            closeSplash();
-        finish();
-    } else {
+    splashHalfDone();
+}
+
+// Whichever of the splash's two timers ends second closes it and finishes start-up.
+void Startup::splashHalfDone() {
+    if (!splashFlag_) {
         splashFlag_ = true;
+        return;
     }
+    if (closeSplash)
+        closeSplash();
+    finish();
 }
 
 void Startup::finish() {

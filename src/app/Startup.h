@@ -73,6 +73,7 @@ private:
     void onTimer1();
     void onSplashReopen();
     void onSplashSecond();
+    void splashHalfDone();
     void finish();
 
     Program& p_;
