@@ -36,6 +36,7 @@ TEST_F(NiftyReaderTest, FollowsTheForumToTheLibraryAndCreatesItsFile) {
     EXPECT_EQ(entries(1), QStringList({nifLine(18, 290), nifLine(17, 115)}));
     EXPECT_EQ(ctx.counters.added, 2);
     EXPECT_EQ(p.CurrentForm, 1);
+    EXPECT_GT(frame.gaugeChanges, 2); // shown, moved, hidden
     EXPECT_FALSE(p.status.gaugeVisible);
 }
 

@@ -126,6 +126,14 @@ TEST_F(PcVanReaderTest, OnlyLinesLongerThan25CharactersResetTheAlignment) {
     }
 }
 
+TEST_F(PcVanReaderTest, NothingIsTakenBeforeAPlaceTitle) {
+    openForm(2, QStringLiteral("GAMESIG/5"), {});
+    read({kPrompt5, kOsl, kPrompt2, pcvListing(3, QStringLiteral("A.LZH"), 1, QStringLiteral("x")),
+          QString()});
+    EXPECT_EQ(p.forms[1].entryCount(), 0);
+    EXPECT_TRUE(platform.inputPrompts.empty());
+}
+
 TEST_F(PcVanReaderTest, TheTypedCommandBecomesTheKey) {
     platform.typeInput(QStringLiteral(" other/7 "));
     read(intoListing() +
