@@ -143,6 +143,16 @@ TEST_F(LogImportTest, TheLastFileCreatedBecomesCurrent) {
     EXPECT_GT(frame.menuChanges, 0);
 }
 
+TEST_F(LogImportTest, ANewFileWhoseWindowCannotBeMadeIsClosedAgain) {
+    platform.answer(Answer::Yes);
+    frame.failCreate = true;
+    ImportLogs(p, {niftyLog(QStringLiteral("n.log"), {1})}, kToday);
+    EXPECT_EQ(messages().at(1), QStringLiteral("メモリが足りません。このファイルを閉じます。"));
+    EXPECT_FALSE(p.forms[1].inUse());
+    EXPECT_EQ(p.forms.OpenDataCount, 0);
+    EXPECT_EQ(p.forms.totals().entryCount, 0);
+}
+
 TEST_F(LogImportTest, ABoardNumberOfAnotherNetIsAnotherLibrary) {
     platform.answer(Answer::Yes, QStringLiteral("「3」"));
     platform.answer(Answer::Yes, QStringLiteral("「3」"));

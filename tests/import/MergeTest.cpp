@@ -105,6 +105,7 @@ TEST_F(MergeTest, ListingMergeCases) {
             form.push_back({nifLine(n, 10), m});
         const int f = openForm(1, QStringLiteral("FGAL/3"), form);
         ctx.counters = {};
+        ctx.entryNumbers = {}; // a fresh import for each case
         const int recordsBefore = int(records().size());
         deletion.open(dir.path() + u'/', QDate(2026, 12, 20));
         MergeCursor cursor;
