@@ -6,6 +6,8 @@
 #include "platform/Files.h"
 #include "text/Cp932.h"
 
+#include <QLocale>
+
 namespace kestrin {
 
 using namespace logtext;
@@ -21,6 +23,11 @@ QString PcVanSuggestedName(const QString& commandPath) {
 }
 
 namespace {
+
+// A menu number as it reads: 5 gives "5", 2.5 gives "2.5" (never rounded, never an exponent).
+QString plainDecimal(double v) {
+    return QString::number(v, 'f', QLocale::FloatingPointShortest);
+}
 
 bool isPlaceTitle(QStringView l, QStringView* word) {
     const qsizetype open = l.indexOf(u'(');
@@ -84,7 +91,7 @@ private:
             } else {
                 const double v = NumericValue(t);
                 if (v > 0 && v < 20)
-                    commandPath_ += u'/' + QString::number(roundHalfEven(v));
+                    commandPath_ += u'/' + plainDecimal(v);
             }
         }
         // 3. The OSL entered from the numbered menu.
@@ -97,7 +104,7 @@ private:
                 const qsizetype close = placeLine_.indexOf(u')', open + 1);
                 const QString word =
                     close > open ? placeLine_.mid(open + 1, close - open - 1) : QString();
-                commandPath_ = word + u'/' + QString::number(roundHalfEven(v));
+                commandPath_ = word + u'/' + plainDecimal(v);
             }
         }
         // 4.

@@ -88,9 +88,15 @@ TEST_F(PcVanReaderTest, PromptAnswersBuildTheCommandPath) {
         const char16_t* key;
     };
     const Case cases[] = {
-        {u"番号またはコマンド=3", u"GAMESIG/5/2"}, {u"番号またはコマンド=20", u"GAMESIG/5"},
-        {u"番号またはコマンド=0", u"GAMESIG/5"},   {u"番号またはコマンド=abc", u"GAMESIG/5"},
-        {u"番号またはコマンド= E ", u"GAMESIG/5"}, {u"番号またはコマンド=e", u"GAMESIG"},
+        {u"番号またはコマンド=3", u"GAMESIG/5/2"},
+        {u"番号またはコマンド=20", u"GAMESIG/5"},
+        {u"番号またはコマンド=0", u"GAMESIG/5"},
+        {u"番号またはコマンド=abc", u"GAMESIG/5"},
+        {u"番号またはコマンド= E ", u"GAMESIG/5"},
+        {u"番号またはコマンド=e", u"GAMESIG"},
+        // A number is added as it reads, never rounded (19.6 must not become 20).
+        {u"番号またはコマンド=2.5", u"GAMESIG/5/2/2"},
+        {u"番号またはコマンド=19.6", u"GAMESIG/5/2/19"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.prompt).toStdString());
@@ -99,6 +105,27 @@ TEST_F(PcVanReaderTest, PromptAnswersBuildTheCommandPath) {
              QStringList{QString::fromUtf16(c.prompt),
                          pcvListing(3, QStringLiteral("A.LZH"), 1, QStringLiteral("x")),
                          QString()});
+        EXPECT_EQ(p.forms[f].entryCount(), 1);
+        EXPECT_TRUE(platform.inputPrompts.empty());
+        p.forms.freeSlot(f);
+    }
+}
+
+TEST_F(PcVanReaderTest, TheOslLineTakesTheNumberFromTheLastLineThatIsNotBlank) {
+    struct Case {
+        QStringList way;
+        const char16_t* key;
+    };
+    const Case cases[] = {
+        {{kPlace, kPrompt5, QStringLiteral("   "), kOsl, kPrompt2}, u"GAMESIG/5"},
+        {{kPlace, QStringLiteral("7"), kOsl, kPrompt2}, u"GAMESIG/7"}, // no "=": the whole line
+        {{kPlace, QStringLiteral("番号またはコマンド=5.5"), kOsl, kPrompt2}, u"GAMESIG/5.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.key).toStdString());
+        const int f = openForm(2, QString::fromUtf16(c.key), {});
+        read(c.way + QStringList{pcvListing(3, QStringLiteral("A.LZH"), 1, QStringLiteral("x")),
+                                 QString()});
         EXPECT_EQ(p.forms[f].entryCount(), 1);
         EXPECT_TRUE(platform.inputPrompts.empty());
         p.forms.freeSlot(f);
