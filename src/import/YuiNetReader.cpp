@@ -5,6 +5,8 @@
 #include "import/Merge.h"
 #include "platform/Files.h"
 
+#include <QLocale>
+
 namespace kestrin {
 
 using namespace logtext;
@@ -38,7 +40,9 @@ void ReadYuiNetLog(Program& p, ImportContext& ctx, LogSource& log) {
             boardLine.clear();
         // 3. A listing line.
         if (!boardLine.isEmpty() && l.size() > 43 && hasEntryShape(l)) {
-            QString key = QString::number(wholeNumber(cols(boardLine, 1, 4)));
+            // The board number as it reads (0050 gives 50), never rounded.
+            QString key = QString::number(numeric(cols(boardLine, 1, 4)), 'f',
+                                          QLocale::FloatingPointShortest);
             const int target =
                 ChooseTarget(p, ctx, NetTable::YuiNet, key, nullptr, [&](const QString& k) {
                     return NewLibrary{boardLine, QString(),

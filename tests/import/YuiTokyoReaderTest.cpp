@@ -28,6 +28,14 @@ TEST_F(YuiNetReaderTest, ABoardListingCreatesItsFile) {
     EXPECT_EQ(entries(1), QStringList({yuiLine(2, 19), yuiLine(1, 54)}));
 }
 
+TEST_F(YuiNetReaderTest, TheBoardNumberIsWrittenAsItReads) {
+    const QString board = QStringLiteral("02.5: F02      ボード");
+    platform.answer(Answer::Yes, QStringLiteral("「2.5」"));
+    read({board, yuiLine(1, 1)});
+    EXPECT_EQ(p.forms[1].Command, QStringLiteral("2.5"));
+    EXPECT_EQ(p.forms[1].path, QStringLiteral("*F2.5.DAT"));
+}
+
 TEST_F(YuiNetReaderTest, ListingLinesAreTakenOnlyInAFileBoard) {
     QString line43 = yuiLine(3, 1, QString());
     line43.chop(1);
