@@ -136,11 +136,14 @@ void SaveAsCommand(Program& p) {
         return;
     QString proposed = withoutStar(p.forms[form].path);
     const QString& last = p.settings.LastDirectory;
+    // Only a file inside LastDirectory is proposed by its bare name: /lib is not the folder of
+    // /libx.dat.
     if (!last.isEmpty() && proposed.startsWith(last)) {
         QString rest = proposed.mid(last.size());
+        const bool inFolder = last.endsWith(u'/') || rest.startsWith(u'/');
         if (rest.startsWith(u'/'))
             rest.remove(0, 1);
-        if (!rest.contains(u'/'))
+        if (inFolder && !rest.contains(u'/'))
             proposed = rest;
     }
     if (!askName(p, form, proposed))

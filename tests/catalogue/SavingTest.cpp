@@ -205,6 +205,15 @@ TEST_F(SavingTest, SaveAsProposesTheNameInLastDirectory) {
     platform.cancelFileDialog();
     SaveAsCommand(p);
     EXPECT_EQ(platform.fileRequests.back().fileName, dir.file(QStringLiteral("abc.dat")));
+    // A folder whose name only begins the file's name is not the file's folder.
+    p.settings.LastDirectory = dir.file(QStringLiteral("ab"));
+    platform.cancelFileDialog();
+    SaveAsCommand(p);
+    EXPECT_EQ(platform.fileRequests.back().fileName, dir.file(QStringLiteral("abc.dat")));
+    p.settings.LastDirectory = dir.path() + u'/';
+    platform.cancelFileDialog();
+    SaveAsCommand(p);
+    EXPECT_EQ(platform.fileRequests.back().fileName, u"abc.dat");
 
     QDir(dir.path()).mkpath(QStringLiteral("new"));
     platform.chooseFile(dir.file(QStringLiteral("new/copy.dat")));
