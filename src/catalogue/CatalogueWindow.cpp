@@ -176,8 +176,8 @@ void CatalogueMousePressed(Program& p, int form, int row, bool leftButton) {
     if (!leftButton || !s)
         return;
     p.CurrentForm = form;
-    // Only rows that are shown in full and hold an entry take the caret.
-    if (row != s->caretRow && row >= 0 && row < s->visibleRows &&
+    // Any row that holds an entry takes the caret, also one the window shows only in part.
+    if (row != s->caretRow && row >= 0 && row < kCatalogueRows &&
         s->topEntry + row <= s->entryCount())
         moveCaret(p, form, row);
 }

@@ -265,9 +265,12 @@ TEST_F(CatalogueWindowTest, MouseMovesTheCaretOnlyOntoEntriesWithTheLeftButton) 
     CatalogueMousePressed(p, f, -1, true);
     EXPECT_EQ(p.forms[f].caretRow, 2);
 
+    // A row below the whole rows that the window shows in part takes the caret too.
     view(g, 1, 0, 5);
-    CatalogueMousePressed(p, g, 7, true); // below the visible rows
-    EXPECT_EQ(p.forms[g].caretRow, 0);
+    CatalogueMousePressed(p, g, 5, true);
+    EXPECT_EQ(p.forms[g].caretRow, 5);
+    CatalogueMousePressed(p, g, 55, true);
+    EXPECT_EQ(p.forms[g].caretRow, 5);
 }
 
 TEST_F(CatalogueWindowTest, DoubleClickTogglesNewMarks) {

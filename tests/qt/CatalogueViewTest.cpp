@@ -171,6 +171,25 @@ TEST_F(CatalogueViewTest, CaretRowIsGrey) {
     EXPECT_EQ(at(2), QColor(Qt::white));
 }
 
+TEST_F(CatalogueViewTest, PressingAPartlyShownRowPutsTheCaretThere) {
+    int f = addData(30);
+    CatalogueView& v = show(f);
+    int hbar = v.findChild<QScrollBar*>(QStringLiteral("HScroll1"))->sizeHint().height();
+    v.resize(600, 3 * v.rowHeight() + 4 * v.rowHeight() + v.rowHeight() / 2 + hbar);
+    ASSERT_EQ(p.forms[f].visibleRows, 4);
+
+    QRect row4 = v.rowRect(4);
+    QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(row4.left() + 20, row4.top() + 2));
+    EXPECT_EQ(p.forms[f].caretRow, 4);
+    EXPECT_EQ(p.status.counters[0], QStringLiteral("    5/   30"));
+    QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(row4.left() + 20, row4.top() + 2));
+
+    // Down from there scrolls by one line and keeps the caret on its row.
+    QTest::keyClick(&v, Qt::Key_Down);
+    EXPECT_EQ(p.forms[f].topEntry, 2);
+    EXPECT_EQ(p.forms[f].caretRow, 4);
+}
+
 TEST_F(CatalogueViewTest, ShrinkingMovesTheCaretUpAndTheWindowScrollsSideways) {
     int f = addData(30);
     CatalogueView& v = show(f);
