@@ -171,6 +171,39 @@ TEST_F(CatalogueViewTest, CaretRowIsGrey) {
     EXPECT_EQ(at(2), QColor(Qt::white));
 }
 
+TEST_F(CatalogueViewTest, ColumnsOfHalfAndFullWidthTextLineUp) {
+    // At 11 points a half-width character is a fraction of a pixel wide: only float metrics
+    // keep twenty of them as wide as ten full-width ones.
+    p.settings.childFont.size = 11;
+    int f = p.forms.freeDataSlot();
+    FormSlot& s = p.forms[f];
+    s.caption = QStringLiteral("ゆいNET [A.DAT]");
+    s.net = 4;
+    for (const char* line : {"ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄ■", "あいうえおかきくけこ■",
+                             "abcdefghij0123456789■", "ｱｲｳｴｵｶｷｸｹｺあいうえお■"})
+        p.forms.appendEntry(f, QString::fromUtf8(line));
+    ++p.forms.OpenDataCount;
+    CatalogueView& v = show(f, QSize(800, 300));
+
+    QImage img = v.grab().toImage();
+    auto rightmostDark = [&](int row) {
+        QRect r = v.rowRect(row).intersected(img.rect());
+        int right = -1;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (img.pixelColor(x, y).lightness() < 100)
+                    right = std::max(right, x);
+        return right;
+    };
+    const int end = rightmostDark(1);
+    ASSERT_GT(end, v.rowRect(1).left() + 100);
+    for (int row : {0, 2, 3})
+        EXPECT_NEAR(rightmostDark(row), end, 1) << "row " << row;
+    // The caret row is grey behind its text.
+    EXPECT_EQ(img.pixelColor(end + 40, v.rowRect(0).center().y()), QColor(192, 192, 192));
+    EXPECT_EQ(img.pixelColor(end + 40, v.rowRect(1).center().y()), QColor(Qt::white));
+}
+
 TEST_F(CatalogueViewTest, PressingAPartlyShownRowPutsTheCaretThere) {
     int f = addData(30);
     CatalogueView& v = show(f);
