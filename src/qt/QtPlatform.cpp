@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLockFile>
 #include <QMediaDevices>
 #include <QMessageBox>
@@ -18,6 +20,7 @@
 #include <QSoundEffect>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 
 #include <unistd.h>
@@ -183,6 +186,15 @@ QString QtPlatform::selectionText(const QStringList& files) {
     for (const QString& f : files)
         text += QChar(0) + QFileInfo(f).fileName();
     return text;
+}
+
+QTranslator* QtPlatform::installToolkitTranslations() {
+    auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    QCoreApplication::installTranslator(translator.get());
+    return translator.release();
 }
 
 FileDialogResult QtPlatform::runFileDialog(const FileDialogRequest& request, bool save) {

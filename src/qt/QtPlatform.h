@@ -11,6 +11,7 @@
 
 class QLockFile;
 class QSoundEffect;
+class QTranslator;
 class QWidget;
 
 namespace kestrin {
@@ -59,6 +60,12 @@ public:
     // A selection as the program wants it: one file as its full path; two or more as the
     // folder followed by the names, all separated by NUL characters.
     static QString selectionText(const QStringList& files);
+
+    // Installs the toolkit's own Japanese texts (file dialogs, window menus, the menus of
+    // text fields), whatever the desktop's language: the program speaks Japanese
+    // throughout. The translator belongs to the application; nullptr when the toolkit's
+    // translations are not installed.
+    static QTranslator* installToolkitTranslations();
 
     int waitDepth() const { return waitDepth_; }
 

@@ -15,8 +15,10 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // No display name: the toolkit would add it to every window title, so that a maximised
+    // catalogue window would read "Kestrin for Windows - [...] — Kestrin for Windows".
     QApplication::setApplicationName(QStringLiteral("kestrin"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kestrin for Windows"));
+    kestrin::QtPlatform::installToolkitTranslations();
     // The stored face names are the Windows ones; the IPA fonts stand in for them.
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
     QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("IPAGothic"));

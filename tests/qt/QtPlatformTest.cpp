@@ -4,14 +4,19 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -218,6 +223,29 @@ TEST_F(QtPlatformFixture, MissingSoundPlaysNothingAndDoesNotWait) {
     platform.playSoundSync(dir.file(QStringLiteral("none.wav")));
     platform.waitForSound(5000); // returns at once: nothing plays
     SUCCEED();
+}
+
+TEST(QtToolkitTexts, FileDialogAndWindowMenusSpeakJapanese) {
+    QTranslator* t = QtPlatform::installToolkitTranslations();
+    ASSERT_NE(t, nullptr);
+    QFileDialog d;
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    auto* label = d.findChild<QLabel*>(QStringLiteral("fileNameLabel"));
+    ASSERT_NE(label, nullptr);
+    const QString shown = label->text();
+    QMdiSubWindow sub;
+    const QStringList menu = [&] {
+        QStringList texts;
+        for (QAction* a : sub.systemMenu()->actions())
+            texts << a->text();
+        return texts;
+    }();
+    QCoreApplication::removeTranslator(t);
+    delete t;
+    EXPECT_NE(shown, QStringLiteral("File &name:"));
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.unicode() > 0x7F; }))
+        << shown.toStdString();
+    EXPECT_FALSE(menu.contains(QStringLiteral("&Close"))) << menu.join(u',').toStdString();
 }
 
 } // namespace
