@@ -185,6 +185,35 @@ TEST_F(PcVanReaderTest, DecliningForgetsThePathUntilTheNextOsl) {
     EXPECT_FALSE(p.forms[1].inUse());
 }
 
+// Keeps the title and the proposed text of the input box.
+class BoxRecordingPlatform : public FakePlatform {
+public:
+    std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) override {
+        titles << title;
+        defaults << defaultText;
+        return FakePlatform::inputBox(prompt, title, defaultText);
+    }
+    QStringList titles, defaults;
+};
+
+TEST(PcVanInputBox, ProposesTheKeyUnderTheProgramsTitle) {
+    TempDir dir;
+    BoxRecordingPlatform platform;
+    FakeFrame frame;
+    Program p{platform, &frame};
+    ImportContext ctx;
+    ctx.logFolder = dir.path() + u'/';
+    ctx.logName = QStringLiteral("pcvan.log");
+    platform.typeInput(std::nullopt);
+    LogSource log(
+        logBytes({kPlace, kPrompt5, kOsl, kPrompt2, QStringLiteral("番号またはコマンド=3"),
+                  pcvListing(3, QStringLiteral("A.LZH"), 1, QStringLiteral("x")), QString()}));
+    ReadPcVanLog(p, ctx, log);
+    EXPECT_EQ(platform.titles, QStringList{QStringLiteral("Kestrin for Windows")});
+    EXPECT_EQ(platform.defaults, QStringList{QStringLiteral("GAMESIG/5/2")});
+}
+
 TEST(PcVanSuggestedName, TakesTheRestFromTheFirstSlash) {
     EXPECT_EQ(PcVanSuggestedName(QStringLiteral("ABC/5/2")), QStringLiteral("ABC.5"));
     EXPECT_EQ(PcVanSuggestedName(QStringLiteral("ABC/5/3/2")), QStringLiteral("ABC.53"));
