@@ -80,8 +80,12 @@ void NetSetDialog::onOk() {
     // A file loaded without a net still has its caption begin with " ["; the loader
     // completes that caption itself.
     if (!s.caption.startsWith(QStringLiteral(" ["))) {
-        const qsizetype space = s.caption.indexOf(u' ');
-        const QString rest = space >= 0 ? s.caption.mid(space) : QString();
+        // The net name is what stands before the " [" of the caption; a user's net name may
+        // itself hold blanks, so the first blank alone would cut it in two.
+        qsizetype cut = s.caption.indexOf(QStringLiteral(" ["));
+        if (cut < 0)
+            cut = s.caption.indexOf(u' ');
+        const QString rest = cut >= 0 ? s.caption.mid(cut) : QString();
         const QString renamed = p_.nets.name(s.net) + rest;
         if (!renamed.isEmpty()) // an empty caption would free the slot
             s.caption = renamed;

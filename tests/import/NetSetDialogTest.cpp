@@ -142,6 +142,18 @@ TEST_F(NetSetDialogTest, ResultWindowKeepsItsCommandButTakesNetAndMessages) {
     EXPECT_TRUE(r.changed);
 }
 
+TEST_F(NetSetDialogTest, ANetNameWithBlanksIsReplacedWhole) {
+    p.nets[6].name = QStringLiteral("My Net");
+    FormSlot& d = p.forms[1];
+    d.net = 6;
+    d.caption = QStringLiteral("My Net [A.DAT]");
+    NetSetDialog dialog(p);
+    dialog.load();
+    dialog.selectedNet = 0; // NIFTY-Serve
+    dialog.onOk();
+    EXPECT_EQ(d.caption, QStringLiteral("NIFTY-Serve [A.DAT]"));
+}
+
 TEST_F(NetSetDialogTest, CancelChangesNothing) {
     const FormSlot before = p.forms[1];
     NetSetDialog d(p);
