@@ -1,6 +1,8 @@
 #include "qt/AboutDialog.h"
 
+#include "app/Dialogs.h"
 #include "app/Program.h"
+#include "platform/Platform.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -10,6 +12,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace kestrin {
 
@@ -86,6 +90,7 @@ QPixmap aboutPicture(int size) {
 }
 
 void showAboutBox(Program& p, QWidget* parent) {
+    std::optional<WaitCursor> building(std::in_place, p.platform);
     QDialog box(parent);
     box.setObjectName(QStringLiteral("frmAbout"));
     box.setWindowTitle(QStringLiteral("バージョン情報"));
@@ -130,10 +135,9 @@ void showAboutBox(Program& p, QWidget* parent) {
     layout->addLayout(row);
     layout->addWidget(buttons);
     box.setFixedSize(box.sizeHint());
-    if (parent) {
-        const QRect pr = parent->window()->frameGeometry();
-        box.move(pr.center() - QPoint(box.width() / 2, box.height() / 2));
-    }
+    // Like every dialog of the program: over the middle of the main window, 800 twips lower.
+    box.move(DialogLeft(p, box.width() * 15) / 15, DialogTop(p, box.height() * 15) / 15);
+    building.reset();
     box.exec();
 }
 

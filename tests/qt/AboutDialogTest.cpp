@@ -1,0 +1,51 @@
+#include "qt/AboutDialog.h"
+
+#include "app/Program.h"
+#include "support/FakePlatform.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace kestrin {
+namespace {
+
+TEST(AboutBox, NamesTheProgramAndStandsWhereEveryDialogStands) {
+    test::FakePlatform fake;
+    Program p{fake};
+    p.mainWindow.left = 1500;
+    p.mainWindow.top = 1500;
+    p.mainWindow.innerWidth = 15000;
+    p.mainWindow.innerHeight = 9000;
+    QWidget main;
+    main.setGeometry(100, 100, 1000, 600);
+
+    QString name, version;
+    QRect at;
+    int waitsWhileOpen = -1;
+    QTimer::singleShot(100, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        at = QRect(box->pos(), box->size()); // the frame's corner, the box's own size
+        name = box->findChild<QLabel*>(QStringLiteral("name"))->text();
+        version = box->findChild<QLabel*>(QStringLiteral("version"))->text();
+        waitsWhileOpen = fake.waitDepth;
+        box->accept();
+    });
+    showAboutBox(p, &main);
+
+    EXPECT_EQ(name, QStringLiteral("Kestrin for Windows"));
+    EXPECT_TRUE(version.startsWith(QStringLiteral("バージョン "))) << version.toStdString();
+    // DialogLeft/DialogTop of its own size: centred over the main window, 800 twips lower.
+    EXPECT_EQ(at.x(), (1500 + 7500 - at.width() * 15 / 2) / 15);
+    EXPECT_EQ(at.y(), (1500 + 800 + 4500 - at.height() * 15 / 2) / 15);
+    // The hourglass shows while it is built and is gone once the box is up.
+    EXPECT_GE(fake.waitCalls, 1);
+    EXPECT_EQ(waitsWhileOpen, 0);
+}
+
+} // namespace
+} // namespace kestrin
