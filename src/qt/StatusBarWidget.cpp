@@ -84,8 +84,11 @@ QLabel* boxLabel(QWidget* parent, const QFont& font) {
 StatusBarWidget::StatusBarWidget(Program& p, QWidget* parent) : QWidget(parent), p_(p) {
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus); // typing stays with the catalogue window
+    // The desktop's interface font, which is the toolbar's: the bar is built before the
+    // settings (and so the remembered font size) are read.
     QFont bold = font();
-    bold.setPointSize(p_.settings.toolbarFontSize);
+    if (bold.pointSize() <= 0)
+        bold.setPointSize(p_.settings.toolbarFontSize);
     bold.setBold(true);
 
     hint_ = boxLabel(this, bold);
@@ -104,8 +107,8 @@ StatusBarWidget::StatusBarWidget(Program& p, QWidget* parent) : QWidget(parent),
     indicator_->setAlignment(Qt::AlignCenter);
     indicator_->installEventFilter(this);
 
-    QFont gaugeFont = font();
-    gaugeFont.setPointSize(p_.settings.toolbarFontSize);
+    QFont gaugeFont = bold;
+    gaugeFont.setBold(false);
     gauge_ = new Gauge(p_, this);
     gauge_->setFont(gaugeFont);
     gauge_->installEventFilter(this);

@@ -55,8 +55,10 @@ ToolbarWidget::ToolbarWidget(Program& p, QWidget* parent)
     setFocusPolicy(Qt::NoFocus); // typing stays with the catalogue window
     setAttribute(Qt::WA_OpaquePaintEvent);
 
+    // The desktop's interface font: the toolbar is built before the settings are read.
     QFont bold = font();
-    bold.setPointSize(p_.settings.toolbarFontSize);
+    if (bold.pointSize() <= 0)
+        bold.setPointSize(p_.settings.toolbarFontSize);
     bold.setBold(true);
     tip_->setFont(bold);
     tip_->setFrameShape(QFrame::Box);

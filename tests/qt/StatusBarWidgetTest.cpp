@@ -1,4 +1,5 @@
 #include "qt/StatusBarWidget.h"
+#include "qt/ToolbarWidget.h"
 
 #include "app/Program.h"
 #include "prefs/StatusBar.h"
@@ -10,6 +11,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace kestrin {
 namespace {
@@ -94,6 +97,30 @@ TEST_F(StatusBarFixture, GaugeShowsDuringLongWorkOnly) {
     EndGauge(p);
     bar.refreshGauge();
     EXPECT_FALSE(bar.gauge()->isVisible());
+}
+
+// The bars are built with the main window, before the settings are read: their texts take
+// the desktop's interface font size itself.
+TEST(BarFonts, TipHintCountersAndIndicatorTakeTheDesktopFontSize) {
+    const QFont saved = QApplication::font();
+    QFont desktop = saved;
+    desktop.setPointSize(13);
+    QApplication::setFont(desktop);
+    test::FakePlatform fake;
+    Program p{fake};
+    StatusBarWidget bar{p};
+    ToolbarWidget toolbar{p};
+    QApplication::setFont(saved);
+
+    std::vector<QLabel*> labels{bar.hintLabel(),     bar.indicatorLabel(),
+                                bar.counterLabel(0), bar.counterLabel(1),
+                                bar.counterLabel(2), toolbar.findChild<QLabel*>()};
+    for (QLabel* l : labels) {
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->font().pointSize(), 13) << l->text().toStdString();
+        EXPECT_TRUE(l->font().bold());
+    }
+    EXPECT_EQ(bar.gauge()->font().pointSize(), 13);
 }
 
 } // namespace
