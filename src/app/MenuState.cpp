@@ -7,6 +7,7 @@
 namespace kestrin {
 
 MenuState::MenuState() {
+    buttonCommandBuilt.fill(true);
     for (int k = 0; k < kToolbarButtons; ++k) {
         buttonNames[size_t(k)] = toolbarButtonName(k);
         buttonHints[size_t(k)] = toolbarButtonHint(k);
@@ -32,7 +33,7 @@ EnableGroup buttonGroup(int button) {
 }
 
 bool buttonEnabled(const Program& p, int button) {
-    if (button < 0 || button >= kToolbarButtons)
+    if (button < 0 || button >= kToolbarButtons || !p.menu.buttonCommandBuilt[size_t(button)])
         return false;
     switch (buttonGroup(button)) {
     case EnableGroup::AnyWindow:

@@ -20,6 +20,9 @@ struct MenuState {
 
     std::array<QString, 39> buttonNames;
     std::array<QString, 39> buttonHints;
+    // False for a button whose menu item has no command in this program yet: it stays
+    // greyed, like its menu item, whatever its group says.
+    std::array<bool, 39> buttonCommandBuilt;
 
     // The recent-file items as RebuildRecentMenu leaves them: item k (0-based) is shown while
     // recentShown[k]; its caption is "&" + (k + 1) + " " + the display text.

@@ -288,6 +288,12 @@ void MainWindow::updateActions() {
             continue;
         item.action->setEnabled(on && item.command && menuItemEnabled(p_, name));
     }
+    for (int k = 0; k < kToolbarButtons; ++k) {
+        auto it = items_.find(toolbarButtonCommand(k));
+        p_.menu.buttonCommandBuilt[size_t(k)] = it != items_.end() && bool(it->second.command);
+    }
+    if (toolbar_)
+        toolbar_->update();
     if (QAction* a = action("mnuSetToolC"))
         a->setChecked(p_.settings.toolbarVisible);
     if (QAction* a = action("mnuSetStatasC"))

@@ -302,6 +302,29 @@ TEST_F(MainWindowFixture, ToolbarButtonsRunTheirMenuCommands) {
     EXPECT_EQ(windowsShown(), 0);
 }
 
+// A button whose menu item has no command (yet) is greyed like its item, and runs nothing.
+TEST_F(MainWindowFixture, ButtonOfACommandNotBuiltIsGreyedLikeItsItem) {
+    startupDone();
+    int runs = 0;
+    window->setCommand("mnuPrintSet", {});
+    EXPECT_FALSE(window->action("mnuPrintSet")->isEnabled());
+    EXPECT_FALSE(buttonEnabled(p, 7)); // プリンタの設定, otherwise always enabled
+    p.settings.ToolbarLayout = {7, 99};
+    window->toolbar()->layOut();
+    const QRect frame = window->toolbar()->frameRect(7);
+    ASSERT_FALSE(frame.isEmpty());
+    auto click = [&] {
+        QTest::mousePress(window->toolbar(), Qt::LeftButton, {}, frame.center());
+        QTest::mouseRelease(window->toolbar(), Qt::LeftButton, {}, frame.center());
+    };
+    click();
+    window->setCommand("mnuPrintSet", [&] { ++runs; });
+    EXPECT_TRUE(buttonEnabled(p, 7));
+    EXPECT_EQ(runs, 0);
+    click();
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(MainWindowFixture, SettingsTogglesHideTheBarsAndKeepTheirState) {
     startupDone();
     window->runCommand("mnuSetToolC");
