@@ -65,6 +65,7 @@ ToolbarWidget::ToolbarWidget(Program& p, QWidget* parent)
     tip_->setLineWidth(1);
     tip_->setAutoFillBackground(true);
     tip_->setMargin(1);
+    tip_->setTextFormat(Qt::PlainText); // a recent file's name is shown as it is
     QPalette pal = tip_->palette();
     pal.setColor(QPalette::Window, QColor(0, 255, 255)); // &H00FFFF00&
     pal.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
@@ -78,6 +79,7 @@ ToolbarWidget::ToolbarWidget(Program& p, QWidget* parent)
         probe.setFont(tip_->font());
         probe.setFrameShape(tip_->frameShape());
         probe.setMargin(tip_->margin());
+        probe.setTextFormat(tip_->textFormat());
         probe.setText(text);
         return probe.sizeHint().width() * kTwipsPerPixel;
     });

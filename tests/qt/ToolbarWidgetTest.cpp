@@ -2,6 +2,7 @@
 
 #include "app/MenuState.h"
 #include "app/Program.h"
+#include "app/RecentFiles.h"
 #include "support/FakePlatform.h"
 
 #include <QApplication>
@@ -109,6 +110,22 @@ TEST_F(ToolbarWidgetFixture, BackgroundClearsTheHintAndTipFlipsAtTheRightEdge) {
     move(bar.frameRect(38).center());
     ASSERT_TRUE(tip()->isVisible());
     EXPECT_LT(tip()->geometry().right(), bar.frameRect(38).left());
+}
+
+// A recent file's name is shown as it is, even when it looks like markup.
+TEST_F(ToolbarWidgetFixture, TipShowsARecentNameAsPlainText) {
+    p.settings.recent[0] = QStringLiteral("/data/<b>x</b>.dat");
+    RebuildRecentMenu(p);
+    const QPoint centre = bar.frameRect(9).center();
+    move(centre);
+    ASSERT_TRUE(tip()->isVisible());
+    QLabel plain;
+    plain.setFont(tip()->font());
+    plain.setFrameShape(tip()->frameShape());
+    plain.setMargin(tip()->margin());
+    plain.setTextFormat(Qt::PlainText);
+    plain.setText(QStringLiteral("1 /data/<b>x</b>.dat"));
+    EXPECT_EQ(tip()->sizeHint().width(), plain.sizeHint().width());
 }
 
 } // namespace
