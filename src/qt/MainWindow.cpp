@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kestrin {
@@ -502,6 +503,30 @@ void MainWindow::destroyCatalogueWindow(int form) {
     sub->hide();
     mdi_->removeSubWindow(sub);
     sub->deleteLater();
+    // The closed window may have been current while another one stays active: once the close
+    // is over, the active window is the current form again, with fresh counters.
+    QTimer::singleShot(0, this, &MainWindow::refocusAfterClose);
+}
+
+void MainWindow::refocusAfterClose() {
+    // Not while a question is open: a close-all or the shutdown is still working on its form.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(50, this, &MainWindow::refocusAfterClose);
+        return;
+    }
+    QMdiSubWindow* active = mdi_->activeSubWindow();
+    if (!active) {
+        const QList<QMdiSubWindow*> left = mdi_->subWindowList(QMdiArea::StackingOrder);
+        if (left.isEmpty())
+            return;
+        active = left.last();
+        mdi_->setActiveSubWindow(active);
+    }
+    for (const auto& [form, w] : windows_)
+        if (w == active && p_.forms[form].inUse()) {
+            CatalogueFocused(p_, form);
+            return;
+        }
 }
 
 void MainWindow::catalogueChanged(int form) {

@@ -91,6 +91,7 @@ private:
     void rebuildWindowList();
     void recordGeometry();
     void closeRequested(int form);
+    void refocusAfterClose();
     void runButton(int button);
     void showHelpError(const QString& error);
 

@@ -1,5 +1,7 @@
 #include "qt/MainWindow.h"
 
+#include "prefs/StatusBar.h"
+
 #include "app/MenuState.h"
 #include "app/Program.h"
 #include "catalogue/Opening.h"
@@ -287,6 +289,28 @@ TEST_F(MainWindowFixture, CancelledShutdownKeepsTheMainWindowOpen) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(windowsShown(), 1); // the unchanged window closed before the question
     EXPECT_TRUE(p.forms[2].inUse());
+}
+
+// Closing a window leaves the one still shown as the current form, with its counters.
+TEST_F(MainWindowFixture, ClosingAWindowMakesTheRemainingOneCurrent) {
+    startupDone();
+    OpenFiles(p, sample("nifty_fgal3.dat"));
+    OpenFiles(p, sample("pcvan_pcsoft32.dat"));
+    ASSERT_EQ(windowsShown(), 2);
+    ASSERT_EQ(p.CurrentForm, 2);
+    window->runCommand("mnuFileClose");
+    QApplication::processEvents();
+    ASSERT_EQ(windowsShown(), 1);
+    EXPECT_EQ(p.CurrentForm, 1);
+    OpenFiles(p, sample("pcvan_pcsoft32.dat"));
+    ASSERT_EQ(p.CurrentForm, 2);
+    // The close box of the window behind: the active one stays, and stays current.
+    window->subWindow(1)->close();
+    QApplication::processEvents();
+    ASSERT_EQ(windowsShown(), 1);
+    EXPECT_EQ(p.CurrentForm, 2);
+    const FormSlot& s = p.forms[2];
+    EXPECT_EQ(p.status.counters[1], counterText(s.existingMarks, p.forms.totals().existingMarks));
 }
 
 TEST_F(MainWindowFixture, ToolbarButtonsRunTheirMenuCommands) {
