@@ -26,7 +26,9 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTimer>
+
 #include <QVBoxLayout>
+#include <utility>
 
 namespace kestrin {
 
@@ -500,6 +502,8 @@ void MainWindow::destroyCatalogueWindow(int form) {
     windows_.erase(it);
     // This may run inside the window's own close event: take it out of the area now and
     // delete it once the event is over.
+    // Hiding a maximised window first would leave the next one at its normal size.
+    closedMaximised_ = closedMaximised_ || (sub == mdi_->activeSubWindow() && sub->isMaximized());
     sub->hide();
     mdi_->removeSubWindow(sub);
     sub->deleteLater();
@@ -522,6 +526,8 @@ void MainWindow::refocusAfterClose() {
         active = left.last();
         mdi_->setActiveSubWindow(active);
     }
+    if (std::exchange(closedMaximised_, false) && !active->isMinimized())
+        active->showMaximized();
     for (const auto& [form, w] : windows_)
         if (w == active && p_.forms[form].inUse()) {
             CatalogueFocused(p_, form);

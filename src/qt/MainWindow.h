@@ -105,7 +105,8 @@ private:
     QAction* recentSeparator_ = nullptr;
     QAction* windowListSeparator_ = nullptr;
     std::map<int, QMdiSubWindow*> windows_;
-    bool tracking_ = false; // geometry changes reach the settings once they are applied
+    bool closedMaximised_ = false; // the window just closed was the maximised active one
+    bool tracking_ = false;        // geometry changes reach the settings once they are applied
     bool shutDown_ = false;
 };
 

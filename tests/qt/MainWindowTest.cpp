@@ -302,6 +302,8 @@ TEST_F(MainWindowFixture, ClosingAWindowMakesTheRemainingOneCurrent) {
     QApplication::processEvents();
     ASSERT_EQ(windowsShown(), 1);
     EXPECT_EQ(p.CurrentForm, 1);
+    EXPECT_EQ(window->windowState(1),
+              2); // the next window comes up maximised as the closed one was
     OpenFiles(p, sample("pcvan_pcsoft32.dat"));
     ASSERT_EQ(p.CurrentForm, 2);
     // The close box of the window behind: the active one stays, and stays current.
