@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ModalHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,24 +30,7 @@
 namespace kestrin {
 namespace {
 
-// Plays the user in the next modal window: once QApplication::activeModalWidget() shows up
-// (looked for every 10 ms, at most 5 seconds), hands it to act.
-void onNextModal(std::function<void(QWidget*)> act) {
-    auto tries = std::make_shared<int>(0);
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        } else if (++*tries > 500) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
-}
+using test::onNextModal;
 
 // Clicks the button of a message box whose text starts so; records the box's text.
 void clickInNextBox(const QString& button, QString* text) {

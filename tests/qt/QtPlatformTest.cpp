@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include "ModalHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,23 +25,7 @@
 namespace kestrin {
 namespace {
 
-// Plays the user in the next modal window (looked for every 10 ms, at most 5 seconds).
-void onNextModal(std::function<void(QWidget*)> act) {
-    auto tries = std::make_shared<int>(0);
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        } else if (++*tries > 500) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
-}
+using test::onNextModal;
 
 TEST(QtPlatformFilters, PairsBecomeNameFilters) {
     EXPECT_EQ(
