@@ -37,6 +37,7 @@ void OpenCommand(Program& p) {
     request.initialDir = p.settings.LastDirectory;
     request.multiSelect = true;
     request.mustExist = true;
+    request.acceptPattern = true;
     const FileDialogResult r = p.platform.openFileDialog(request);
     if (r.cancelled())
         return;

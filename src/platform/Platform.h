@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
-#include <functional>
 
 namespace kestrin {
 
@@ -37,9 +37,10 @@ struct FileDialogRequest {
     QString fileName;
     QString initialDir;
     QString defaultExtension;
-    bool multiSelect = false;     // open only
-    bool mustExist = true;        // open: file and path must exist; save: folder must exist
-    bool overwritePrompt = true;  // save only
+    bool multiSelect = false;    // open only
+    bool mustExist = true;       // open: file and path must exist; save: folder must exist
+    bool overwritePrompt = true; // save only
+    bool acceptPattern = false;  // open only: a typed name with "*" comes back as a pattern
 };
 
 // What a file dialog returned. For a multiple selection of more than one file the text is
@@ -47,7 +48,7 @@ struct FileDialogRequest {
 struct FileDialogResult {
     enum class Outcome { Chosen, Cancelled, Error };
     Outcome outcome = Outcome::Cancelled;
-    QString text;  // the choice, or the error text
+    QString text; // the choice, or the error text
     bool chosen() const { return outcome == Outcome::Chosen; }
     bool cancelled() const { return outcome == Outcome::Cancelled; }
 };

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QLockFile>
 #include <QMediaDevices>
@@ -197,9 +198,41 @@ QTranslator* QtPlatform::installToolkitTranslations() {
     return translator.release();
 }
 
+namespace {
+
+// The toolkit's dialog takes a typed "*.DAT" for a file that does not exist. Where the
+// caller can open a pattern, the typed pattern is the choice, in the folder shown.
+class PatternFileDialog : public QFileDialog {
+public:
+    PatternFileDialog(QWidget* parent, bool acceptPattern)
+        : QFileDialog(parent), acceptPattern_(acceptPattern) {}
+    const QString& pattern() const { return pattern_; }
+
+    void accept() override {
+        if (acceptPattern_) {
+            const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            const QString typed = edit ? edit->text().trimmed() : QString();
+            if (typed.contains(u'*') && !typed.contains(u'"')) {
+                pattern_ = typed.startsWith(u'/')
+                               ? typed
+                               : QDir(directory().absolutePath()).filePath(typed);
+                QDialog::accept();
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool acceptPattern_;
+    QString pattern_;
+};
+
+} // namespace
+
 FileDialogResult QtPlatform::runFileDialog(const FileDialogRequest& request, bool save) {
     NormalPointer normal;
-    QFileDialog d(parent_);
+    PatternFileDialog d(parent_, !save && request.acceptPattern);
     d.setOption(QFileDialog::DontUseNativeDialog, true);
     // The descriptions already name their patterns.
     d.setOption(QFileDialog::HideNameFilterDetails, true);
@@ -228,6 +261,8 @@ FileDialogResult QtPlatform::runFileDialog(const FileDialogRequest& request, boo
         d.selectFile(request.fileName);
     if (d.exec() != QDialog::Accepted)
         return {FileDialogResult::Outcome::Cancelled, {}};
+    if (!d.pattern().isEmpty())
+        return {FileDialogResult::Outcome::Chosen, d.pattern()};
     const QStringList chosen = d.selectedFiles();
     if (chosen.isEmpty())
         return {FileDialogResult::Outcome::Cancelled, {}};

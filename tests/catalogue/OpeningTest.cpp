@@ -288,6 +288,7 @@ TEST_F(OpeningTest, OpenCommandDialog) {
     const FileDialogRequest& r = platform.fileRequests[0];
     EXPECT_EQ(r.filterIndex, 6);
     EXPECT_TRUE(r.multiSelect);
+    EXPECT_TRUE(r.acceptPattern) << "a typed *.DAT comes back as a pattern";
     EXPECT_EQ(r.initialDir, dir.path());
     EXPECT_TRUE(
         r.filter.contains(QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*|消去ﾌｧｲﾙ(KQ*.DAT)|kq*.dat")));
@@ -300,6 +301,13 @@ TEST_F(OpeningTest, OpenCommandDialog) {
     platform.chooseFile(dataFile(QStringLiteral("x.dat")));
     OpenCommand(p);
     EXPECT_EQ(openData(), 1);
+
+    // A pattern typed in the dialog opens every file it matches, whatever their case.
+    dataFile(QStringLiteral("y.dat"));
+    platform.chooseFile(dir.path() + QStringLiteral("/*.DAT"));
+    platform.answer(Answer::No, QStringLiteral("は既に開かれています。"));
+    OpenCommand(p);
+    EXPECT_EQ(openData(), 2) << "y.dat opened; x.dat, already open, was declined";
 }
 
 } // namespace

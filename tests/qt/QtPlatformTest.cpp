@@ -132,6 +132,41 @@ TEST_F(QtPlatformFixture, OpenDialogGivesSeveralFilesAsFolderAndNames) {
     EXPECT_TRUE(platform.openFileDialog(r).cancelled());
 }
 
+// Typing a pattern such as *.DAT into the name box of the open command's dialog hands the
+// pattern back as a request in the shown folder; the folder and letter case are kept for
+// the opening to match. A dialog that wants real files still refuses a pattern.
+TEST_F(QtPlatformFixture, OpenDialogHandsBackATypedPatternWhenAllowed) {
+    dir.write(QStringLiteral("a.dat"), "x");
+    FileDialogRequest r;
+    r.filter = QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*");
+    r.initialDir = dir.path();
+    r.multiSelect = true;
+    r.acceptPattern = true;
+    const auto typeAndAccept = [](const QString& text) {
+        onNextModal([text](QWidget* w) {
+            auto* edit = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            edit->setText(text);
+            QMetaObject::invokeMethod(w, "accept");
+        });
+    };
+    typeAndAccept(QStringLiteral("*.DAT"));
+    FileDialogResult res = platform.openFileDialog(r);
+    ASSERT_TRUE(res.chosen());
+    EXPECT_EQ(res.text, dir.path() + QStringLiteral("/*.DAT"));
+
+    typeAndAccept(QStringLiteral("/elsewhere/kq*.dat"));
+    res = platform.openFileDialog(r);
+    ASSERT_TRUE(res.chosen());
+    EXPECT_EQ(res.text, QStringLiteral("/elsewhere/kq*.dat"));
+
+    // An ordinary name is still an ordinary choice.
+    typeAndAccept(QStringLiteral("a.dat"));
+    res = platform.openFileDialog(r);
+    ASSERT_TRUE(res.chosen());
+    EXPECT_EQ(res.text, dir.path() + QStringLiteral("/a.dat"));
+}
+
 TEST_F(QtPlatformFixture, HourglassNestsAndIsAlwaysRestored) {
     ASSERT_EQ(QApplication::overrideCursor(), nullptr);
     platform.beginWait();
