@@ -352,6 +352,9 @@ void MainWindow::rebuildWindowList() {
             if (target->isMinimized())
                 target->showNormal();
             mdi_->setActiveSubWindow(target);
+            // The area leaves the keyboard where it was, often in a window now minimised.
+            if (QWidget* view = target->widget())
+                view->setFocus();
         });
     }
 }

@@ -300,6 +300,35 @@ TEST_F(MainWindowFixture, ClosingAWindowMakesTheRemainingOneCurrent) {
     EXPECT_EQ(p.status.counters[1], counterText(s.existingMarks, p.forms.totals().existingMarks));
 }
 
+// Choosing a window from the Window menu, even a minimised one, puts the keyboard in it:
+// the arrow keys then move its caret.
+TEST_F(MainWindowFixture, WindowChosenFromTheListTakesTheKeys) {
+    startupDone();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    OpenFiles(p, sample("nifty_fgal3.dat"));
+    OpenFiles(p, sample("pcvan_pcsoft32.dat"));
+    ASSERT_EQ(windowsShown(), 2);
+    window->runCommand("mnuWinIcon");
+    QApplication::processEvents();
+    auto* menu = window->findChild<QMenu*>(QStringLiteral("mnuWin"));
+    ASSERT_NE(menu, nullptr);
+    Q_EMIT menu->aboutToShow(); // the list is built as the menu opens
+    QAction* first = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith(QStringLiteral("&1 ")))
+            first = a;
+    ASSERT_NE(first, nullptr);
+    first->trigger();
+    QApplication::processEvents();
+    QWidget* view = window->subWindow(1)->widget();
+    EXPECT_EQ(QApplication::focusWidget(), view);
+    EXPECT_EQ(p.CurrentForm, 1);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(),
+                    Qt::Key_Down);
+    EXPECT_EQ(p.forms[1].caretRow, 1);
+}
+
 TEST_F(MainWindowFixture, ToolbarButtonsRunTheirMenuCommands) {
     startupDone();
     OpenFiles(p, sample("nifty_fgal3.dat"));
