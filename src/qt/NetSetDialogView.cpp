@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace kestrin {
 
 NetSetDialogView::NetSetDialogView(Program& p, NetSetDialog& dialog, QWidget* parent)
@@ -45,11 +47,27 @@ NetSetDialogView::NetSetDialogView(Program& p, NetSetDialog& dialog, QWidget* pa
     place(cancel_, 5580, 90, 1140, 375);
     place(addNet_, 4320, 510, 2400, 375);
 
+    // The design widths suit the original font; a wider font must not cut a label off: the
+    // label takes the room it needs and its box gives it up, keeping its right edge.
+    QWidget* const boxes[4] = {combo_, text_[0], text_[1], text_[2]};
+    for (int i = 0; i < 4; ++i) {
+        const int need = label_[i]->fontMetrics().horizontalAdvance(label_[i]->text()) + 2;
+        if (label_[i]->width() >= need)
+            continue;
+        label_[i]->resize(need, label_[i]->height());
+        const QRect box = boxes[i]->geometry();
+        const int left = std::max(box.left(), label_[i]->geometry().right() + 3);
+        boxes[i]->setGeometry(left, box.top(), std::max(box.right() - left + 1, 1), box.height());
+    }
+
     fillNetList();
     text_[0]->setEnabled(d_.commandEnabled);
     text_[0]->setText(d_.command);
     text_[1]->setText(d_.msg1);
     text_[2]->setText(d_.msg2);
+    // A long text is read from its beginning.
+    for (InsertModeLineEdit* t : text_)
+        t->setCursorPosition(0);
     addNet_->setEnabled(d_.addNetEnabled);
 
     connect(combo_, &QComboBox::currentIndexChanged, this, [this](int i) {

@@ -94,6 +94,29 @@ TEST_F(NetSetDialogViewTest, ShowsTheFormAndFollowsTheDialogConvention) {
     EXPECT_EQ(fake.helpCalls[0].context, 103);
 }
 
+// Each label shows its whole text beside its box, and a long header text is shown from
+// its beginning, as the user reads it.
+TEST_F(NetSetDialogViewTest, LabelsAreWholeAndLongTextsShowTheirStart) {
+    p.forms[2].Msg1 =
+        QStringLiteral("＜ゲーム＆アニメ画像フォーラム＞                              FGAL");
+    NetSetDialog d(p);
+    d.load();
+    NetSetDialogView view(p, d);
+    view.show();
+    for (QLabel* l : view.findChildren<QLabel*>()) {
+        SCOPED_TRACE(l->text().toStdString());
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+        for (int i = 0; i < 3; ++i)
+            if (l->geometry().top() < view.textBox(i)->geometry().bottom() &&
+                view.textBox(i)->geometry().top() < l->geometry().bottom())
+                EXPECT_LE(l->geometry().right(), view.textBox(i)->geometry().left());
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(view.textBox(i)->cursorPosition(), 0);
+        EXPECT_LE(view.textBox(i)->geometry().right(), view.width());
+    }
+}
+
 TEST_F(NetSetDialogViewTest, ChoosingANetAndTypingThenOkChangesTheFile) {
     NetSetDialog d(p);
     d.load();
