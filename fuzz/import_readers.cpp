@@ -19,19 +19,13 @@
 #define IMPORT_NET 1
 #endif
 
+#include "FuzzCheck.h"
+
 using namespace kestrin;
 
 namespace {
 
-void fail(int line) {
-    std::fprintf(stderr, "import check failed at line %d\n", line);
-    std::abort();
-}
-#define check(ok)                                                                                  \
-    do {                                                                                           \
-        if (!(ok))                                                                                 \
-            fail(__LINE__);                                                                        \
-    } while (false)
+#define check(ok) FUZZ_CHECK("import", ok)
 
 // Says yes to every question and takes every proposed command, so that new files get made.
 class YesPlatform : public Platform {

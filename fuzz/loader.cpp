@@ -10,19 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "FuzzCheck.h"
+
 using namespace kestrin;
 
 namespace {
 
-void fail(int line) {
-    std::fprintf(stderr, "loader check failed at line %d\n", line);
-    std::abort();
-}
-#define check(ok)                                                                                  \
-    do {                                                                                           \
-        if (!(ok))                                                                                 \
-            fail(__LINE__);                                                                        \
-    } while (false)
+#define check(ok) FUZZ_CHECK("loader", ok)
 
 bool sameContent(const FormSlot& a, const FormSlot& b) {
     return a.entries == b.entries && a.marks == b.marks && a.net == b.net && a.Msg1 == b.Msg1 &&
