@@ -24,14 +24,6 @@ const QString kSettei = QStringLiteral("Settei");
 const QString kHandoverKey = QStringLiteral("Command");
 const QString kEndFiles = QStringLiteral("EndFiles");
 
-QString store(Program& p, const QString& section, const QString& key) {
-    return p.platform.settings().read(settingsAppName(), section, key);
-}
-
-void putStore(Program& p, const QString& section, const QString& key, const QString& value) {
-    p.platform.settings().write(settingsAppName(), section, key, value);
-}
-
 std::set<int> dataSlotsInUse(const Program& p) {
     std::set<int> used;
     for (int f = 1; f <= FormTable::kMaxData; ++f)
@@ -100,7 +92,8 @@ void ReopenAtStart(Program& p, const QStringList& extraFiles) {
         p.closingFlag = true;
         for (int n = 1; n <= FormTable::kMaxData; ++n) {
             const QString number = QString::number(n);
-            const QString path = store(p, kEndFiles, QStringLiteral("File") + number);
+            const QString path =
+                ReadSetting(p, settingsAppName(), kEndFiles, QStringLiteral("File") + number);
             if (path.isEmpty() || !files::exists(path))
                 continue;
             const QString first = cp932::decode(files::firstLine(path));
@@ -110,8 +103,8 @@ void ReopenAtStart(Program& p, const QStringList& extraFiles) {
             if (!openAtStart(p, path))
                 break;
             const int form = newDataSlot(p, before);
-            const int64_t state = roundHalfEven(
-                NumericValue(store(p, kEndFiles, QStringLiteral("WindowState") + number)));
+            const int64_t state = roundHalfEven(NumericValue(ReadSetting(
+                p, settingsAppName(), kEndFiles, QStringLiteral("WindowState") + number)));
             if (form != 0 && (state == 1 || state == 2))
                 p.frame().setWindowState(form, int(state));
         }
@@ -134,11 +127,11 @@ void PollHandover(Program& p) {
     s.sync(); // the value is written by another process
     if (p.platform.modalOpen() || !p.menu.topMenusEnabled)
         return; // it waits in the store until the program is idle again
-    const QString handed = store(p, kSettei, kHandoverKey);
+    const QString handed = ReadSetting(p, settingsAppName(), kSettei, kHandoverKey);
     if (handed.isEmpty())
         return;
     // Cleared before opening, so that the value is acted on only once.
-    putStore(p, kSettei, kHandoverKey, QString());
+    WriteSetting(p, settingsAppName(), kSettei, kHandoverKey, QString());
     s.sync();
     OpenFiles(p, handed);
 }
@@ -149,9 +142,12 @@ bool Shutdown(Program& p) {
         // Forget the previous run's files; the windows closing below record this run's.
         for (int n = 1; n <= FormTable::kMaxData; ++n) {
             const QString number = QString::number(n);
-            if (!store(p, kEndFiles, QStringLiteral("File") + number).isEmpty()) {
-                putStore(p, kEndFiles, QStringLiteral("File") + number, QString());
-                putStore(p, kEndFiles, QStringLiteral("WindowState") + number, QString());
+            if (!ReadSetting(p, settingsAppName(), kEndFiles, QStringLiteral("File") + number)
+                     .isEmpty()) {
+                WriteSetting(p, settingsAppName(), kEndFiles, QStringLiteral("File") + number,
+                             QString());
+                WriteSetting(p, settingsAppName(), kEndFiles,
+                             QStringLiteral("WindowState") + number, QString());
             }
         }
     }
@@ -197,7 +193,7 @@ Startup::Outcome Startup::begin() {
 
     if (secondStart == 0 && !p_.platform.acquireSingleInstance()) {
         if (!p_.commandLine.isEmpty() && files::exists(p_.commandLine)) {
-            putStore(p_, kSettei, kHandoverKey, p_.commandLine);
+            WriteSetting(p_, settingsAppName(), kSettei, kHandoverKey, p_.commandLine);
             p_.platform.settings().sync();
             p_.platform.endWait();
             return Outcome::HandedOver;
@@ -218,7 +214,8 @@ Startup::Outcome Startup::begin() {
         timer4_ = p_.platform.createTimer(1000, false, [this] { PollHandover(p_); });
         timer4_->start();
     }
-    putStore(p_, kSettei, kHandoverKey, QString()); // a stale value from a crashed run
+    WriteSetting(p_, settingsAppName(), kSettei, kHandoverKey,
+                 QString()); // a stale value from a crashed run
     p_.platform.settings().sync();
 
     p_.menu.topMenusEnabled = false;

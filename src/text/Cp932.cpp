@@ -12,13 +12,15 @@ namespace {
 
 constexpr char16_t kInvalid = 0xFFFF; // not a character CP932 can produce
 
-bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool isLead(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 struct Tables {
-    std::array<char16_t, 256> single{};        // kInvalid where the byte is a lead or bad
-    std::vector<char16_t> twoByte;             // (lead << 8 | trail) -> char, kInvalid if none
-    std::vector<uint16_t> encodeTable;         // char -> code (one byte < 0x100, else two)
-    std::vector<uint8_t> encodeKnown;          // 1 where encodeTable holds a code
+    std::array<char16_t, 256> single{}; // kInvalid where the byte is a lead or bad
+    std::vector<char16_t> twoByte;      // (lead << 8 | trail) -> char, kInvalid if none
+    std::vector<uint16_t> encodeTable;  // char -> code (one byte < 0x100, else two)
+    std::vector<uint8_t> encodeKnown;   // 1 where encodeTable holds a code
 
     Tables() : twoByte(65536, kInvalid), encodeTable(65536, 0), encodeKnown(65536, 0) {
         iconv_t dec = iconv_open("UTF-16LE", "CP932");
@@ -172,10 +174,6 @@ qsizetype byteLength(QStringView text) {
             n += 1;
     }
     return n;
-}
-
-bool isEncodable(char16_t c) {
-    return c < 0x80 || isPlaceholder(c) || tables().encodeKnown[c];
 }
 
 } // namespace kestrin::cp932

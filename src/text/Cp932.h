@@ -35,10 +35,9 @@ void encodeAppend(QStringView text, QByteArray& out);
 qsizetype byteLength(QStringView text);
 
 // Whether a character is a placeholder for an undecodable byte.
-inline bool isPlaceholder(char16_t c) { return c >= 0xDC00 && c <= 0xDCFF; }
-
-// Whether the character has a CP932 encoding (placeholders count as encodable).
-bool isEncodable(char16_t c);
+inline bool isPlaceholder(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDCFF;
+}
 
 } // namespace cp932
 } // namespace kestrin

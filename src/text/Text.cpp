@@ -6,7 +6,9 @@
 namespace kestrin {
 namespace {
 
-bool ignorable(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+bool ignorable(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
 
 } // namespace
 
@@ -84,7 +86,9 @@ int64_t roundedValue(QStringView text, int64_t lo, int64_t hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-int16_t toInt16(QStringView text) { return int16_t(roundedValue(text, -32768, 32767)); }
+int16_t toInt16(QStringView text) {
+    return int16_t(roundedValue(text, -32768, 32767));
+}
 
 int percentOf(int64_t done, int64_t total) {
     if (total <= 0)
@@ -132,29 +136,15 @@ QString trimBlanks(QStringView text) {
     return text.mid(a, b - a).toString();
 }
 
-QString trimLeadingBlanks(QStringView text) {
-    qsizetype a = 0;
-    while (a < text.size() && text[a] == u' ')
-        ++a;
-    return text.mid(a).toString();
+QString upper(QStringView text) {
+    return text.toString().toUpper();
 }
-
-QString trimTrailingBlanks(QStringView text) {
-    qsizetype b = text.size();
-    while (b > 0 && text[b - 1] == u' ')
-        --b;
-    return text.left(b).toString();
+QString lower(QStringView text) {
+    return text.toString().toLower();
 }
-
-QString upper(QStringView text) { return text.toString().toUpper(); }
-QString lower(QStringView text) { return text.toString().toLower(); }
 
 bool equalsIgnoreCase(QStringView a, QStringView b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-bool startsWithIgnoreCase(QStringView text, QStringView prefix) {
-    return text.startsWith(prefix, Qt::CaseInsensitive);
 }
 
 QString rightAligned(QStringView text, qsizetype width) {

@@ -34,14 +34,11 @@ QString right(QStringView text, qsizetype length);
 
 // Leading and trailing blanks (U+0020) removed; other white space is kept.
 QString trimBlanks(QStringView text);
-QString trimLeadingBlanks(QStringView text);
-QString trimTrailingBlanks(QStringView text);
 
 // Upper and lower case as the program shows captions and compares keys.
 QString upper(QStringView text);
 QString lower(QStringView text);
 bool equalsIgnoreCase(QStringView a, QStringView b);
-bool startsWithIgnoreCase(QStringView text, QStringView prefix);
 
 // Text right-aligned in a field of the given width (longer texts are kept whole).
 QString rightAligned(QStringView text, qsizetype width);
