@@ -209,15 +209,7 @@ void LoadDataFile(Program& p, const QString& path) {
         p.showPendingError(pending);
         return;
     }
-    QByteArray firstLine;
-    {
-        const qsizetype end = bytes->indexOf('\n');
-        firstLine = bytes->left(end < 0 ? bytes->size() : end);
-        const qsizetype cr = firstLine.indexOf('\r');
-        if (cr >= 0)
-            firstLine.truncate(cr);
-    }
-    const bool result = isSearchResultMarker(cp932::decode(firstLine));
+    const bool result = isSearchResultMarker(cp932::decode(files::firstLineOf(*bytes)));
 
     int form = 0;
     if (result) {

@@ -88,6 +88,13 @@ QByteArray firstLine(const QString& path) {
     return line;
 }
 
+QByteArray firstLineOf(const QByteArray& bytes) {
+    qsizetype end = 0;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+        ++end;
+    return bytes.left(end);
+}
+
 QString writeAtomically(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
     f.setDirectWriteFallback(false);

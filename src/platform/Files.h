@@ -26,6 +26,8 @@ std::optional<QByteArray> readAll(const QString& path, QString* error = nullptr)
 
 // The first line of a file (bytes up to CR or LF), empty when unreadable.
 QByteArray firstLine(const QString& path);
+// The first line of bytes already read (up to CR or LF).
+QByteArray firstLineOf(const QByteArray& bytes);
 
 // Writes a file safely: a temporary file in the same folder, flushed and synced, renamed over
 // the target. On failure the old file is left as it was; returns the error text, empty when
