@@ -3,7 +3,7 @@
 // 250 000 lines, 20 MB); the first 50 libraries have open data files that lack, miss or hold
 // older versions of some listed entries, so every kind of merge step runs.
 
-#include "app/Program.h"
+#include "program/Program.h"
 #include "import/ImportContext.h"
 #include "import/LogReaders.h"
 #include "import/LogSource.h"

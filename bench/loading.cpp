@@ -1,6 +1,6 @@
 // Loading data files: the cost of reading a catalogue against decoding its bytes alone, opening
 // fifty full catalogues, linking a saved search result, and the memory the open files take.
-#include "app/Program.h"
+#include "program/Program.h"
 #include "catalogue/DataFile.h"
 #include "catalogue/Opening.h"
 #include "catalogue/Saving.h"

@@ -2,7 +2,7 @@
 // crash or a hang, keep every counter of the form table in step, keep the merge's entry
 // numbers in step with the entries, and count what it changed consistently with the entry
 // counts. IMPORT_NET selects the reader (1, 2, 4 or 5).
-#include "app/Program.h"
+#include "program/Program.h"
 #include "import/ImportContext.h"
 #include "import/LogReaders.h"
 #include "import/LogSource.h"

@@ -2,8 +2,8 @@
 // broken counter, and what a load produced must come back unchanged through a save and a
 // second load.
 #include "catalogue/DataFile.h"
-#include "catalogue/FormTable.h"
-#include "catalogue/NetTable.h"
+#include "program/FormTable.h"
+#include "program/NetTable.h"
 #include "text/Cp932.h"
 
 #include <cstdint>

@@ -1,14 +1,14 @@
 #include "app/Startup.h"
 
-#include "app/MenuState.h"
-#include "app/Program.h"
-#include "app/RecentFiles.h"
+#include "frame/MenuEnabling.h"
+#include "program/Program.h"
+#include "frame/RecentFiles.h"
 #include "catalogue/Opening.h"
 #include "catalogue/Saving.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
 #include "prefs/SettingsIO.h"
-#include "prefs/Sounds.h"
+#include "frame/Sounds.h"
 #include "text/Cp932.h"
 #include "text/Text.h"
 

@@ -1,7 +1,7 @@
 #include "catalogue/CatalogueWindow.h"
 
-#include "app/Program.h"
-#include "prefs/StatusBar.h"
+#include "program/Program.h"
+#include "frame/StatusBar.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/FormTable.h"
+#include "program/FormTable.h"
 
 #include <QString>
 

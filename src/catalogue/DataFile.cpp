@@ -1,7 +1,7 @@
 #include "catalogue/DataFile.h"
 
-#include "catalogue/FormTable.h"
-#include "catalogue/NetTable.h"
+#include "program/FormTable.h"
+#include "program/NetTable.h"
 #include "platform/Files.h"
 #include "text/Cp932.h"
 #include "text/Text.h"

@@ -1,14 +1,14 @@
 #include "catalogue/Opening.h"
 
-#include "app/MenuState.h"
-#include "app/Program.h"
-#include "app/RecentFiles.h"
+#include "frame/MenuEnabling.h"
+#include "program/Program.h"
+#include "frame/RecentFiles.h"
 #include "catalogue/DataFile.h"
 #include "catalogue/Saving.h"
-#include "import/NetSetDialog.h"
+#include "catalogue/LibraryInfoDialog.h"
 #include "platform/Files.h"
-#include "prefs/Sounds.h"
-#include "prefs/StatusBar.h"
+#include "frame/Sounds.h"
+#include "frame/StatusBar.h"
 #include "text/Cp932.h"
 #include "text/Text.h"
 
@@ -245,9 +245,9 @@ void LoadDataFile(Program& p, const QString& path) {
 
     if (slot.net == 0) {
         slot.caption = QStringLiteral(" [") + fileName + u']';
-        NetSetDialog dialog(p);
+        LibraryInfoDialog dialog(p);
         dialog.load();
-        p.frame().runNetSetDialog(dialog);
+        p.frame().runLibraryInfoDialog(dialog);
         if (slot.net == 0) {
             p.forms.freeSlot(form);
             ++p.loadCount;

@@ -1,14 +1,14 @@
 #include "catalogue/Saving.h"
 
-#include "app/MenuState.h"
-#include "app/Program.h"
-#include "app/RecentFiles.h"
+#include "frame/MenuEnabling.h"
+#include "program/Program.h"
+#include "frame/RecentFiles.h"
 #include "catalogue/CatalogueWindow.h"
 #include "catalogue/DataFile.h"
 #include "catalogue/Opening.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
-#include "prefs/StatusBar.h"
+#include "frame/StatusBar.h"
 #include "text/Text.h"
 
 namespace kestrin {

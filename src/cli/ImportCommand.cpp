@@ -1,7 +1,7 @@
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
 
-#include "app/Program.h"
+#include "program/Program.h"
 #include "catalogue/Opening.h"
 #include "catalogue/Saving.h"
 #include "import/LogImport.h"
@@ -62,7 +62,7 @@ private:
 // not opened.
 class CliFrame : public Frame {
 public:
-    void runNetSetDialog(NetSetDialog&) override { netSetAsked = true; }
+    void runLibraryInfoDialog(LibraryInfoDialog&) override { netSetAsked = true; }
     bool netSetAsked = false;
 };
 

@@ -1,7 +1,7 @@
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
 
-#include "app/Program.h"
+#include "program/Program.h"
 #include "catalogue/Opening.h"
 #include "platform/Files.h"
 
@@ -16,7 +16,7 @@ namespace {
 // Nobody can answer the library information dialog here: the file is skipped.
 class ShowFrame : public Frame {
 public:
-    void runNetSetDialog(NetSetDialog&) override { netDialogWanted = true; }
+    void runLibraryInfoDialog(LibraryInfoDialog&) override { netDialogWanted = true; }
     bool netDialogWanted = false;
 };
 

@@ -1,15 +1,15 @@
 #include "import/LogImport.h"
 
-#include "app/MenuState.h"
-#include "app/Program.h"
+#include "frame/MenuEnabling.h"
+#include "program/Program.h"
 #include "catalogue/CatalogueWindow.h"
 #include "import/DeletionFile.h"
 #include "import/LogReaders.h"
 #include "import/LogSource.h"
 #include "import/NetDetect.h"
 #include "platform/Files.h"
-#include "prefs/Sounds.h"
-#include "prefs/StatusBar.h"
+#include "frame/Sounds.h"
+#include "frame/StatusBar.h"
 
 namespace kestrin {
 

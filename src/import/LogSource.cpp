@@ -1,10 +1,10 @@
 #include "import/LogSource.h"
 
-#include "app/Program.h"
+#include "program/Program.h"
 #include "import/ImportContext.h"
 #include "import/LogReaders.h"
 #include "platform/Files.h"
-#include "prefs/StatusBar.h"
+#include "frame/StatusBar.h"
 #include "text/Text.h"
 
 namespace kestrin {

@@ -1,9 +1,9 @@
 #include "import/Merge.h"
 
-#include "app/Program.h"
+#include "program/Program.h"
 #include "import/DeletionFile.h"
 #include "import/ImportText.h"
-#include "prefs/Sounds.h"
+#include "frame/Sounds.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/Program.h"
+#include "program/Program.h"
 #include "import/ImportText.h"
 #include "import/LogReaders.h"
 #include "import/LogSource.h"

@@ -1,8 +1,8 @@
 #include "prefs/SettingsIO.h"
 
-#include "app/Program.h"
+#include "program/Program.h"
 #include "platform/SettingsStore.h"
-#include "prefs/Sounds.h"
+#include "frame/Sounds.h"
 #include "text/Text.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "qt/AboutDialog.h"
 
-#include "app/Dialogs.h"
-#include "app/Program.h"
+#include "program/Dialogs.h"
+#include "program/Program.h"
 #include "platform/Platform.h"
 
 #include <QDialog>

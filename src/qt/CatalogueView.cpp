@@ -1,6 +1,6 @@
 #include "qt/CatalogueView.h"
 
-#include "app/Program.h"
+#include "program/Program.h"
 #include "catalogue/CatalogueWindow.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "qt/DialogSupport.h"
 
-#include "app/Dialogs.h"
-#include "app/Program.h"
+#include "program/Dialogs.h"
+#include "program/Program.h"
 #include "text/Text.h"
 
 #include <QApplication>

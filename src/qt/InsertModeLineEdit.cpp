@@ -1,6 +1,7 @@
 #include "qt/InsertModeLineEdit.h"
 
-#include "app/Program.h"
+#include "frame/StatusBar.h"
+#include "program/Program.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

@@ -1,19 +1,19 @@
 #include "qt/MainWindow.h"
 
-#include "app/MenuState.h"
-#include "app/Program.h"
+#include "frame/MenuEnabling.h"
+#include "program/Program.h"
 #include "app/Startup.h"
 #include "catalogue/CatalogueWindow.h"
 #include "catalogue/Opening.h"
 #include "catalogue/Saving.h"
 #include "import/LogImport.h"
-#include "import/NetSetDialog.h"
+#include "catalogue/LibraryInfoDialog.h"
 #include "platform/Files.h"
-#include "prefs/StatusBar.h"
-#include "prefs/Toolbar.h"
+#include "frame/StatusBar.h"
+#include "frame/Toolbar.h"
 #include "qt/AboutDialog.h"
 #include "qt/CatalogueView.h"
-#include "qt/NetSetDialogView.h"
+#include "qt/LibraryInfoDialogView.h"
 #include "qt/QtPlatform.h"
 #include "qt/StatusBarWidget.h"
 #include "qt/ToolbarWidget.h"
@@ -596,8 +596,8 @@ void MainWindow::recentFilesChanged() {
     toolbar_->refreshEnabled();
 }
 
-void MainWindow::runNetSetDialog(NetSetDialog& dialog) {
-    runNetSetDialogView(p_, dialog, this);
+void MainWindow::runLibraryInfoDialog(LibraryInfoDialog& dialog) {
+    runLibraryInfoDialogView(p_, dialog, this);
 }
 
 } // namespace kestrin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Frame.h"
+#include "program/Frame.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -67,7 +67,7 @@ public:
     void gaugeChanged() override;
     void menuStateChanged() override;
     void recentFilesChanged() override;
-    void runNetSetDialog(NetSetDialog& dialog) override;
+    void runLibraryInfoDialog(LibraryInfoDialog& dialog) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -1,9 +1,9 @@
 #include "qt/ToolbarWidget.h"
 
-#include "app/MenuState.h"
-#include "app/Program.h"
+#include "frame/MenuEnabling.h"
+#include "program/Program.h"
 #include "platform/Files.h"
-#include "prefs/StatusBar.h"
+#include "frame/StatusBar.h"
 
 #include <QKeyEvent>
 #include <QLabel>

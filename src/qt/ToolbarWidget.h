@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prefs/Toolbar.h"
+#include "frame/Toolbar.h"
 
 #include <QIcon>
 #include <QWidget>

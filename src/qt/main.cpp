@@ -1,7 +1,7 @@
 // kestrin: the desktop program. One main window with the catalogue windows; the file named
 // first on the command line is opened at start (or handed to a copy already running), the
 // others are opened after it.
-#include "app/Program.h"
+#include "program/Program.h"
 #include "app/Startup.h"
 #include "qt/MainWindow.h"
 #include "qt/QtPlatform.h"

@@ -1,9 +1,9 @@
 #include "app/Startup.h"
 
-#include "app/Program.h"
+#include "program/Program.h"
 #include "catalogue/Saving.h"
 #include "platform/SettingsStore.h"
-#include "prefs/Sounds.h"
+#include "frame/Sounds.h"
 #include "support/FakePlatform.h"
 #include "support/TempDir.h"
 

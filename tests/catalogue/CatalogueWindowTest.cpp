@@ -1,6 +1,6 @@
 #include "catalogue/CatalogueWindow.h"
 
-#include "app/Program.h"
+#include "program/Program.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>

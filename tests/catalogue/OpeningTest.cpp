@@ -1,8 +1,8 @@
 #include "catalogue/Opening.h"
 
-#include "app/Program.h"
+#include "program/Program.h"
 #include "catalogue/Saving.h"
-#include "import/NetSetDialog.h"
+#include "catalogue/LibraryInfoDialog.h"
 #include "support/FakePlatform.h"
 #include "support/TempDir.h"
 
@@ -31,7 +31,7 @@ protected:
     QStringList texts() const { return platform.messageTexts(); }
     // The library information dialog answered OK with a net.
     void answerNetDialog(int net) {
-        frame.onNetSet = [this, net](NetSetDialog&) {
+        frame.onNetSet = [this, net](LibraryInfoDialog&) {
             p.forms[p.CurrentForm].net = net;
             p.NetSetDone = true;
         };

@@ -1,6 +1,6 @@
 #include "catalogue/Saving.h"
 
-#include "app/Program.h"
+#include "program/Program.h"
 #include "catalogue/Opening.h"
 #include "support/FakePlatform.h"
 #include "support/TempDir.h"

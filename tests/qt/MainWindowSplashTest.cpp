@@ -1,6 +1,6 @@
 #include "qt/SplashWindow.h"
 
-#include "app/Program.h"
+#include "program/Program.h"
 #include "support/FakePlatform.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "qt/MainWindow.h"
 
-#include "prefs/StatusBar.h"
+#include "frame/StatusBar.h"
 
-#include "app/MenuState.h"
-#include "app/Program.h"
+#include "frame/MenuEnabling.h"
+#include "program/Program.h"
 #include "catalogue/Opening.h"
 #include "qt/QtPlatform.h"
 #include "qt/ToolbarWidget.h"

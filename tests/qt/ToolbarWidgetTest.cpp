@@ -1,8 +1,8 @@
 #include "qt/ToolbarWidget.h"
 
-#include "app/MenuState.h"
-#include "app/Program.h"
-#include "app/RecentFiles.h"
+#include "frame/MenuEnabling.h"
+#include "program/Program.h"
+#include "frame/RecentFiles.h"
 #include "support/FakePlatform.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Frame.h"
+#include "program/Frame.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/Platform.h"
 
@@ -108,7 +108,7 @@ public:
     void gaugeChanged() override { ++gaugeChanges; }
     void menuStateChanged() override { ++menuChanges; }
     void recentFilesChanged() override { ++recentChanges; }
-    void runNetSetDialog(NetSetDialog& dialog) override {
+    void runLibraryInfoDialog(LibraryInfoDialog& dialog) override {
         ++netSetDialogs;
         if (onNetSet)
             onNetSet(dialog);
@@ -124,7 +124,7 @@ public:
     int recentChanges = 0;
     int netSetDialogs = 0;
     bool failCreate = false;
-    std::function<void(NetSetDialog&)> onNetSet; // the test plays the user here
+    std::function<void(LibraryInfoDialog&)> onNetSet; // the test plays the user here
 };
 
 } // namespace kestrin::test

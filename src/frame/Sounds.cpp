@@ -1,0 +1,42 @@
+#include "frame/Sounds.h"
+
+#include "platform/Files.h"
+#include "program/Program.h"
+
+namespace kestrin {
+
+QString soundFilePath(const QString& stored) {
+    if (stored.isEmpty() || stored == u"not")
+        return QString();
+    if (stored.startsWith(u'/'))
+        return stored;
+    return files::installDataFolder() + QStringLiteral("sounds/") + stored;
+}
+
+void PlaySoundEvent(Program& p, int event) {
+    if (!p.settings.soundOn || event < 0 || event >= Settings::kSoundEvents)
+        return;
+    const QString path = soundFilePath(p.settings.soundFiles[size_t(event)]);
+    if (path.isEmpty())
+        return;
+    p.platform.playSound(path);
+}
+
+void ShowLimitNotice(Program& p, LimitKind kind) {
+    PlaySoundEvent(p, Over);
+    QString text;
+    switch (kind) {
+    case DataWindowLimit:
+        text = QStringLiteral("50個以上ウィンドウを表示できません。");
+        break;
+    case EntryLimit:
+        text = QStringLiteral("10000行を超えましたこれ以上開けません。");
+        break;
+    case ResultWindowLimit:
+        text = QStringLiteral("25個以上ウィンドウを表示できません。");
+        break;
+    }
+    p.platform.messageBox({text, Icon::Critical, Buttons::Ok, 1, {}});
+}
+
+} // namespace kestrin

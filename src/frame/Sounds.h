@@ -1,0 +1,24 @@
+#pragma once
+
+#include "program/SoundEvents.h"
+
+#include <QString>
+
+namespace kestrin {
+
+struct Program;
+
+// The file to play for a stored sound name: "not" gives empty; a name not starting with "/"
+// is relative to the install data folder's sounds/.
+QString soundFilePath(const QString& stored);
+
+// Plays the event's file when sounds are on and the event has one.
+void PlaySoundEvent(Program& p, int event);
+
+// Limit notice kinds.
+enum LimitKind { DataWindowLimit = 5, EntryLimit = 6, ResultWindowLimit = 7 };
+
+// Plays "Over" and shows the limit's message with the stop icon.
+void ShowLimitNotice(Program& p, LimitKind kind);
+
+} // namespace kestrin

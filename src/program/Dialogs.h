@@ -1,0 +1,17 @@
+#pragma once
+
+namespace kestrin {
+
+struct Program;
+
+// Where a dialog of the given size (twips) goes: centred over the main window, 800 twips
+// lower; never negative.
+int DialogLeft(const Program& p, int width);
+int DialogTop(const Program& p, int height);
+
+// Every dialog scales its design layout by its font size over the design's 9.75 points.
+inline double dialogScale(double fontSizePoints) {
+    return fontSizePoints / 9.75;
+}
+
+} // namespace kestrin

@@ -1,0 +1,37 @@
+#pragma once
+
+namespace kestrin {
+
+class LibraryInfoDialog;
+
+// What the core asks of the main window and its child windows. The GUI implements it; the
+// batch front end and most tests use this do-nothing base.
+class Frame {
+public:
+    virtual ~Frame() = default;
+
+    // Creates and shows the catalogue window of a slot. False when the window could not be
+    // created for lack of memory.
+    virtual bool createCatalogueWindow(int /*form*/) { return true; }
+    // Destroys the window of a slot that has just been freed.
+    virtual void destroyCatalogueWindow(int /*form*/) {}
+    // The slot's rows, caret, caption, header lines or scroll range changed: repaint.
+    virtual void catalogueChanged(int /*form*/) {}
+    // 0 normal, 1 minimised, 2 maximised.
+    virtual int windowState(int /*form*/) { return 0; }
+    virtual void setWindowState(int /*form*/, int /*state*/) {}
+
+    // The status bar's hint, tip, counters or insert indicator changed.
+    virtual void statusChanged() {}
+    // The gauge changed: repaint it at once (long operations do not return to the event loop).
+    virtual void gaugeChanged() {}
+    // The enabled state of menus and buttons changed.
+    virtual void menuStateChanged() {}
+    // The recent-file list changed.
+    virtual void recentFilesChanged() {}
+
+    // Shows the library information dialog modally; the logic decides what OK changes.
+    virtual void runLibraryInfoDialog(LibraryInfoDialog& /*dialog*/) {}
+};
+
+} // namespace kestrin

@@ -1,0 +1,20 @@
+#include "program/Program.h"
+
+#include "platform/Files.h"
+
+namespace kestrin {
+
+Program::Program(Platform& p, Frame* frame) : platform(p), frame_(frame) {
+    programFolder = files::programFolder();
+    settings.setDefaults(programFolder, 9);
+}
+
+void Program::showPendingError(QString& pending) {
+    if (pending.isEmpty())
+        return;
+    QString text;
+    std::swap(text, pending);
+    platform.messageBox({text, Icon::None, Buttons::Ok, 1, {}});
+}
+
+} // namespace kestrin

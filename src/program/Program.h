@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/Platform.h"
+#include "program/FormTable.h"
+#include "program/Frame.h"
+#include "program/MenuState.h"
+#include "program/NetTable.h"
+#include "program/Settings.h"
+#include "program/StatusBarState.h"
+
+#include <QString>
+
+namespace kestrin {
+
+// The program-wide state: one object, passed to every procedure. A test builds a fresh one
+// with a fake platform.
+struct Program {
+    explicit Program(Platform& platform, Frame* frame = nullptr);
+
+    Platform& platform;
+    Frame& frame() { return frame_ ? *frame_ : nullFrame_; }
+    void setFrame(Frame* f) { frame_ = f; }
+
+    FormTable forms;
+    NetTable nets;
+    Settings settings;
+    StatusBar status;
+    MenuState menu;
+
+    int CurrentForm = 0;
+    bool stopFlag = false;    // a limit, lack of memory or a cancelled question
+    bool closingFlag = false; // reopening at start-up or shutting down
+    bool NetSetDone = false;
+    int loadCount = 0; // loads performed by the running OpenFiles
+
+    QString programFolder; // where the program writes its files; ends in "/"
+    // The main window as the view last reported it, in twips (dialogs place themselves by it).
+    struct MainWindowGeometry {
+        int left = 0, top = 0, width = 9600, height = 6000;
+        int innerWidth = 9600, innerHeight = 6000;
+    } mainWindow;
+    QString commandLine; // the file named at start, made absolute
+
+    // Shows a pending error once in a message box without icon, and clears it.
+    void showPendingError(QString& pending);
+
+    // Runs f with CurrentForm set to form and restores CurrentForm afterwards.
+    template <typename F> void withForm(int form, F&& f) {
+        int saved = CurrentForm;
+        CurrentForm = form;
+        f();
+        CurrentForm = saved;
+    }
+
+private:
+    Frame* frame_ = nullptr;
+    Frame nullFrame_;
+};
+
+} // namespace kestrin

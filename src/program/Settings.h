@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace kestrin {
+
+// A font as the program keeps it. color -1 means the system colour for window text;
+// otherwise a colour number &H00BBGGRR& (red in the low byte).
+struct FontSetting {
+    QString name;
+    int size = 9;
+    bool bold = false;
+    bool italic = false;
+    bool strikethru = false;
+    bool underline = false;
+    int64_t color = -1;
+};
+
+// The eleven option flags of the other-settings dialog.
+struct OptionFlags {
+    int SecondStart = 0; // non-zero: several copies may run at once
+    bool TitleLogo = false;
+    bool BotanVis = false;
+    bool ChildWindow = false;
+    bool OpenFileMemory = false;
+    bool SaveFileMemory = false;
+    bool BackFile = false;
+    bool SaveChange = false;
+    bool WavPro = false;
+    bool PosMemory = false;
+    bool EndFileOpen = false;
+};
+
+// Every preference in memory. InitTables fills the defaults, LoadSettings the stored values;
+// in between runs the store holds them.
+struct Settings {
+    static constexpr int kLayoutEntries = 61;
+    static constexpr int kRecent = 5;
+    static constexpr int kSoundEvents = 16;
+
+    // Position (twips)
+    int MainTop = 0;
+    int MainLeft = 0;
+    int MainWidth = 9600;
+    int MainHeight = 6000;
+    int MainWindowState = 0; // 0 normal, 1 minimised, 2 maximised
+    int SelectTop = 0;
+    int SelectLeft = 0;
+    int SelectWindowState = 0;
+
+    // Settings-menu toggles
+    bool toolbarVisible = true;
+    bool statusBarVisible = true;
+    bool soundOn = true;
+
+    std::array<int16_t, kLayoutEntries> ToolbarLayout{};
+    OptionFlags options;
+
+    FontSetting childFont;
+    FontSetting printFont;
+    int toolbarFontSize = 9; // the platform's default interface font size, in points
+
+    // Folders. Folders that must end in "/" do.
+    QString LastDirectory; // "DatDir"
+    QString LogDir;
+    QString MacroDir; // the download-list folder
+    QString HedDir;
+    QString HedName;
+    QString helpFile;
+
+    std::array<QString, kRecent> recent; // an empty text ends the list
+    std::array<QString, kSoundEvents> soundFiles;
+
+    // Sets every value to its built-in default (the part of InitTables that concerns
+    // settings). programFolder ends in "/".
+    void setDefaults(const QString& programFolder, int defaultFontSize);
+
+    static const char* defaultToolbarLayout();
+};
+
+} // namespace kestrin

@@ -1,0 +1,237 @@
+#include "qt/LibraryInfoDialogView.h"
+
+#include "catalogue/LibraryInfoDialog.h"
+#include "program/Dialogs.h"
+#include "program/Program.h"
+#include "qt/InsertModeLineEdit.h"
+#include "support/FakePlatform.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace kestrin {
+namespace {
+
+// Typing with key events that carry their text (QTest::keyClicks cannot type Japanese).
+void type(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+void key(QWidget* w, int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, k, mods);
+    QApplication::sendEvent(w, &press);
+}
+
+class LibraryInfoDialogViewTest : public ::testing::Test {
+protected:
+    LibraryInfoDialogViewTest() {
+        p.setFrame(&frame);
+        FormSlot& s = p.forms[2];
+        s.caption = QStringLiteral("NIFTY-Serve [A.DAT]");
+        s.net = 1;
+        s.Command = QStringLiteral("FGAL/3");
+        s.Msg1 = QStringLiteral("Forum");
+        p.CurrentForm = 2;
+        p.mainWindow = {1500, 1200, 12000, 9000, 11880, 8000};
+    }
+
+    test::TempDir dir;
+    test::FakePlatform fake;
+    test::FakeFrame frame;
+    Program p{fake};
+};
+
+TEST_F(LibraryInfoDialogViewTest, ShowsTheFormAndFollowsTheDialogConvention) {
+    LibraryInfoDialog d(p);
+    d.load();
+    LibraryInfoDialogView view(p, d);
+    EXPECT_EQ(view.windowTitle(), QStringLiteral("ライブラリ情報変更 [A.DAT]"));
+    EXPECT_EQ(view.netList()->count(), 5);
+    EXPECT_EQ(view.netList()->currentText(), QStringLiteral("NIFTY-Serve"));
+    EXPECT_EQ(view.textBox(0)->text(), QStringLiteral("FGAL/3"));
+    EXPECT_EQ(view.textBox(1)->text(), QStringLiteral("Forum"));
+    EXPECT_TRUE(view.okButton()->isDefault());
+    EXPECT_EQ(view.okButton()->text(), QStringLiteral("OK(&Y)"));
+    EXPECT_EQ(view.cancelButton()->text(), QStringLiteral("ｷｬﾝｾﾙ(&N)"));
+    EXPECT_EQ(view.addNetButton()->text(), QStringLiteral("ﾈｯﾄの追加(&A)"));
+    EXPECT_FALSE(view.addNetButton()->isEnabled());
+    QStringList labels;
+    for (QLabel* l : view.findChildren<QLabel*>())
+        labels << l->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("メッセージ１(フォーラム名など)：")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("メッセージ２(ライブラリ名など)：")));
+
+    // Built under the hourglass, which is gone once the dialog stands.
+    EXPECT_GT(fake.waitCalls, 0);
+    EXPECT_EQ(fake.waitDepth, 0);
+
+    // Scaled by the font and centred over the main window, 800 twips lower.
+    const double scale = view.font().pointSizeF() / 9.75;
+    EXPECT_DOUBLE_EQ(view.scale(), scale);
+    EXPECT_EQ(view.width(), twipsToPixels((6855 - 90) * scale));
+    EXPECT_EQ(view.height(), twipsToPixels((2280 - 390) * scale));
+    const int w = view.designWidthScaled(), h = view.designHeightScaled();
+    EXPECT_EQ(view.pos(), QPoint(twipsToPixels(DialogLeft(p, w)), twipsToPixels(DialogTop(p, h))));
+    EXPECT_EQ(view.helpContext(), 103);
+
+    view.show();
+    view.textBox(2)->setFocus();
+    key(view.textBox(2), Qt::Key_F1);
+    ASSERT_EQ(fake.helpCalls.size(), 1u);
+    EXPECT_EQ(fake.helpCalls[0].command, HelpCommand::Context);
+    EXPECT_EQ(fake.helpCalls[0].context, 103);
+}
+
+// Each label shows its whole text beside its box, and a long header text is shown from
+// its beginning, as the user reads it.
+TEST_F(LibraryInfoDialogViewTest, LabelsAreWholeAndLongTextsShowTheirStart) {
+    p.forms[2].Msg1 =
+        QStringLiteral("＜ゲーム＆アニメ画像フォーラム＞                              FGAL");
+    LibraryInfoDialog d(p);
+    d.load();
+    LibraryInfoDialogView view(p, d);
+    view.show();
+    for (QLabel* l : view.findChildren<QLabel*>()) {
+        SCOPED_TRACE(l->text().toStdString());
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+        for (int i = 0; i < 3; ++i)
+            if (l->geometry().top() < view.textBox(i)->geometry().bottom() &&
+                view.textBox(i)->geometry().top() < l->geometry().bottom())
+                EXPECT_LE(l->geometry().right(), view.textBox(i)->geometry().left());
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(view.textBox(i)->cursorPosition(), 0);
+        EXPECT_LE(view.textBox(i)->geometry().right(), view.width());
+    }
+}
+
+TEST_F(LibraryInfoDialogViewTest, ChoosingANetAndTypingThenOkChangesTheFile) {
+    LibraryInfoDialog d(p);
+    d.load();
+    LibraryInfoDialogView view(p, d);
+    view.show();
+    view.netList()->setCurrentIndex(3); // ゆいNET
+    view.textBox(0)->clear();
+    type(view.textBox(0), QStringLiteral(" yui/5 "));
+    view.textBox(1)->clear();
+    type(view.textBox(1), QStringLiteral("ゆいフォーラム"));
+    type(view.textBox(2), QStringLiteral("ﾗｲﾌﾞﾗﾘ"));
+    view.okButton()->click();
+
+    const FormSlot& s = p.forms[2];
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_EQ(view.result(), QDialog::Accepted);
+    EXPECT_EQ(s.net, 4);
+    EXPECT_EQ(s.Command, QStringLiteral("YUI/5"));
+    EXPECT_EQ(s.Msg1, QStringLiteral("ゆいフォーラム"));
+    EXPECT_EQ(s.Msg2, QStringLiteral("ﾗｲﾌﾞﾗﾘ"));
+    EXPECT_EQ(s.windowCaption(), QStringLiteral("*ゆいNET [A.DAT]"));
+    EXPECT_TRUE(p.NetSetDone);
+}
+
+TEST_F(LibraryInfoDialogViewTest, EscInATextBoxCancelsTheModalDialog) {
+    QTimer::singleShot(0, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        auto* view = qobject_cast<LibraryInfoDialogView*>(modal);
+        ASSERT_NE(view, nullptr);
+        type(view->textBox(1), QStringLiteral("x"));
+        view->netList()->setCurrentIndex(1);
+        key(view->textBox(1), Qt::Key_Escape);
+    });
+    frame.onNetSet = [&](LibraryInfoDialog& d) { runLibraryInfoDialogView(p, d, nullptr); };
+    LibraryInfoCommand(p);
+    EXPECT_EQ(frame.netSetDialogs, 1);
+    const FormSlot& s = p.forms[2];
+    EXPECT_EQ(s.net, 1);
+    EXPECT_EQ(s.Msg1, QStringLiteral("Forum"));
+    EXPECT_FALSE(s.changed);
+    EXPECT_FALSE(p.NetSetDone);
+}
+
+TEST_F(LibraryInfoDialogViewTest, ResultWindowHasNoCommandToEdit) {
+    FormSlot& r = p.forms[-3];
+    r.caption = QStringLiteral("PC-VAN [検索結果]");
+    r.net = 2;
+    p.CurrentForm = -3;
+    LibraryInfoDialog d(p);
+    d.load();
+    LibraryInfoDialogView view(p, d);
+    EXPECT_FALSE(view.textBox(0)->isEnabled());
+    EXPECT_TRUE(view.textBox(0)->text().isEmpty());
+    EXPECT_EQ(view.netList()->currentIndex(), 1);
+}
+
+TEST(InsertModeLineEditTest, OverwriteModeReplacesTheCharacterRightOfTheCaret) {
+    test::TempDir dir;
+    test::FakePlatform fake;
+    Program p(fake);
+    InsertModeLineEdit box(p);
+
+    struct Case {
+        const char16_t* text;
+        int caret;
+        int selStart, selLength; // selLength 0: no selection
+        const char16_t* typed;
+        const char16_t* expected;
+        int expectedCaret;
+    };
+    const Case cases[] = {
+        {u"abcd", 1, 0, 0, u"X", u"aXcd", 2},
+        {u"abcd", 4, 0, 0, u"X", u"abcdX", 5}, // at the end: appended
+        {u"abcd", 0, 0, 0, u"XYZ", u"XYZd", 3},
+        {u"abcd", 0, 1, 2, u"Y", u"aY", 2}, // selection deleted, then "d" replaced
+        {u"あいう", 1, 0, 0, u"ア", u"あアう", 2},
+        {u"", 0, 0, 0, u"ｱ", u"ｱ", 1},
+    };
+    p.status.insertMode = false;
+    for (const Case& c : cases) {
+        box.setText(QString::fromUtf16(c.text));
+        if (c.selLength > 0)
+            box.setSelection(c.selStart, c.selLength);
+        else
+            box.setCursorPosition(c.caret);
+        type(&box, QString::fromUtf16(c.typed));
+        EXPECT_EQ(box.text(), QString::fromUtf16(c.expected))
+            << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(box.cursorPosition(), c.expectedCaret)
+            << QString::fromUtf16(c.text).toStdString();
+    }
+
+    // Backspace still deletes to the left in overwrite mode.
+    box.setText(QStringLiteral("abc"));
+    box.setCursorPosition(2);
+    key(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.text(), QStringLiteral("ac"));
+
+    // Insert without modifiers switches the mode; with Shift it does not.
+    key(&box, Qt::Key_Insert);
+    EXPECT_TRUE(p.status.insertMode);
+    key(&box, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_TRUE(p.status.insertMode);
+    box.setText(QStringLiteral("abcd"));
+    box.setCursorPosition(1);
+    type(&box, QStringLiteral("X"));
+    EXPECT_EQ(box.text(), QStringLiteral("aXbcd"));
+    key(&box, Qt::Key_Insert);
+    EXPECT_FALSE(p.status.insertMode);
+
+    // Enter inserts nothing.
+    key(&box, Qt::Key_Return);
+    EXPECT_EQ(box.text(), QStringLiteral("aXbcd"));
+}
+
+} // namespace
+} // namespace kestrin
