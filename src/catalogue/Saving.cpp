@@ -40,12 +40,20 @@ FileDialogResult showSaveDialog(Program& p, const QString& proposed) {
     return p.platform.saveFileDialog(request);
 }
 
-// After a name was chosen in a save dialog.
+// After a name was chosen in a save dialog. The name enters the recent files only once the
+// file was written under it (saveUnderChosenName).
 void takeChosenName(Program& p, int form, const QString& chosen) {
     p.settings.LastDirectory = files::folderPart(chosen);
     p.forms[form].path = chosen;
+}
+
+// SaveForm for a slot whose name was just chosen in a save dialog.
+bool saveUnderChosenName(Program& p) {
+    if (!SaveForm(p))
+        return false;
     if (!p.settings.options.SaveFileMemory)
-        AddRecentFile(p, chosen);
+        AddRecentFile(p, p.forms[p.CurrentForm].path);
+    return true;
 }
 
 void showError(Program& p, const QString& text) {
@@ -86,7 +94,7 @@ bool SaveForm(Program& p) {
     if (p.settings.options.BackFile && files::exists(slot.path)) {
         const QString backup = backupName(slot.path);
         // A failed backup is not reported; the save goes on.
-        if (!equalsIgnoreCase(backup, slot.path))
+        if (!files::samePath(backup, slot.path))
             files::copy(slot.path, backup);
     }
 
@@ -125,9 +133,12 @@ void SaveCommand(Program& p) {
     const int form = p.CurrentForm;
     if (!FormTable::validForm(form) || !p.forms[form].inUse())
         return;
-    if (unsaved(p.forms[form]) && !askName(p, form, withoutStar(p.forms[form].path)))
+    if (!unsaved(p.forms[form])) {
+        SaveForm(p);
         return;
-    SaveForm(p);
+    }
+    if (askName(p, form, withoutStar(p.forms[form].path)))
+        saveUnderChosenName(p);
 }
 
 void SaveAsCommand(Program& p) {
@@ -146,9 +157,8 @@ void SaveAsCommand(Program& p) {
         if (inFolder && !rest.contains(u'/'))
             proposed = rest;
     }
-    if (!askName(p, form, proposed))
-        return;
-    SaveForm(p);
+    if (askName(p, form, proposed))
+        saveUnderChosenName(p);
 }
 
 void SaveAllCommand(Program& p) {
@@ -157,9 +167,13 @@ void SaveAllCommand(Program& p) {
         if (f == 0 || !p.forms[f].inUse() || !p.forms[f].changed)
             continue;
         p.CurrentForm = f;
-        if (unsaved(p.forms[f]) && !askName(p, f, withoutStar(p.forms[f].path)))
+        if (!unsaved(p.forms[f])) {
+            SaveForm(p);
+            continue;
+        }
+        if (!askName(p, f, withoutStar(p.forms[f].path)))
             break;
-        SaveForm(p);
+        saveUnderChosenName(p);
     }
     p.CurrentForm = saved;
 }
@@ -202,6 +216,7 @@ bool CloseForm(Program& p) {
             p.stopFlag = true;
             return false;
         }
+        bool named = false;
         if (unsaved(slot)) {
             bool cancelled = false;
             if (!askName(p, form, withoutStar(slot.path), &cancelled)) {
@@ -210,9 +225,10 @@ bool CloseForm(Program& p) {
                 p.stopFlag = true;
                 return false;
             }
+            named = true;
         }
         // A save that failed keeps the window and its changes.
-        if (!SaveForm(p)) {
+        if (!(named ? saveUnderChosenName(p) : SaveForm(p))) {
             p.stopFlag = true;
             return false;
         }

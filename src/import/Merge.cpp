@@ -345,9 +345,12 @@ void MergeSingleLine(Program& p, ImportContext& ctx, int form, const QString& li
     }
 
     const MergeFields& fields = *(mergeFields(net) ? mergeFields(net) : mergeFields(0));
+    // A withdrawn file that is not stored is passed over: storing it would have the next
+    // import of the same log remove it again.
     const bool flagged = at(line, 44) == u'*';
     if (e < n) {
-        insertAt(p, ctx, c, form, pos, line, n);
+        if (!flagged)
+            insertAt(p, ctx, c, form, pos, line, n);
     } else if (e == n) {
         if (pastEnd) {
             // Nothing stands here to remove or replace.

@@ -97,6 +97,8 @@ TEST_F(SavingTest, BackupFile) {
     } cases[] = {{"abc.dat", "abc.bak"},
                  {"readme", "readme.bak"},
                  {"old.bak", ""},
+                 // Letter case makes another file: ABC.BAK is backed up to ABC.bak.
+                 {"ABC.BAK", "ABC.bak"},
                  {"my.folder/readme", "my.folder/readme.bak"}};
     for (const Case& c : cases) {
         const int f = openSample(QString::fromUtf8(c.name));
@@ -109,8 +111,33 @@ TEST_F(SavingTest, BackupFile) {
         CloseWindow(p, f);
     }
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.bak")}, QDir::Files, QDir::Name),
-              (QStringList{QStringLiteral("abc.bak"), QStringLiteral("old.bak"),
+              (QStringList{QStringLiteral("ABC.BAK"), QStringLiteral("ABC.bak"),
+                           QStringLiteral("abc.bak"), QStringLiteral("old.bak"),
                            QStringLiteral("readme.bak")}));
+}
+
+TEST_F(SavingTest, OnlyASuccessfulSaveEntersTheRecentFiles) {
+    const int f = openSample(QStringLiteral("abc.dat"));
+    const auto before = p.settings.recent;
+    QDir(dir.path()).mkpath(QStringLiteral("taken.dat/inner")); // cannot be written over
+    platform.chooseFile(dir.file(QStringLiteral("taken.dat")));
+    SaveAsCommand(p);
+    EXPECT_EQ(texts().size(), 1);
+    EXPECT_EQ(p.settings.recent, before) << "a failed save-as";
+
+    const int n = importSlot(QStringLiteral("NEW.DAT"));
+    platform.chooseFile(dir.file(QStringLiteral("no/such/NEW.DAT")));
+    SaveCommand(p);
+    EXPECT_EQ(p.settings.recent, before) << "a failed first save";
+
+    platform.chooseFile(dir.file(QStringLiteral("NEW.DAT")));
+    p.forms[n].path = QStringLiteral("*NEW.DAT");
+    SaveCommand(p);
+    EXPECT_EQ(p.settings.recent[0], dir.file(QStringLiteral("NEW.DAT")));
+    p.CurrentForm = f;
+    platform.chooseFile(dir.file(QStringLiteral("copy.dat")));
+    SaveAsCommand(p);
+    EXPECT_EQ(p.settings.recent[0], dir.file(QStringLiteral("copy.dat")));
 }
 
 TEST_F(SavingTest, FailedSaveKeepsTheChangesAndTheOldFile) {

@@ -89,14 +89,12 @@ TEST_F(ImportCommand, ImportsALogOfEachNetAndSavesTheExpectedFiles) {
     deletion.remove(0, deletion.indexOf("\r\n") + 2);
     EXPECT_EQ(deletion, readFile(kFixtures + QStringLiteral("expected/deletion-records.txt")));
 
-    // The same logs again change nothing, and the day's file is kept as it was. (The ゆいNET
-    // log is left out: a withdrawn file that is no longer stored is added again, flagged.)
+    // The same logs again change nothing (a withdrawn ゆいNET file, removed the first time,
+    // is not stored again), and the day's file is kept as it was.
     const QByteArray before = readFile(home() + u'/' + kq[0]);
-    QStringList logs = logArgs();
-    logs.removeAt(2);
     const CliRun again =
         import(home(), QStringList{QStringLiteral("--new-dir"), dir.file(QStringLiteral("new"))} +
-                           dataArgs() + logs);
+                           dataArgs() + logArgs());
     EXPECT_EQ(again.status, 0);
     EXPECT_TRUE(
         again.out.endsWith(QStringLiteral("追加、更新する必要のあるデータが見つかりません。\n")))

@@ -149,13 +149,14 @@ TEST_F(MergeTest, YuiNetSingleLines) {
     MergeSingleLine(p, ctx, f, yuiLine(6, 31));                              // equal: nothing
     MergeSingleLine(p, ctx, f, yuiLine(1, 5));                               // below: appended
     MergeSingleLine(p, ctx, f, yuiLine(3, 5, QStringLiteral("gone"), true)); // flagged, absent
+    MergeSingleLine(p, ctx, f, yuiLine(9, 5, QStringLiteral("gone"), true)); // flagged, above
     MergeSingleLine(p, ctx, f, yuiLine(4, 20, QStringLiteral("c"), true));   // flagged: removed
     MergeSingleLine(p, ctx, f, yuiLine(2, 10, QStringLiteral("new text")));  // replaced
     MergeSingleLine(p, ctx, f, yuiLine(8, 1));                               // above
-    EXPECT_EQ(numbersOf(entries(f), 4), std::vector<int>({8, 6, 3, 2, 1}));
+    EXPECT_EQ(numbersOf(entries(f), 4), std::vector<int>({8, 6, 2, 1}));
     EXPECT_EQ(p.forms[f].entry(2), yuiLine(6, 31));
-    EXPECT_EQ(p.forms[f].entry(4), yuiLine(2, 10, QStringLiteral("new text")));
-    EXPECT_EQ(ctx.counters.added, 3);
+    EXPECT_EQ(p.forms[f].entry(3), yuiLine(2, 10, QStringLiteral("new text")));
+    EXPECT_EQ(ctx.counters.added, 2);
     EXPECT_EQ(ctx.counters.updated, 2);
     EXPECT_EQ(ctx.counters.deleted, 2);
     EXPECT_EQ(records(), QStringList({QStringLiteral("ゆいNET 50 ") + yuiLine(4, 20)}));
