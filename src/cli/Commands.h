@@ -7,5 +7,6 @@ namespace kestrin::cli {
 // Each subcommand takes the arguments after its name and returns the exit status.
 int runShow(const QStringList& args);
 int runImport(const QStringList& args);
+int runBatch(const QStringList& args);
 
 } // namespace kestrin::cli

@@ -1,0 +1,110 @@
+#include "cli/BatchLine.h"
+#include "cli/BatchSession.h"
+#include "cli/BatchVerb.h"
+#include "cli/Commands.h"
+
+#include <QFile>
+
+#include <cstdio>
+
+namespace kestrin::cli {
+
+namespace {
+
+const char kBatchUsage[] =
+    "usage: kestrin-cli batch SCRIPT\n"
+    "\n"
+    "Runs the program driven by a script (SCRIPT - reads standard input): one command a line,\n"
+    "words separated by blanks, a word in double quotes may hold blanks (\"\" is an empty\n"
+    "word); lines starting with # and blank lines are skipped. Every message box, question and\n"
+    "input-box prompt is printed on stdout, one line per line of its text. A line that cannot\n"
+    "be carried out as written prints \"line N: <reason>\" on stderr and stops with exit 2, as\n"
+    "does a line that was answered more than 100 questions from the repeating last answer.\n"
+    "WINDOW is the path of an open data file or result:K, the K-th open result window.\n"
+    "A command whose menu item is disabled at that moment does nothing.\n"
+    "\n"
+    "Commands:\n";
+
+void printUsage(std::FILE* to) {
+    std::fputs(kBatchUsage, to);
+    for (const BatchVerb& v : batchVerbs())
+        std::fprintf(to, "  %-34s %s\n", v.synopsis, v.meaning);
+}
+
+void lineError(int line, const QString& reason) {
+    const QByteArray b = toOutputUtf8(QStringLiteral("line ") + QString::number(line) +
+                                      QStringLiteral(": ") + reason + u'\n');
+    std::fflush(stdout);
+    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+}
+
+// Reads the script line by line, so that a script fed through a pipe runs as it comes.
+class ScriptReader {
+public:
+    bool open(const QString& name) {
+        if (name == u"-")
+            return file_.open(stdin, QIODevice::ReadOnly);
+        file_.setFileName(name);
+        return file_.open(QIODevice::ReadOnly);
+    }
+    bool next(QString& line) {
+        if (file_.atEnd())
+            return false;
+        line = QString::fromUtf8(file_.readLine());
+        return true;
+    }
+    QString error() const { return file_.errorString(); }
+
+private:
+    QFile file_;
+};
+
+} // namespace
+
+int runBatch(const QStringList& args) {
+    if (args.size() == 1 && (args[0] == u"--help" || args[0] == u"-h")) {
+        printUsage(stdout);
+        return 0;
+    }
+    if (args.size() != 1) {
+        std::fputs("kestrin-cli batch: give one script (- for standard input)\n", stderr);
+        printUsage(stderr);
+        return 2;
+    }
+    ScriptReader script;
+    if (!script.open(args[0])) {
+        const QByteArray b =
+            toOutputUtf8(QStringLiteral("kestrin-cli batch: cannot read \"") + args[0] +
+                         QStringLiteral("\": ") + script.error() + u'\n');
+        std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+        return 2;
+    }
+
+    BatchSession session(stdout);
+    QString text;
+    for (int number = 1; script.next(text); ++number) {
+        const BatchLine line = BatchLine::split(text);
+        if (!line.error.isEmpty()) {
+            lineError(number, line.error);
+            return 2;
+        }
+        if (line.words.isEmpty())
+            continue;
+        const BatchVerb* verb = findBatchVerb(line.words.front());
+        if (!verb) {
+            lineError(number, QStringLiteral("unknown command \"") + line.words.front() + u'"');
+            return 2;
+        }
+        session.beginLine(number);
+        try {
+            verb->run(session, line.words.mid(1));
+        } catch (const BatchError& e) {
+            lineError(number, e.reason);
+            return 2;
+        }
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace kestrin::cli

@@ -1,0 +1,123 @@
+#include "cli/CliRun.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kestrin::test::CliRun;
+
+class Batch : public ::testing::Test {
+protected:
+    // Runs a script given on standard input, in the test's folder.
+    CliRun run(const QString& script) {
+        return kestrin::test::runCli({QStringLiteral("batch"), QStringLiteral("-")}, dir.path(),
+                                     dir.file(QStringLiteral("home")), script.toUtf8());
+    }
+    QString nifty(const QString& name = QStringLiteral("fgal.dat")) {
+        return dir.writeLines(
+            name, {QStringLiteral("NetName=NIFTY-Serve"), QStringLiteral("Command=FGAL/3"),
+                   QStringLiteral("Msg1=＜ゲーム＞"),
+                   QStringLiteral("   3  GBB01234 96/11/28  869017  290 B KNIGHT.LZH   騎士"),
+                   QStringLiteral("*   2  PXA02615 96/11/26  131815  115 B DRAGON.LZH   竜"),
+                   QStringLiteral("   1  HCG00071 96/11/25  663259  322 B ELF.LZH      妖精")});
+    }
+    kestrin::test::TempDir dir;
+};
+
+const QString kNiftyHeader =
+    QStringLiteral("＜ゲーム＞\n\n番号  ID       登録日付 バイト  参照   データ名\n");
+
+TEST_F(Batch, TogglesSavesAndShowsWithBothMarkKinds) {
+    nifty();
+    const CliRun r = run(QStringLiteral("# marks by hand\n"
+                                        "\n"
+                                        "open *.DAT\n"
+                                        "toggle fgal.dat 1 2\n"
+                                        "show\n"
+                                        "save-as \"fgal.dat\" \"copy of fgal.dat\"\n"
+                                        "show \"copy of fgal.dat\"\n"));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    const QString window =
+        kNiftyHeader +
+        QStringLiteral("+    3  GBB01234 96/11/28  869017  290 B KNIGHT.LZH   騎士\n"
+                       "     2  PXA02615 96/11/26  131815  115 B DRAGON.LZH   竜\n"
+                       "     1  HCG00071 96/11/25  663259  322 B ELF.LZH      妖精\n");
+    // The caption the slot holds, without the change sign; two show lines add no blank line.
+    EXPECT_EQ(r.out, QStringLiteral("NIFTY-Serve [FGAL.DAT]\n") + window +
+                         QStringLiteral("NIFTY-Serve [COPY OF FGAL.DAT]\n") + window);
+    const QByteArray saved = dir.read(QStringLiteral("copy of fgal.dat"));
+    EXPECT_TRUE(saved.contains("*   3  GBB01234")) << saved.constData();
+    EXPECT_TRUE(saved.contains("\r\n   2  PXA02615")) << saved.constData();
+}
+
+TEST_F(Batch, BadLinesStopTheScriptWithTheirNumber) {
+    nifty();
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"frobnicate", "line 3: unknown command \"frobnicate\"\n"},
+        {"show \"fgal.dat", "line 3: a quoted word is not closed\n"},
+        {"show fg\"al.dat", "line 3: a quote stands inside a word\n"},
+        {"toggle other.dat 1", "line 3: \"other.dat\" is not open\n"},
+        {"toggle fgal.dat 1 4", "line 3: \"4\" is no entry of fgal.dat (1 to 3)\n"},
+        {"show result:1", "line 3: no result window 1 is open\n"},
+        {"answer maybe", "line 3: \"maybe\" is no answer: yes, no or cancel\n"},
+        {"save-as fgal.dat", "line 3: usage: save-as WINDOW PATH\n"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = run(QStringLiteral("open fgal.dat\n# then\n") + QString::fromUtf8(c.line) +
+                             QStringLiteral("\nshow\n"));
+        EXPECT_EQ(r.status, 2) << c.line;
+        EXPECT_EQ(r.err, QString::fromUtf8(c.error)) << c.line;
+        EXPECT_EQ(r.out, QString()) << c.line; // the line after never runs
+    }
+}
+
+TEST_F(Batch, AnswersAreTakenInTurnAndANewLineReplacesThem) {
+    nifty();
+    const CliRun r = run(QStringLiteral("open fgal.dat\n"
+                                        "toggle fgal.dat 1\n"
+                                        "answer cancel no\n"
+                                        "close fgal.dat\n"
+                                        "show\n"
+                                        "answer no\n"
+                                        "close fgal.dat\n"
+                                        "show\n"));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    const QString question =
+        QStringLiteral("「NIFTY-Serve [FGAL.DAT]」\nデータが変更されています。保存しますか？\n");
+    // Cancel keeps the window; the queue is replaced before it reaches "no".
+    EXPECT_TRUE(r.out.startsWith(question + QStringLiteral("NIFTY-Serve [FGAL.DAT]\n")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith(u'\n' + question)) << r.out.toStdString();
+    EXPECT_FALSE(dir.read(QStringLiteral("fgal.dat")).contains("*   3"));
+}
+
+TEST_F(Batch, SaveWritesANewFileUnderItsSuggestedNameAndAFreeNumber) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRIN_FIXTURES "/import/logs/nifty.log"),
+                            dir.file(QStringLiteral("nifty.log"))));
+    dir.writeLines(QStringLiteral("FGAL.03"), {QStringLiteral("taken")});
+    const CliRun r = run(QStringLiteral("answer yes no\n"
+                                        "import nifty.log\n"
+                                        "save-all\n"
+                                        "show FGAL.1\n"));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\nNIFTY-Serve [FGAL.1]\n"))) << r.out.toStdString();
+    EXPECT_EQ(dir.read(QStringLiteral("FGAL.03")), QByteArray("taken\r\n"));
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("FGAL.04")))); // its import was declined
+}
+
+TEST_F(Batch, AScriptThatCannotBeReadIsRefused) {
+    const CliRun r = kestrin::test::runCli({QStringLiteral("batch"), dir.file("none.txt")},
+                                           dir.path(), dir.file(QStringLiteral("home")));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("kestrin-cli batch: cannot read")))
+        << r.err.toStdString();
+}
+
+} // namespace
