@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/FontSetting.h"
+#include "platform/PrintSurface.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +54,40 @@ struct FileDialogResult {
     QString text; // the choice, or the error text
     bool chosen() const { return outcome == Outcome::Chosen; }
     bool cancelled() const { return outcome == Outcome::Cancelled; }
+};
+
+// What a print, printer-setup or font dialog came back with. A cancel is its own outcome.
+enum class DialogOutcome { Chosen, Cancelled, Error };
+
+struct DialogResult {
+    DialogOutcome outcome = DialogOutcome::Cancelled;
+    QString error; // the failure's text
+};
+
+// The print dialog: copies 1, collate ticked, no page range, no selection; printing to a
+// file (PDF) offered beside the printers.
+struct PrintDialogRequest {
+    int helpContext = 1;
+    QString documentName; // the job's name; a file output is proposed after it
+};
+
+struct PrintDialogResult {
+    DialogOutcome outcome = DialogOutcome::Cancelled;
+    int copies = 1;
+    QString error;
+};
+
+// The font dialog, pre-filled with a font and its colour.
+struct FontDialogRequest {
+    FontSetting font;
+    int helpContext = 0;
+    bool printerFonts = false; // the fonts a printer offers, else the screen's
+};
+
+struct FontDialogResult {
+    DialogOutcome outcome = DialogOutcome::Cancelled;
+    FontSetting font; // the choice: name, whole size, the four styles, colour
+    QString error;
 };
 
 enum class HelpCommand { Contents, Keyword, HelpOnHelp, Context };
@@ -109,6 +146,19 @@ public:
 
     // True while a modal window or message box of the program is open.
     virtual bool modalOpen() = 0;
+
+    // The print dialog over the program's own printer (never the system's default printer:
+    // the choice stays in the program). Without a printing system it is cancelled.
+    virtual PrintDialogResult printDialog(const PrintDialogRequest& /*request*/) { return {}; }
+    // The page-setup dialog of the program's printer.
+    virtual DialogResult printerSetupDialog(int /*helpContext*/) { return {}; }
+    // A surface on the program's printer as the print dialog left it; nullptr with the error
+    // text when it cannot be opened.
+    virtual std::unique_ptr<PrintSurface> openPrinter(QString& error) {
+        error = QStringLiteral("プリンタが見つかりません。");
+        return nullptr;
+    }
+    virtual FontDialogResult fontDialog(const FontDialogRequest& /*request*/) { return {}; }
 };
 
 // Shows the hourglass for the lifetime of the object.

@@ -166,7 +166,9 @@ void loadFont(Store& st, FontSetting& f, const QString& prefix, const char* colo
     const QString name = trimBlanks(read("FontName"));
     if (!name.isEmpty())
         f.name = name;
-    if (auto size = int16Of(read("FontSize")); size && *size > 0)
+    // A size the font dialog cannot offer (0, negative, thousands of points) keeps the default.
+    if (auto size = int16Of(read("FontSize"));
+        size && *size >= FontSetting::kMinSize && *size <= FontSetting::kMaxSize)
         f.size = *size;
     f.bold = NumericValue(read("FontBold")) == 1;
     f.italic = NumericValue(read("FontItalic")) == 1;
@@ -297,7 +299,7 @@ QString SaveSettingsOnExit(Program& p) {
     return st.raw().syncError();
 }
 
-void WriteFontSettings(Program& p, bool print) {
+QString WriteFontSettings(Program& p, bool print) {
     Store st(p);
     const FontSetting& f = print ? p.settings.printFont : p.settings.childFont;
     const QString prefix = print ? QStringLiteral("Print") : QStringLiteral("Child");
@@ -309,6 +311,8 @@ void WriteFontSettings(Program& p, bool print) {
     st.write(kFont, key("FontStrikethru"), flagText(f.strikethru));
     st.write(kFont, key("FontUnderline"), flagText(f.underline));
     st.write(kFont, key("Color"), QString::number(f.color));
+    st.raw().sync();
+    return st.raw().syncError();
 }
 
 void WriteOptionFlags(Program& p) {

@@ -36,8 +36,9 @@ int readSecondStart(Program& p);
 QString SaveSettingsOnExit(Program& p);
 
 // The writers of the settings dialogs' OK buttons; each writes its keys from memory.
-// The display font (print false) or the printing font: seven keys of "Font".
-void WriteFontSettings(Program& p, bool print);
+// The display font (print false) or the printing font: seven keys of "Font", made durable at
+// once. Returns an error text, empty on success.
+QString WriteFontSettings(Program& p, bool print);
 // The eleven option flags of "Settei", as decimal text.
 void WriteOptionFlags(Program& p);
 // "UseNet": all fourteen keys of every named net; an unnamed net whose stored name is not

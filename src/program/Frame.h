@@ -3,6 +3,7 @@
 namespace kestrin {
 
 class LibraryInfoDialog;
+class PrintJob;
 
 // What the core asks of the main window and its child windows. The GUI implements it; the
 // batch front end and most tests use this do-nothing base.
@@ -32,6 +33,10 @@ public:
 
     // Shows the library information dialog modally; the logic decides what OK changes.
     virtual void runLibraryInfoDialog(LibraryInfoDialog& /*dialog*/) {}
+
+    // Shows the printing progress form modally over a loaded job and returns once the form
+    // has closed. False when there is no window to show it in: the caller runs the job.
+    virtual bool runPrintForm(PrintJob& /*job*/) { return false; }
 };
 
 } // namespace kestrin

@@ -1,23 +1,13 @@
 #pragma once
 
+#include "platform/FontSetting.h"
+
 #include <QString>
 
 #include <array>
 #include <cstdint>
 
 namespace kestrin {
-
-// A font as the program keeps it. color -1 means the system colour for window text;
-// otherwise a colour number &H00BBGGRR& (red in the low byte).
-struct FontSetting {
-    QString name;
-    int size = 9;
-    bool bold = false;
-    bool italic = false;
-    bool strikethru = false;
-    bool underline = false;
-    int64_t color = -1;
-};
 
 // The eleven option flags of the other-settings dialog.
 struct OptionFlags {

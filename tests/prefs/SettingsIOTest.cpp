@@ -218,6 +218,25 @@ TEST_F(SettingsIOTest, FontKeysFollowTheirReadRules) {
     EXPECT_EQ(f.color, 255);
 }
 
+// Sizes no font dialog offers (0, negative, thousands of points) keep the default size.
+TEST_F(SettingsIOTest, FontSizesOutsideTheDialogsRangeKeepTheDefault) {
+    const struct {
+        const char* stored;
+        int child, print;
+    } cases[] = {{"0", 9, 8},   {"-4", 9, 8},  {"5000", 9, 8}, {"513", 9, 8},
+                 {"512", 512, 512}, {"1", 1, 1}, {"11.5", 12, 12}};
+    for (const auto& c : cases) {
+        fake.store.clear();
+        put("Font", "ChildFontSize", QString::fromLatin1(c.stored));
+        put("Font", "PrintFontSize", QString::fromLatin1(c.stored));
+        Program q(fake);
+        q.settings.setDefaults(QStringLiteral("/k/"), 9);
+        LoadSettings(q);
+        EXPECT_EQ(q.settings.childFont.size, c.child) << c.stored;
+        EXPECT_EQ(q.settings.printFont.size, c.print) << c.stored;
+    }
+}
+
 TEST_F(SettingsIOTest, RecentFilesStopAtTheFirstGapAndKeepTheirCase) {
     put("Files", "File1", QStringLiteral("/Home/Me/A.DAT"));
     put("Files", "File2", QString());

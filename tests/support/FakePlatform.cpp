@@ -97,6 +97,66 @@ void FakePlatform::fireTimers(int intervalMs) {
     }
 }
 
+namespace {
+
+// Hands the recording surface out without giving it away.
+class ForwardingSurface : public PrintSurface {
+public:
+    explicit ForwardingSurface(PrintSurface& to) : to_(to) {}
+    QString setFont(const FontSetting& f) override { return to_.setFont(f); }
+    QString printLine(const QString& text) override { return to_.printLine(text); }
+    QString endDocument() override { return to_.endDocument(); }
+    void abandon() override { to_.abandon(); }
+    QString finish() override { return to_.finish(); }
+
+private:
+    PrintSurface& to_;
+};
+
+} // namespace
+
+PrintDialogResult FakePlatform::printDialog(const PrintDialogRequest& request) {
+    printRequests.push_back(request);
+    if (printAnswers.empty()) {
+        ADD_FAILURE() << "unexpected print dialog";
+        return {};
+    }
+    auto a = printAnswers.front();
+    printAnswers.pop_front();
+    return a;
+}
+
+DialogResult FakePlatform::printerSetupDialog(int helpContext) {
+    setupRequests.push_back(helpContext);
+    if (setupAnswers.empty()) {
+        ADD_FAILURE() << "unexpected printer setup dialog";
+        return {};
+    }
+    auto a = setupAnswers.front();
+    setupAnswers.pop_front();
+    return a;
+}
+
+std::unique_ptr<PrintSurface> FakePlatform::openPrinter(QString& error) {
+    ++printersOpened;
+    if (!printerError.isEmpty()) {
+        error = printerError;
+        return nullptr;
+    }
+    return std::make_unique<ForwardingSurface>(printer);
+}
+
+FontDialogResult FakePlatform::fontDialog(const FontDialogRequest& request) {
+    fontRequests.push_back(request);
+    if (fontAnswers.empty()) {
+        ADD_FAILURE() << "unexpected font dialog";
+        return {};
+    }
+    auto a = fontAnswers.front();
+    fontAnswers.pop_front();
+    return a;
+}
+
 QStringList FakePlatform::messageTexts() const {
     QStringList out;
     for (const Shown& s : shown)

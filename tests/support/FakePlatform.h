@@ -1,8 +1,9 @@
 #pragma once
 
-#include "program/Frame.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/Platform.h"
+#include "program/Frame.h"
+#include "support/FakePrintSurface.h"
 
 #include <QString>
 #include <QStringList>
@@ -50,7 +51,10 @@ public:
         helpCalls.push_back({command, context, keyword});
         return QString();
     }
-    void beginWait() override { ++waitDepth; ++waitCalls; }
+    void beginWait() override {
+        ++waitDepth;
+        ++waitCalls;
+    }
     void endWait() override { --waitDepth; }
     bool acquireSingleInstance() override { return !otherCopyRunning; }
     int screenWidthTwips() override { return 1920 * 15; }
@@ -58,6 +62,18 @@ public:
     std::unique_ptr<Timer> createTimer(int intervalMs, bool singleShot,
                                        std::function<void()> callback) override;
     bool modalOpen() override { return modal; }
+
+    // The print, setup and font dialogs answer from their queues; one that comes without a
+    // queued answer fails the test and is cancelled. openPrinter() hands out a surface that
+    // forwards to `printer`, unless printerError is set.
+    PrintDialogResult printDialog(const PrintDialogRequest& request) override;
+    DialogResult printerSetupDialog(int helpContext) override;
+    std::unique_ptr<PrintSurface> openPrinter(QString& error) override;
+    FontDialogResult fontDialog(const FontDialogRequest& request) override;
+
+    void choosePrint(int copies) { printAnswers.push_back({DialogOutcome::Chosen, copies, {}}); }
+    void cancelPrint() { printAnswers.push_back({DialogOutcome::Cancelled, 1, {}}); }
+    void chooseFont(const FontSetting& f) { fontAnswers.push_back({DialogOutcome::Chosen, f, {}}); }
 
     // Fires every active timer with the given interval once.
     void fireTimers(int intervalMs);
@@ -84,6 +100,15 @@ public:
     std::vector<QString> inputPrompts;
     std::vector<HelpCall> helpCalls;
     std::vector<FakeTimer*> timers;
+    std::deque<PrintDialogResult> printAnswers;
+    std::deque<DialogResult> setupAnswers;
+    std::deque<FontDialogResult> fontAnswers;
+    std::vector<PrintDialogRequest> printRequests;
+    std::vector<int> setupRequests; // help contexts
+    std::vector<FontDialogRequest> fontRequests;
+    FakePrintSurface printer;
+    QString printerError;
+    int printersOpened = 0;
     MemorySettingsStore store;
     QString clipboard;
     QStringList sounds;
@@ -113,6 +138,11 @@ public:
         if (onNetSet)
             onNetSet(dialog);
     }
+    // Without onPrintForm there is no form: the command runs the job itself.
+    bool runPrintForm(PrintJob& job) override {
+        ++printForms;
+        return onPrintForm ? onPrintForm(job) : false;
+    }
 
     std::vector<int> created;
     std::vector<int> destroyed;
@@ -123,6 +153,8 @@ public:
     int menuChanges = 0;
     int recentChanges = 0;
     int netSetDialogs = 0;
+    int printForms = 0;
+    std::function<bool(PrintJob&)> onPrintForm; // the test plays the user of frmPrint here
     bool failCreate = false;
     std::function<void(LibraryInfoDialog&)> onNetSet; // the test plays the user here
 };

@@ -1,0 +1,79 @@
+#include "print/PrintCommands.h"
+
+#include "frame/StatusBar.h"
+#include "platform/PrintSurface.h"
+#include "print/PrintJob.h"
+#include "program/Program.h"
+
+namespace kestrin {
+
+namespace {
+
+void showError(Program& p, const QString& error) {
+    p.platform.messageBox({error, Icon::None, Buttons::Ok, 1, {}});
+}
+
+// The name a print job carries (and a file output is proposed after): the window's file
+// name, or its caption when it has none.
+QString documentName(const FormSlot& s) {
+    const qsizetype open = s.caption.indexOf(u'[');
+    const qsizetype close = s.caption.indexOf(u']', open + 1);
+    if (open >= 0 && close > open + 1)
+        return s.caption.mid(open + 1, close - open - 1);
+    return s.caption;
+}
+
+} // namespace
+
+void PrintCommand(Program& p) {
+    ClearStatusHint(p);
+    const int form = p.CurrentForm;
+    if (!FormTable::validForm(form) || !p.forms[form].inUse())
+        return;
+    PrintDialogRequest request;
+    request.helpContext = 1;
+    request.documentName = documentName(p.forms[form]);
+    const PrintDialogResult chosen = p.platform.printDialog(request);
+    if (chosen.outcome == DialogOutcome::Cancelled)
+        return;
+    if (chosen.outcome == DialogOutcome::Error) {
+        showError(p, chosen.error);
+        return;
+    }
+    QString error;
+    std::unique_ptr<PrintSurface> printer = p.platform.openPrinter(error);
+    if (!printer) {
+        showError(p, error);
+        return;
+    }
+    PrintJob job(p, *printer, chosen.copies);
+    if (!job.load())
+        return;
+    if (!p.frame().runPrintForm(job))
+        job.runToEnd();
+    if (!job.closed()) // the form went away without closing itself
+        printer->abandon();
+}
+
+void PrinterSetupCommand(Program& p) {
+    ClearStatusHint(p);
+    const DialogResult r = p.platform.printerSetupDialog(2);
+    if (r.outcome == DialogOutcome::Error)
+        showError(p, r.error);
+}
+
+bool PrintWindow(Program& p, int form, PrintSurface& surface, int copies) {
+    if (!FormTable::validForm(form) || !p.forms[form].inUse())
+        return false;
+    bool completed = false;
+    p.withForm(form, [&] {
+        PrintJob job(p, surface, copies);
+        if (!job.load())
+            return;
+        job.runToEnd();
+        completed = job.completed();
+    });
+    return completed;
+}
+
+} // namespace kestrin
