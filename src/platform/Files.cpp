@@ -5,11 +5,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kestrin::files {
@@ -35,7 +39,8 @@ QString installDataFolder() {
         candidates << env;
     QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                   : QFileInfo("/proc/self/exe").canonicalPath();
-    candidates << exeDir + QStringLiteral("/data") << exeDir + QStringLiteral("/../data") << exeDir + QStringLiteral("/../share/kestrin")
+    candidates << exeDir + QStringLiteral("/data") << exeDir + QStringLiteral("/../data")
+               << exeDir + QStringLiteral("/../share/kestrin")
                << QStringLiteral(KESTRIN_SOURCE_DATA);
     for (const QString& c : candidates) {
         if (QFileInfo(c).isDir()) {
@@ -51,7 +56,9 @@ bool exists(const QString& path) {
     return fi.exists() && fi.isFile();
 }
 
-bool folderExists(const QString& path) { return QFileInfo(path).isDir(); }
+bool folderExists(const QString& path) {
+    return QFileInfo(path).isDir();
+}
 
 qint64 size(const QString& path) {
     QFileInfo fi(path);
@@ -95,27 +102,156 @@ QByteArray firstLineOf(const QByteArray& bytes) {
     return bytes.left(end);
 }
 
+namespace {
+
+QString errorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Writes all bytes at the file's offset; false with errno set when the system refuses.
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    size_t left = size_t(bytes.size());
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    return true;
+}
+
+// "." + the target's name + "."; the six random characters and the suffix follow. Names near
+// the system's length limit are shortened so that the temporary name still fits.
+QByteArray temporaryStem(const QByteArray& name) {
+    return '.' + name.left(200) + '.';
+}
+
+bool isTemporaryOf(const char* entry, const QByteArray& stem) {
+    const size_t suffix = std::strlen(kTemporarySuffix);
+    const size_t n = std::strlen(entry);
+    return n == size_t(stem.size()) + 6 + suffix &&
+           std::strncmp(entry, stem.constData(), size_t(stem.size())) == 0 &&
+           std::strcmp(entry + n - suffix, kTemporarySuffix) == 0;
+}
+
+// A temporary file is locked while it is written, so one that can be locked is stale.
+void removeStaleTemporaries(const QByteArray& folder, const QByteArray& stem) {
+    DIR* d = ::opendir(folder.constData());
+    if (!d)
+        return;
+    while (const dirent* e = ::readdir(d)) {
+        if (!isTemporaryOf(e->d_name, stem))
+            continue;
+        const QByteArray path = folder + '/' + e->d_name;
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+    ::closedir(d);
+}
+
+// Creates and locks a new temporary file; -1 with errno set when none can be made.
+int createTemporary(const QByteArray& folder, const QByteArray& stem, QByteArray* path) {
+    const int suffix = int(std::strlen(kTemporarySuffix));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray name = folder + '/' + stem + "XXXXXX" + kTemporarySuffix;
+        const int fd = ::mkostemps(name.data(), suffix, O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        struct stat st {};
+        // Another program may have taken it for stale before it was locked: make another.
+        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        *path = name;
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writing over the file itself, for a folder in which no file can be made.
+QString writeInPlace(const QByteArray& target, const QByteArray& bytes) {
+    const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errorText(errno);
+    int error = 0;
+    if (!writeAll(fd, bytes) || ::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error ? errorText(error) : QString();
+}
+
+} // namespace
+
 QString writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly))
-        return f.errorString();
-    if (f.write(bytes) != bytes.size()) {
-        QString e = f.errorString();
-        f.cancelWriting();
-        return e;
+    QByteArray target = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(target.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        const QString resolved = QFileInfo(path).canonicalFilePath();
+        if (!resolved.isEmpty())
+            target = QFile::encodeName(resolved);
     }
-    if (!f.flush()) {
-        QString e = f.errorString();
-        f.cancelWriting();
-        return e;
+    const bool existing = ::stat(target.constData(), &st) == 0;
+    if (existing && S_ISDIR(st.st_mode))
+        return errorText(EISDIR);
+
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0    ? QByteArray(".")
+                              : slash == 0 ? QByteArray("/")
+                                           : target.left(slash);
+    const QByteArray stem = temporaryStem(target.mid(slash + 1));
+    removeStaleTemporaries(folder, stem);
+
+    QByteArray temporary;
+    const int fd = createTemporary(folder, stem, &temporary);
+    if (fd < 0) {
+        const int error = errno;
+        if ((error == EACCES || error == EPERM) && existing && S_ISREG(st.st_mode))
+            return writeInPlace(target, bytes);
+        return errorText(error);
     }
-    if (::fsync(f.handle()) != 0) {
-        f.cancelWriting();
-        return QString::fromLocal8Bit(strerror(errno));
+    if (existing) {
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0)
+            (void)::fchown(fd, uid_t(-1), st.st_gid);
+        ::fchmod(fd, st.st_mode & 07777);
+    } else {
+        ::fchmod(fd, newFileMode());
     }
-    if (!f.commit())
-        return f.errorString();
+    int error = 0;
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0 ||
+        ::rename(temporary.constData(), target.constData()) != 0)
+        error = errno;
+    if (error)
+        ::unlink(temporary.constData());
+    ::close(fd);
+    if (error)
+        return errorText(error);
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return QString();
 }
 

@@ -17,9 +17,9 @@ QString programFolder();
 // found relative to the executable, or the build tree's data/. Ends in "/".
 QString installDataFolder();
 
-bool exists(const QString& path);        // an existing ordinary file
+bool exists(const QString& path); // an existing ordinary file
 bool folderExists(const QString& path);
-qint64 size(const QString& path);        // -1 when it cannot be read
+qint64 size(const QString& path); // -1 when it cannot be read
 
 // The whole file; nullopt and an error text when it cannot be read.
 std::optional<QByteArray> readAll(const QString& path, QString* error = nullptr);
@@ -29,9 +29,18 @@ QByteArray firstLine(const QString& path);
 // The first line of bytes already read (up to CR or LF).
 QByteArray firstLineOf(const QByteArray& bytes);
 
+// Every temporary file of writeAtomically is named "." + the target's name + "." + six
+// random characters + this suffix, so that one left behind (by a program killed while it
+// saved) is recognisably ours.
+inline constexpr char kTemporarySuffix[] = ".kestrin-save";
+
 // Writes a file safely: a temporary file in the same folder, flushed and synced, renamed over
-// the target. On failure the old file is left as it was; returns the error text, empty when
-// the write succeeded.
+// the target (the file a symbolic link points to, when it exists). The file keeps the mode
+// and, where the process may, the owner and group of the file it replaces; a new file gets
+// 0666 less the umask. A stale temporary file of the same target is removed first. When no
+// file can be made in the folder (a read-only folder) but the target itself may be written,
+// the target is written in place. On failure the old file is left as it was (except when a
+// write in place fails); returns the system's error text, empty when the write succeeded.
 QString writeAtomically(const QString& path, const QByteArray& bytes);
 
 // Copies a file over an existing one (safely). Returns an error text, empty on success.

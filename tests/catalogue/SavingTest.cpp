@@ -1,7 +1,8 @@
 #include "catalogue/Saving.h"
 
-#include "program/Program.h"
 #include "catalogue/Opening.h"
+#include "program/Program.h"
+#include "support/ChildProcess.h"
 #include "support/FakePlatform.h"
 #include "support/TempDir.h"
 #include "text/Cp932.h"
@@ -10,6 +11,10 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 using namespace kestrin;
 
@@ -168,6 +173,56 @@ TEST_F(SavingTest, FailedSaveKeepsTheChangesAndTheOldFile) {
     EXPECT_TRUE(p.stopFlag);
     EXPECT_TRUE(p.forms[f].inUse());
     EXPECT_TRUE(frame.destroyed.empty());
+}
+
+TEST_F(SavingTest, AFullDiskIsReportedWithTheSystemsTextAndTheFileStaysAsItWas) {
+    test::ChildSetup setup;
+    setup.tmpfsKiB = 16;
+    setup.tmpfsAt = dir.file(QStringLiteral("disk"));
+    KESTRIN_RUN_IN_CHILD(setup, [&] {
+        test::ChildChecks c;
+        const int f = openSample(QStringLiteral("disk/abc.dat"));
+        const QByteArray before = dir.read(QStringLiteral("disk/abc.dat"));
+        for (int i = 0; i < 1000; ++i)
+            p.forms.appendEntry(f, QString(60, u'x'));
+        p.forms[f].changed = true;
+        c.expect(!SaveForm(p), QStringLiteral("the save fails"));
+        c.expectEq(texts(),
+                   QStringList{u'「' + dir.file(QStringLiteral("disk/abc.dat")) +
+                               QStringLiteral("」\n") +
+                               QString::fromLocal8Bit(std::strerror(ENOSPC))},
+                   QStringLiteral("message: ") + texts().join(u'|'));
+        c.expectEq(dir.read(QStringLiteral("disk/abc.dat")), before,
+                   QStringLiteral("old file kept"));
+        c.expectEq(QDir(dir.file(QStringLiteral("disk")))
+                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                   QStringList{QStringLiteral("abc.dat")},
+                   QStringLiteral("no temporary file left"));
+        c.expect(p.forms[f].changed, QStringLiteral("the slot stays changed"));
+        return c.result();
+    });
+}
+
+TEST_F(SavingTest, AFileInAReadOnlyFolderIsSavedInPlace) {
+    p.settings.options.BackFile = true;
+    const int f = openSample(QStringLiteral("ro/abc.dat"));
+    p.forms.changeMark(f, 3, MarkState::NewMark);
+    const QString folder = dir.file(QStringLiteral("ro"));
+    test::handToOrdinaryUser(folder);
+    test::handToOrdinaryUser(folder + QStringLiteral("/abc.dat"));
+    ::chmod(QFile::encodeName(folder).constData(), 0555);
+    test::ChildSetup setup;
+    setup.asOrdinaryUser = true;
+    KESTRIN_RUN_IN_CHILD(setup, [&] {
+        test::ChildChecks c;
+        c.expect(SaveForm(p), QStringLiteral("saved"));
+        c.expectEq(texts(), QStringList{}, QStringLiteral("no message: ") + texts().join(u'|'));
+        c.expect(dir.read(QStringLiteral("ro/abc.dat")).endsWith("*   1  a\r\n"),
+                 QStringLiteral("the new mark is in the file"));
+        c.expect(!p.forms[f].changed, QStringLiteral("the slot is saved"));
+        return c.result();
+    });
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
 
 TEST_F(SavingTest, ResultSlotSavesWithItsMarker) {

@@ -1,0 +1,130 @@
+#include "platform/Files.h"
+
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kestrin;
+
+namespace {
+
+struct stat statOf(const QString& path) {
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+QString systemText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QStringList allEntries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+TEST(WriteAtomically, TheFileKeepsItsModeOwnerAndGroup) {
+    test::TempDir dir;
+    const bool root = ::geteuid() == 0;
+    for (const mode_t mode : {mode_t(0444), mode_t(0640), mode_t(0604)}) {
+        const QString path = dir.write(QStringLiteral("m%1.dat").arg(mode, 0, 8), "old");
+        ::chmod(QFile::encodeName(path).constData(), mode);
+        if (root)
+            ::chown(QFile::encodeName(path).constData(), test::kOrdinaryUid, test::kOrdinaryGid);
+        ASSERT_EQ(files::writeAtomically(path, "new"), QString());
+        EXPECT_EQ(dir.read(path), "new");
+        const struct stat st = statOf(path);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        if (root) {
+            EXPECT_EQ(st.st_uid, test::kOrdinaryUid);
+            EXPECT_EQ(st.st_gid, test::kOrdinaryGid);
+        }
+    }
+
+    // A new file is made as any program makes one: 0666 less the umask.
+    const mode_t mask = ::umask(022);
+    ASSERT_EQ(files::writeAtomically(dir.file(QStringLiteral("new.dat")), "x"), QString());
+    ::umask(mask);
+    EXPECT_EQ(statOf(dir.file(QStringLiteral("new.dat"))).st_mode & 07777, mode_t(0644));
+
+    // A symbolic link to a file stays a link; the file it names is written.
+    const QString real = dir.write(QStringLiteral("real.dat"), "old");
+    const QString link = dir.file(QStringLiteral("link.dat"));
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_EQ(files::writeAtomically(link, "new"), QString());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(dir.read(real), "new");
+}
+
+TEST(WriteAtomically, TemporaryFilesAreRecognisableAndStaleOnesAreRemoved) {
+    test::TempDir dir;
+    const QString target = dir.write(QStringLiteral("cat04.dat"), "old");
+    const QString suffix = QStringLiteral(".kestrin-save");
+    // Left by a program killed while saving cat04.dat; one another copy is writing right now;
+    // one of another file; and a file of the user's that only looks alike.
+    const QString stale = dir.write(QStringLiteral(".cat04.dat.Ab12Cd") + suffix, "half");
+    const QString busy = dir.write(QStringLiteral(".cat04.dat.Zz98Yy") + suffix, "writing");
+    const QString other = dir.write(QStringLiteral(".other.dat.Ab12Cd") + suffix, "other");
+    const QString notOurs = dir.write(QStringLiteral(".cat04.dat.notes"), "mine");
+    const int busyFd = ::open(QFile::encodeName(busy).constData(), O_RDONLY);
+    ASSERT_EQ(::flock(busyFd, LOCK_EX), 0);
+
+    ASSERT_EQ(files::writeAtomically(target, "new"), QString());
+    EXPECT_EQ(dir.read(target), "new");
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(busy));
+    EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_TRUE(QFileInfo::exists(notOurs));
+    EXPECT_EQ(allEntries(dir.path()).size(), 4) << allEntries(dir.path()).join(u' ').toStdString();
+    ::close(busyFd);
+
+    // A failed write leaves no temporary file either.
+    QDir(dir.path()).mkpath(QStringLiteral("folder.dat"));
+    EXPECT_EQ(files::writeAtomically(dir.file(QStringLiteral("folder.dat")), "x"),
+              systemText(EISDIR));
+    EXPECT_EQ(allEntries(dir.path()).size(), 5);
+}
+
+TEST(WriteAtomically, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
+    test::TempDir dir;
+    const QString folder = dir.file(QStringLiteral("ro"));
+    const QString writable = dir.write(QStringLiteral("ro/w.dat"), "old");
+    const QString readOnly = dir.write(QStringLiteral("ro/r.dat"), "old");
+    ::chmod(QFile::encodeName(readOnly).constData(), 0444);
+    test::handToOrdinaryUser(folder);
+    test::handToOrdinaryUser(writable);
+    test::handToOrdinaryUser(readOnly);
+    ::chmod(QFile::encodeName(folder).constData(), 0555);
+
+    test::ChildSetup setup;
+    setup.asOrdinaryUser = true;
+    KESTRIN_RUN_IN_CHILD(setup, [&] {
+        test::ChildChecks c;
+        const QString error = files::writeAtomically(writable, "newer");
+        c.expect(error.isEmpty(), QStringLiteral("writable file: ") + error);
+        c.expectEq(dir.read(writable), QByteArray("newer"), QStringLiteral("written in place"));
+        c.expectEq(files::writeAtomically(readOnly, "x"), systemText(EACCES),
+                   QStringLiteral("a read-only file is refused with the system's text"));
+        c.expectEq(dir.read(readOnly), QByteArray("old"), QStringLiteral("read-only file kept"));
+        c.expectEq(files::writeAtomically(folder + QStringLiteral("/new.dat"), "x"),
+                   systemText(EACCES), QStringLiteral("no new file in a read-only folder"));
+        c.expectEq(allEntries(folder).size(), 2, QStringLiteral("nothing else in the folder"));
+        return c.result();
+    });
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
+} // namespace

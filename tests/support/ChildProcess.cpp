@@ -1,0 +1,138 @@
+#include "support/ChildProcess.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kestrin::test {
+
+namespace {
+
+void writeAllTo(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        p += n;
+        left -= n;
+    }
+}
+
+bool writeProcFile(const char* path, const QByteArray& text) {
+    const int fd = ::open(path, O_WRONLY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    ::close(fd);
+    return ok;
+}
+
+QString systemError(const char* what) {
+    return QString::fromUtf8(what) + QStringLiteral(": ") +
+           QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// The child's setup; an empty text when it is done.
+QString setUp(const ChildSetup& setup) {
+    if (setup.tmpfsKiB > 0) {
+        if (::geteuid() == 0) {
+            if (::unshare(CLONE_NEWNS) != 0)
+                return systemError("unshare(CLONE_NEWNS)");
+        } else {
+            const uid_t uid = ::getuid();
+            const gid_t gid = ::getgid();
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                return systemError("unshare(CLONE_NEWUSER)");
+            writeProcFile("/proc/self/setgroups", "deny");
+            if (!writeProcFile("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
+                !writeProcFile("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+                return systemError("user namespace maps");
+        }
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return systemError("mount --make-rprivate /");
+        QDir().mkpath(setup.tmpfsAt);
+        const QByteArray options = "size=" + QByteArray::number(setup.tmpfsKiB) + "k";
+        if (::mount("tmpfs", QFile::encodeName(setup.tmpfsAt).constData(), "tmpfs",
+                    MS_NOSUID | MS_NODEV, options.constData()) != 0)
+            return systemError("mount tmpfs");
+    }
+    if (setup.asOrdinaryUser && ::geteuid() == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryGid) != 0 ||
+            ::setuid(kOrdinaryUid) != 0)
+            return systemError("setuid");
+    }
+    return QString();
+}
+
+} // namespace
+
+ChildVerdict runInChild(const ChildSetup& setup, const std::function<QString()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {false, systemError("pipe")};
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return {false, systemError("fork")};
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        const QString problem = setUp(setup);
+        if (!problem.isEmpty()) {
+            writeAllTo(fds[1], "S" + problem.toUtf8());
+        } else {
+            const QString failures = body();
+            writeAllTo(fds[1], (failures.isEmpty() ? "P" : "F") + failures.toUtf8());
+        }
+        // No destructors: the parent's objects (its temporary folders) belong to the parent.
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    QByteArray report;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        report.append(buffer, n);
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || report.isEmpty())
+        return {false,
+                QStringLiteral("the child process ended abnormally (status %1)").arg(status)};
+    const QString text = QString::fromUtf8(report.mid(1));
+    if (report[0] == 'S')
+        return {true, QStringLiteral("not possible here: ") + text};
+    return {false, report[0] == 'P' ? QString() : text};
+}
+
+void handToOrdinaryUser(const QString& path) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    struct stat st {};
+    if (::stat(folder.constData(), &st) == 0)
+        ::chmod(folder.constData(), (st.st_mode & 07777) | 0111);
+    if (::geteuid() == 0)
+        ::lchown(QFile::encodeName(path).constData(), kOrdinaryUid, kOrdinaryGid);
+}
+
+} // namespace kestrin::test
