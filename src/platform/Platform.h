@@ -44,6 +44,7 @@ struct FileDialogRequest {
     bool mustExist = true;       // open: file and path must exist; save: folder must exist
     bool overwritePrompt = true; // save only
     bool acceptPattern = false;  // open only: a typed name with "*" comes back as a pattern
+    int helpContext = 0;         // the help button's context; 0: no help button
 };
 
 // What a file dialog returned. For a multiple selection of more than one file the text is

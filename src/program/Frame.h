@@ -2,7 +2,10 @@
 
 namespace kestrin {
 
+class DirDialog;
 class LibraryInfoDialog;
+class MacroDialog;
+class MarkDialog;
 class PrintJob;
 
 // What the core asks of the main window and its child windows. The GUI implements it; the
@@ -37,6 +40,12 @@ public:
     // Shows the printing progress form modally over a loaded job and returns once the form
     // has closed. False when there is no window to show it in: the caller runs the job.
     virtual bool runPrintForm(PrintJob& /*job*/) { return false; }
+    // Show the mark change, download list and output-folder dialogs modally over their
+    // loaded logic. Without a view the dialogs stay as they loaded: nothing is changed and
+    // the folder chooser answers as cancelled.
+    virtual void runMarkDialog(MarkDialog& /*dialog*/) {}
+    virtual void runMacroDialog(MacroDialog& /*dialog*/) {}
+    virtual void runDirDialog(DirDialog& /*dialog*/) {}
 };
 
 } // namespace kestrin

@@ -40,6 +40,9 @@ struct Program {
         int innerWidth = 9600, innerHeight = 6000;
     } mainWindow;
     QString commandLine; // the file named at start, made absolute
+    // Where the output-folder chooser was last left, also after a cancel; empty: the folder
+    // the program was started in.
+    QString browseFolder;
 
     // Shows a pending error once in a message box without icon, and clears it.
     void showPendingError(QString& pending);

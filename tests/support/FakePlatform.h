@@ -9,8 +9,14 @@
 #include <QStringList>
 
 #include <deque>
+#include <ostream>
 #include <functional>
 #include <vector>
+
+// Failed comparisons of texts show the text itself.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace kestrin::test {
 
@@ -133,6 +139,19 @@ public:
     void gaugeChanged() override { ++gaugeChanges; }
     void menuStateChanged() override { ++menuChanges; }
     void recentFilesChanged() override { ++recentChanges; }
+    void runMarkDialog(MarkDialog& dialog) override {
+        if (onMark)
+            onMark(dialog);
+    }
+    void runMacroDialog(MacroDialog& dialog) override {
+        if (onMacro)
+            onMacro(dialog);
+    }
+    void runDirDialog(DirDialog& dialog) override {
+        ++dirDialogs;
+        if (onDir)
+            onDir(dialog);
+    }
     void runLibraryInfoDialog(LibraryInfoDialog& dialog) override {
         ++netSetDialogs;
         if (onNetSet)
@@ -144,6 +163,11 @@ public:
         return onPrintForm ? onPrintForm(job) : false;
     }
 
+    // The test plays the user of these dialogs here.
+    std::function<void(MarkDialog&)> onMark;
+    std::function<void(MacroDialog&)> onMacro;
+    std::function<void(DirDialog&)> onDir;
+    int dirDialogs = 0;
     std::vector<int> created;
     std::vector<int> destroyed;
     int repaints[76] = {};

@@ -1,0 +1,81 @@
+#include "convert/ConversionFrame.h"
+
+#include "catalogue/Opening.h"
+#include "marks/DirDialog.h"
+#include "platform/Files.h"
+#include "program/Program.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kestrin {
+
+std::optional<QStringList> ChooseConversionInputs(Program& p, const QString& title, int filterIndex,
+                                                  int helpContext) {
+    FileDialogRequest request;
+    request.title = title;
+    request.filter = dataFileFilter();
+    request.filterIndex = filterIndex;
+    request.initialDir = p.settings.LastDirectory;
+    request.multiSelect = true;
+    request.mustExist = true;
+    request.helpContext = helpContext;
+    const FileDialogResult r = p.platform.openFileDialog(request);
+    if (r.cancelled())
+        return std::nullopt;
+    if (!r.chosen()) {
+        p.platform.messageBox({r.text, Icon::None, Buttons::Ok, 1, {}});
+        return std::nullopt;
+    }
+    QStringList paths;
+    const QStringList parts = r.text.split(QChar(0));
+    if (parts.size() == 1) {
+        paths << parts[0];
+    } else {
+        QString folder = parts[0];
+        if (!folder.endsWith(u'/'))
+            folder += u'/';
+        for (qsizetype i = 1; i < parts.size(); ++i)
+            if (!parts[i].isEmpty())
+                paths << (parts[i].startsWith(u'/') ? parts[i] : folder + parts[i]);
+    }
+    if (paths.isEmpty())
+        return std::nullopt;
+    p.settings.LastDirectory = files::folderPart(paths[0]);
+    return paths;
+}
+
+QString ChooseConversionOutput(Program& p, const QStringList& inputs) {
+    const QString out = ChooseOutputFolder(p);
+    if (out.isEmpty())
+        return QString();
+    for (const QString& in : inputs) {
+        if (files::samePath(files::folderPart(QFileInfo(in).absoluteFilePath()), out)) {
+            p.platform.messageBox({QStringLiteral("同じディレクトリには作成できません。"),
+                                   Icon::Critical,
+                                   Buttons::Ok,
+                                   1,
+                                   {}});
+            return QString();
+        }
+    }
+    return out;
+}
+
+QString BaseName(const QString& name) {
+    const qsizetype dot = name.indexOf(u'.');
+    return dot >= 0 ? name.left(dot + 1) : name + u'.';
+}
+
+QString FreeNumberedName(const QString& folder, const QString& name) {
+    if (!QFileInfo::exists(folder + name))
+        return name;
+    const QString stem = BaseName(name);
+    for (int n = 1;; ++n) {
+        const QString candidate = stem + QString::number(n);
+        if (!QFileInfo::exists(folder + candidate))
+            return candidate;
+    }
+}
+
+} // namespace kestrin

@@ -1,0 +1,223 @@
+#include "marks/MacroDialog.h"
+
+#include "frame/Sounds.h"
+#include "frame/StatusBar.h"
+#include "marks/DirDialog.h"
+#include "platform/Files.h"
+#include "program/Program.h"
+#include "text/Cp932.h"
+#include "text/Text.h"
+
+#include <QDir>
+
+#include <cmath>
+
+namespace kestrin {
+
+namespace {
+
+const char16_t kMiddleDot = u'･';
+
+QString plainNumber(double v) {
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+        return QString::number(qint64(v)); // -0 reads 0
+    return QString::number(v, 'g', 15).toUpper();
+}
+
+void critical(Program& p, const QString& text) {
+    p.platform.messageBox({text, Icon::Critical, Buttons::Ok, 1, {}});
+}
+
+QString defaultMacroDir(const Program& p) {
+    QString folder = p.programFolder.isEmpty() ? files::programFolder() : p.programFolder;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder + QStringLiteral("DOWNDATA");
+}
+
+} // namespace
+
+QString DownloadItemNumber(const QString& entry, int net) {
+    const QStringView first = QStringView(entry).left(5);
+    qsizetype start = 0;
+    if (net == 5) {
+        while (start < first.size() && first[start] == kMiddleDot)
+            ++start;
+        if (start == first.size())
+            start = 0; // all five are dots: read from the first character
+    }
+    return plainNumber(NumericValue(first.mid(start)));
+}
+
+QString DownloadListLine(const FormSlot& s) {
+    if (!s.isData() || s.newMarks <= 0)
+        return QString();
+    QString line = s.Command + u' ';
+    bool first = true;
+    const int n = s.entryCount();
+    for (int i = 1; i <= n; ++i) {
+        if (s.marks[size_t(i - 1)] != MarkState::NewMark)
+            continue;
+        if (!first)
+            line += u',';
+        line += DownloadItemNumber(s.entries[size_t(i - 1)], s.net);
+        first = false;
+    }
+    return line;
+}
+
+QByteArray DownloadListBytes(const Program& p, int net) {
+    QByteArray out;
+    cp932::encodeAppend(QStringLiteral("[AUTOMATE.MAC ") + p.nets.name(net) + u']', out);
+    out += "\r\n";
+    for (int f = 1; f <= FormTable::kMaxData; ++f) {
+        const FormSlot& s = p.forms[f];
+        if (!s.inUse() || s.net != net || s.newMarks <= 0)
+            continue;
+        cp932::encodeAppend(DownloadListLine(s), out);
+        out += "\r\n";
+    }
+    return out;
+}
+
+MacroDialog::MacroDialog(Program& p) : p_(p) {}
+
+void MacroDialog::load(const QDate& today) {
+    WaitCursor wait(p_.platform);
+    closed = accepted = written = false;
+    dir = p_.settings.MacroDir.isEmpty() ? defaultMacroDir(p_) : p_.settings.MacroDir;
+
+    newMarks.fill(0);
+    for (int f = 1; f <= FormTable::kMaxData; ++f) {
+        const FormSlot& s = p_.forms[f];
+        if (s.inUse() && s.net >= 1 && s.net <= kNets)
+            newMarks[size_t(s.net - 1)] += s.newMarks;
+    }
+
+    const QString stem = today.toString(QStringLiteral("yyMMdd"));
+    static const char* const prefixes[kNets] = {"NI", "PC", "PE", "YU", "TK"};
+    for (int i = 0; i < kNets; ++i) {
+        const size_t k = size_t(i);
+        fileNames[k] = QLatin1String(prefixes[i]) + stem + QStringLiteral(".DAT");
+        const QString name = p_.nets.name(i + 1);
+        const bool any = newMarks[k] != 0;
+        checkCaptions[k] =
+            any ? name + QStringLiteral(" (") + QString::number(newMarks[k]) + QStringLiteral("個)")
+                : name + QStringLiteral(" (なし)");
+        checked[k] = checkEnabled[k] = fileEnabled[k] = any;
+    }
+    updateOk();
+}
+
+void MacroDialog::updateOk() {
+    bool anyNet = false;
+    for (int i = 0; i < kNets; ++i)
+        anyNet = anyNet || (checked[size_t(i)] && !fileNames[size_t(i)].isEmpty());
+    okEnabled = anyNet && dir.startsWith(u'/');
+}
+
+void MacroDialog::onCheck(int net, bool on) {
+    if (net < 0 || net >= kNets || !checkEnabled[size_t(net)])
+        return;
+    checked[size_t(net)] = on;
+    updateOk();
+}
+
+void MacroDialog::onFileName(int net, const QString& text) {
+    if (net < 0 || net >= kNets)
+        return;
+    fileNames[size_t(net)] = text;
+    updateOk();
+}
+
+void MacroDialog::onDir(const QString& text) {
+    dir = text;
+    updateOk();
+}
+
+void MacroDialog::onBrowse() {
+    const QString chosen = ChooseOutputFolder(p_);
+    if (!chosen.isEmpty())
+        onDir(chosen);
+}
+
+void MacroDialog::onOk() {
+    written = false;
+    updateOk();
+    if (!okEnabled)
+        return;
+
+    // The folder: without its trailing "/" (except the root), absolute, existing. The
+    // program's own DOWNDATA folder is made when it is missing.
+    while (dir.size() > 1 && dir.endsWith(u'/'))
+        dir.chop(1);
+    if (!dir.startsWith(u'/')) {
+        critical(p_, QStringLiteral("出力先ﾃﾞｨﾚｸﾄﾘが不正です。"));
+        return;
+    }
+    if (!files::folderExists(dir) && files::samePath(dir, defaultMacroDir(p_)))
+        QDir().mkpath(dir);
+    if (!files::folderExists(dir)) {
+        critical(p_, QStringLiteral("出力先ﾃﾞｨﾚｸﾄﾘが存在しません。"));
+        return;
+    }
+
+    WaitCursor wait(p_.platform);
+    const QString out = dir.endsWith(u'/') ? dir : dir + u'/';
+
+    // Every question first: a No leaves every list as it was.
+    for (int i = 0; i < kNets; ++i) {
+        const size_t k = size_t(i);
+        if (!checked[k] || fileNames[k].isEmpty())
+            continue;
+        const QString path = out + fileNames[k];
+        if (!files::exists(path))
+            continue;
+        const Answer a = p_.platform.messageBox(
+            {path + QStringLiteral("\nこのファイルはすでに存在します。\n\n上書きしますか？"),
+             Icon::Exclamation,
+             Buttons::YesNo,
+             2,
+             {}});
+        if (a != Answer::Yes)
+            return;
+    }
+
+    QString pending;
+    for (int i = 0; i < kNets; ++i) {
+        const size_t k = size_t(i);
+        if (!checked[k])
+            continue;
+        const QString path = out + fileNames[k];
+        QString error;
+        if (fileNames[k].isEmpty())
+            error = QStringLiteral("ファイル名がありません。");
+        else
+            error = files::writeAtomically(path, DownloadListBytes(p_, i + 1));
+        if (!error.isEmpty() && pending.isEmpty())
+            pending = u'「' + path + QStringLiteral("」\n") + error;
+    }
+    if (!pending.isEmpty()) {
+        p_.showPendingError(pending);
+        return;
+    }
+    PlaySoundEvent(p_, DownList);
+    p_.settings.MacroDir = dir;
+    written = closed = accepted = true;
+}
+
+void MacroDialog::onCancel() {
+    closed = true;
+    accepted = false;
+}
+
+void DownloadListCommand(Program& p) {
+    if (p.forms.OpenDataCount <= 0)
+        return;
+    ClearStatusHint(p);
+    MacroDialog d(p);
+    d.load();
+    p.frame().runMacroDialog(d);
+}
+
+} // namespace kestrin
