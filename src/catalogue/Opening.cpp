@@ -6,6 +6,7 @@
 #include "catalogue/DataFile.h"
 #include "catalogue/Saving.h"
 #include "catalogue/LibraryInfoDialog.h"
+#include "platform/FileSelection.h"
 #include "platform/Files.h"
 #include "frame/Sounds.h"
 #include "frame/StatusBar.h"
@@ -50,15 +51,7 @@ void OpenCommand(Program& p) {
 
 namespace {
 
-// A folder as LastDirectory keeps it: without its trailing "/" except the root.
-QString withoutTrailingSlash(QString folder) {
-    while (folder.size() > 1 && folder.endsWith(u'/'))
-        folder.chop(1);
-    return folder;
-}
-
-void openName(Program& p, const QString& folder, const QString& name) {
-    const QString path = name.startsWith(u'/') ? name : folder + name;
+void openPath(Program& p, const QString& path) {
     if (files::exists(path)) {
         LoadDataFile(p, path);
         return;
@@ -79,17 +72,14 @@ void OpenFiles(Program& p, const QString& request) {
     p.loadCount = 0;
     p.stopFlag = false;
 
-    const qsizetype nul = request.indexOf(QChar(0));
-    if (nul >= 0) {
-        const QStringList parts = request.split(QChar(0));
-        QString folder = parts[0];
-        if (!folder.isEmpty())
-            p.settings.LastDirectory = withoutTrailingSlash(folder);
-        if (!folder.endsWith(u'/'))
-            folder += u'/';
-        for (qsizetype k = 1; k < parts.size() && !p.stopFlag; ++k)
-            if (!parts[k].isEmpty())
-                openName(p, folder, parts[k]);
+    if (const std::optional<FileSelection> several = FileSelection::split(request)) {
+        if (!several->folder.isEmpty())
+            p.settings.LastDirectory = several->folder;
+        for (const QString& path : several->paths) {
+            if (p.stopFlag)
+                break;
+            openPath(p, path);
+        }
     } else {
         const qsizetype slash = request.lastIndexOf(u'/');
         if (slash > 0)
@@ -111,7 +101,7 @@ void OpenFiles(Program& p, const QString& request) {
                 }
             }
         } else {
-            openName(p, QString(), request);
+            openPath(p, request);
         }
     }
 

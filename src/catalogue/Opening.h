@@ -15,7 +15,8 @@ inline constexpr int kAllFilesFilter = 6;
 void OpenCommand(Program& p);
 
 // Opens what a request names: one path; a path whose name part holds a wildcard, matched
-// case-insensitively in its folder; or a multiple selection "folder NUL name NUL name ...".
+// case-insensitively in its folder; or several files as a FileSelection text (names in one
+// folder, or full paths from several).
 // Stops at the first limit; puts the request at the front of the recent files when something
 // was loaded (not while reopening at start-up or closing down, nor with "OpenFileMemory").
 void OpenFiles(Program& p, const QString& request);

@@ -7,6 +7,7 @@
 #include "import/LogReaders.h"
 #include "import/LogSource.h"
 #include "import/NetDetect.h"
+#include "platform/FileSelection.h"
 #include "platform/Files.h"
 #include "frame/Sounds.h"
 #include "frame/StatusBar.h"
@@ -180,20 +181,14 @@ void LogImportCommand(Program& p) {
 
     QString folder;
     QStringList paths;
-    if (chosen.text.contains(QChar(0))) {
-        const QStringList parts = chosen.text.split(QChar(0));
-        folder = parts.front();
-        if (!folder.endsWith(u'/'))
-            folder += u'/';
-        for (qsizetype i = 1; i < parts.size(); ++i)
-            if (!parts[i].isEmpty())
-                paths << folder + parts[i];
+    if (const std::optional<FileSelection> several = FileSelection::split(chosen.text)) {
+        folder = several->folder;
+        paths = several->paths;
     } else {
-        const qsizetype slash = chosen.text.lastIndexOf(u'/');
-        folder = chosen.text.left(slash + 1);
+        folder = files::folderPart(chosen.text);
         paths << chosen.text;
     }
-    p.settings.LogDir = folder.size() > 1 && folder.endsWith(u'/') ? folder.chopped(1) : folder;
+    p.settings.LogDir = folder;
 
     ImportLogs(p, paths);
 }

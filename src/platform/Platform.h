@@ -47,8 +47,11 @@ struct FileDialogRequest {
     int helpContext = 0;         // the help button's context; 0: no help button
 };
 
-// What a file dialog returned. For a multiple selection of more than one file the text is
-// the folder followed by the names, all separated by NUL characters; otherwise one full path.
+// What a file dialog returned. The text is one full path; for an open dialog with multiple
+// selection and more than one file chosen it is a FileSelection text (platform/FileSelection.h):
+// the folder and the names separated by NUL characters, and when the files lie in different
+// folders the folder of the first followed by every file's full path. Whoever takes the text
+// (OpenFiles, the log import, the conversions) reads it with FileSelection::split.
 struct FileDialogResult {
     enum class Outcome { Chosen, Cancelled, Error };
     Outcome outcome = Outcome::Cancelled;

@@ -1,5 +1,6 @@
 #include "qt/QtPlatform.h"
 
+#include "platform/FileSelection.h"
 #include "qt/HelpWindow.h"
 
 #include <QApplication>
@@ -178,17 +179,6 @@ QStringList QtPlatform::nameFilters(const QString& filter) {
     return out;
 }
 
-QString QtPlatform::selectionText(const QStringList& files) {
-    if (files.isEmpty())
-        return QString();
-    if (files.size() == 1)
-        return files.front();
-    QString text = QFileInfo(files.front()).absolutePath();
-    for (const QString& f : files)
-        text += QChar(0) + QFileInfo(f).fileName();
-    return text;
-}
-
 QTranslator* QtPlatform::installToolkitTranslations() {
     auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
     if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
@@ -266,7 +256,7 @@ FileDialogResult QtPlatform::runFileDialog(const FileDialogRequest& request, boo
     const QStringList chosen = d.selectedFiles();
     if (chosen.isEmpty())
         return {FileDialogResult::Outcome::Cancelled, {}};
-    return {FileDialogResult::Outcome::Chosen, save ? chosen.front() : selectionText(chosen)};
+    return {FileDialogResult::Outcome::Chosen, save ? chosen.front() : FileSelection::join(chosen)};
 }
 
 FileDialogResult QtPlatform::openFileDialog(const FileDialogRequest& request) {

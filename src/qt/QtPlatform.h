@@ -57,9 +57,6 @@ public:
 
     // "desc|pattern|desc|pattern" as Qt name filters ("desc (pattern)").
     static QStringList nameFilters(const QString& filter);
-    // A selection as the program wants it: one file as its full path; two or more as the
-    // folder followed by the names, all separated by NUL characters.
-    static QString selectionText(const QStringList& files);
 
     // Installs the toolkit's own Japanese texts (file dialogs, window menus, the menus of
     // text fields), whatever the desktop's language: the program speaks Japanese

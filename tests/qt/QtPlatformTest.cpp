@@ -1,5 +1,7 @@
 #include "qt/QtPlatform.h"
 
+#include "platform/FileSelection.h"
+
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -35,14 +37,6 @@ TEST(QtPlatformFilters, PairsBecomeNameFilters) {
     EXPECT_EQ(QtPlatform::nameFilters(QStringLiteral("ｻｳﾝﾄﾞ|*.wav;*.mid")),
               QStringList{QStringLiteral("ｻｳﾝﾄﾞ (*.wav *.mid)")});
     EXPECT_TRUE(QtPlatform::nameFilters(QString()).isEmpty());
-}
-
-TEST(QtPlatformFilters, SelectionOfSeveralFilesIsFolderAndNames) {
-    EXPECT_EQ(QtPlatform::selectionText({QStringLiteral("/d/a.dat")}), QStringLiteral("/d/a.dat"));
-    const QString nul(QChar(0));
-    EXPECT_EQ(QtPlatform::selectionText({QStringLiteral("/d/a.dat"), QStringLiteral("/d/B.DAT")}),
-              QStringLiteral("/d") + nul + QStringLiteral("a.dat") + nul + QStringLiteral("B.DAT"));
-    EXPECT_TRUE(QtPlatform::selectionText({}).isEmpty());
 }
 
 struct QtPlatformFixture : ::testing::Test {
@@ -130,6 +124,29 @@ TEST_F(QtPlatformFixture, OpenDialogGivesSeveralFilesAsFolderAndNames) {
 
     onNextModal([](QWidget* w) { QMetaObject::invokeMethod(w, "reject"); });
     EXPECT_TRUE(platform.openFileDialog(r).cancelled());
+}
+
+// Full paths typed from two folders keep their folders: each file comes back by its full
+// path, and every one of them exists.
+TEST_F(QtPlatformFixture, OpenDialogKeepsTheFoldersOfNamesTypedFromTwoFolders) {
+    const QString a = dir.write(QStringLiteral("one/a.dat"), "x");
+    const QString b = dir.write(QStringLiteral("two/b.log"), "x");
+    FileDialogRequest r;
+    r.filter = QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*");
+    r.initialDir = dir.file(QStringLiteral("one"));
+    r.multiSelect = true;
+    onNextModal([&](QWidget* w) {
+        auto* edit = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(u'"' + a + QStringLiteral("\" \"") + b + u'"');
+        QMetaObject::invokeMethod(w, "accept");
+    });
+    const FileDialogResult res = platform.openFileDialog(r);
+    ASSERT_TRUE(res.chosen());
+    const std::optional<FileSelection> s = FileSelection::split(res.text);
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(s->paths, (QStringList{a, b}));
+    EXPECT_EQ(s->folder, dir.file(QStringLiteral("one")));
 }
 
 // Typing a pattern such as *.DAT into the name box of the open command's dialog hands the
