@@ -37,8 +37,7 @@ TEST(FileSelection, SplitsEveryFormBackIntoFullPaths) {
         {QStringLiteral("/") + nul + QStringLiteral("a.dat"),
          QStringLiteral("/"),
          {QStringLiteral("/a.dat")}},
-        {QStringLiteral("/d") + nul + QStringLiteral("/d/a.dat") + nul +
-             QStringLiteral("/e/b.dat"),
+        {QStringLiteral("/d") + nul + QStringLiteral("/d/a.dat") + nul + QStringLiteral("/e/b.dat"),
          QStringLiteral("/d"),
          {QStringLiteral("/d/a.dat"), QStringLiteral("/e/b.dat")}},
         // Empty names (a trailing NUL) stand for nothing.
