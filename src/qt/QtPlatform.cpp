@@ -172,9 +172,14 @@ QStringList QtPlatform::nameFilters(const QString& filter) {
     QStringList out;
     const QStringList parts = filter.split(u'|');
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(u';', u' ');
-        out << parts[i] + QStringLiteral(" (") + patterns.trimmed() + u')';
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        // "*.*" is every file, also one without a dot (capture logs often have none).
+        for (QString& pattern : patterns) {
+            pattern = pattern.trimmed();
+            if (pattern == u"*.*")
+                pattern = QStringLiteral("*");
+        }
+        out << parts[i] + QStringLiteral(" (") + patterns.join(u' ') + u')';
     }
     return out;
 }

@@ -55,7 +55,7 @@ public:
     // per-user name in the temporary folder when there is no runtime folder.
     static QString lockFilePath();
 
-    // "desc|pattern|desc|pattern" as Qt name filters ("desc (pattern)").
+    // "desc|pattern|desc|pattern" as Qt name filters ("desc (pattern)"); "*.*" becomes "*".
     static QStringList nameFilters(const QString& filter);
 
     // Installs the toolkit's own Japanese texts (file dialogs, window menus, the menus of

@@ -8,11 +8,13 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSysInfo>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 
@@ -37,6 +39,9 @@ TEST(QtPlatformFilters, PairsBecomeNameFilters) {
     EXPECT_EQ(QtPlatform::nameFilters(QStringLiteral("ｻｳﾝﾄﾞ|*.wav;*.mid")),
               QStringList{QStringLiteral("ｻｳﾝﾄﾞ (*.wav *.mid)")});
     EXPECT_TRUE(QtPlatform::nameFilters(QString()).isEmpty());
+    // "*.*" is every file, also one without a dot.
+    EXPECT_EQ(QtPlatform::nameFilters(QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*")),
+              QStringList{QStringLiteral("すべてのﾌｧｲﾙ (*.*) (*)")});
 }
 
 struct QtPlatformFixture : ::testing::Test {
@@ -124,6 +129,32 @@ TEST_F(QtPlatformFixture, OpenDialogGivesSeveralFilesAsFolderAndNames) {
 
     onNextModal([](QWidget* w) { QMetaObject::invokeMethod(w, "reject"); });
     EXPECT_TRUE(platform.openFileDialog(r).cancelled());
+}
+
+// Under "すべてのﾌｧｲﾙ (*.*)" the dialog lists a file without a dot, usable like any other.
+TEST_F(QtPlatformFixture, AllFilesFilterListsFilesWithoutADot) {
+    dir.write(QStringLiteral("capture"), "x");
+    dir.write(QStringLiteral("a.dat"), "x");
+    FileDialogRequest r;
+    r.filter = QStringLiteral("ﾃﾞｰﾀﾌｧｲﾙ(*.DAT)|*.dat|すべてのﾌｧｲﾙ (*.*)|*.*");
+    r.filterIndex = 2;
+    r.initialDir = dir.path();
+    QStringList listed;
+    onNextModal([&](QWidget* w) {
+        auto* view = w->findChild<QListView*>(QStringLiteral("listView"));
+        ASSERT_NE(view, nullptr);
+        QAbstractItemModel* model = view->model();
+        QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) >= 2; }, 3000);
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            const QModelIndex i = model->index(row, 0, view->rootIndex());
+            if (model->flags(i) & Qt::ItemIsEnabled)
+                listed << i.data().toString();
+        }
+        QMetaObject::invokeMethod(w, "reject");
+    });
+    EXPECT_TRUE(platform.openFileDialog(r).cancelled());
+    listed.sort();
+    EXPECT_EQ(listed.join(u'|').toStdString(), "a.dat|capture");
 }
 
 // Full paths typed from two folders keep their folders: each file comes back by its full
