@@ -265,14 +265,26 @@ QString copy(const QString& from, const QString& to) {
 
 QStringList matchingFiles(const QString& folder, const QString& pattern) {
     QDir dir(folder.isEmpty() ? QStringLiteral("/") : folder);
-    QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
-                              pattern, QRegularExpression::UnanchoredWildcardConversion),
-                          QRegularExpression::CaseInsensitiveOption);
-    re.setPattern(QStringLiteral("^(?:") + re.pattern() + QStringLiteral(")$"));
+    // "*.*" has always meant every file, also one without a dot (capture logs often have
+    // none).
+    const QString wanted = pattern == u"*.*" ? QStringLiteral("*") : pattern;
+    QString re;
+    qsizetype literal = 0; // start of the run of plain characters before i
+    for (qsizetype i = 0; i <= wanted.size(); ++i) {
+        if (i < wanted.size() && wanted[i] != u'*' && wanted[i] != u'?')
+            continue;
+        re += QRegularExpression::escape(wanted.mid(literal, i - literal));
+        if (i < wanted.size())
+            re += wanted[i] == u'*' ? QStringLiteral(".*") : QStringLiteral(".");
+        literal = i + 1;
+    }
+    const QRegularExpression match(QRegularExpression::anchoredPattern(re),
+                                   QRegularExpression::CaseInsensitiveOption |
+                                       QRegularExpression::DotMatchesEverythingOption);
     QStringList out;
     const QStringList names = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QString& n : names)
-        if (re.match(n).hasMatch())
+        if (match.match(n).hasMatch())
             out << n;
     return out;
 }

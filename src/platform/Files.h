@@ -47,7 +47,9 @@ QString writeAtomically(const QString& path, const QByteArray& bytes);
 QString copy(const QString& from, const QString& to);
 
 // Ordinary files (not folders, not hidden files) of a folder whose names match the wildcard
-// pattern case-insensitively, in the order the file system returns them.
+// pattern case-insensitively, in the order the file system returns them. "*" stands for any
+// run of characters and "?" for one; every other character stands for itself. "*.*" is
+// every file, with or without a dot.
 QStringList matchingFiles(const QString& folder, const QString& pattern);
 
 // Two paths name the same file when their canonical forms are equal (or, for files that do

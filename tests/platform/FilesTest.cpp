@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -125,6 +127,46 @@ TEST(WriteAtomically, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
         return c.result();
     });
     ::chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
+// The names in one order, as one text, so that a failure shows them.
+std::string sorted(QStringList l) {
+    std::sort(l.begin(), l.end());
+    return l.join(u'|').toStdString();
+}
+
+// Open patterns know two wildcards, "*" and "?", and match ignoring case; every other
+// character, brackets too, stands for itself. "*.*" is every file, with a dot or without.
+TEST(MatchingFiles, OnlyStarAndQuestionMarkAreWildcards) {
+    test::TempDir dir;
+    for (const char* n : {"a1.dat", "B1.DAT", "[ab]1.dat", "readme", "kq961231.dat", "x.log",
+                          "a+b.dat", "c{1}.dat", ".hidden.dat"})
+        dir.write(QString::fromUtf8(n), "x");
+    dir.write(QStringLiteral("folder.dat/inside"), "x");
+    struct {
+        const char* pattern;
+        QStringList names;
+    } cases[] = {
+        {"*.*",
+         {"[ab]1.dat", "a+b.dat", "a1.dat", "B1.DAT", "c{1}.dat", "kq961231.dat", "readme",
+          "x.log"}},
+        {"*",
+         {"[ab]1.dat", "a+b.dat", "a1.dat", "B1.DAT", "c{1}.dat", "kq961231.dat", "readme",
+          "x.log"}},
+        {"[ab]*.dat", {"[ab]1.dat"}},
+        {"[ab]1.dat", {"[ab]1.dat"}},
+        {"?1.DAT", {"a1.dat", "B1.DAT"}},
+        {"KQ*.dat", {"kq961231.dat"}},
+        {"a+b.*", {"a+b.dat"}},
+        {"c{1}*", {"c{1}.dat"}},
+        {"*.d?t", {"[ab]1.dat", "a+b.dat", "a1.dat", "B1.DAT", "c{1}.dat", "kq961231.dat"}},
+        {"re*.", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(sorted(files::matchingFiles(dir.path(), QString::fromUtf8(c.pattern))),
+                  sorted(c.names));
+    }
 }
 
 } // namespace
