@@ -224,8 +224,10 @@ void LoadDataFile(Program& p, const QString& path) {
     const DataFileReadResult read =
         readDataFile(p.forms, p.nets, form, *bytes, [&p](int percent) { UpdateGauge(p, percent); });
     bytes.reset();
-    if (read.entryLimitHit)
+    if (read.entryLimitHit) {
         ShowLimitNotice(p, EntryLimit);
+        p.forms[form].cutFrom = path;
+    }
     EndGauge(p);
 
     FormSlot& slot = p.forms[form];

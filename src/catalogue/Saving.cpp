@@ -1,17 +1,21 @@
 #include "catalogue/Saving.h"
 
-#include "frame/MenuEnabling.h"
-#include "program/Program.h"
-#include "frame/RecentFiles.h"
 #include "catalogue/CatalogueWindow.h"
 #include "catalogue/DataFile.h"
 #include "catalogue/Opening.h"
+#include "frame/MenuEnabling.h"
+#include "frame/RecentFiles.h"
+#include "frame/StatusBar.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
-#include "frame/StatusBar.h"
+#include "program/Program.h"
 #include "text/Text.h"
 
 namespace kestrin {
+
+bool savesOverCutFile(const FormSlot& slot) {
+    return !slot.cutFrom.isEmpty() && files::samePath(slot.cutFrom, slot.path);
+}
 
 QString backupName(const QString& path) {
     const QString name = files::fileNamePart(path);
@@ -77,6 +81,21 @@ bool askName(Program& p, int form, const QString& proposed, bool* cancelled = nu
     return true;
 }
 
+// The lines past the limit were never read: saving over the file they are in loses them.
+bool agreeToCutFile(Program& p, const FormSlot& slot) {
+    const QString limit = QString::number(FormTable::kMaxEntries);
+    return p.platform.messageBox(
+               {u'「' + slot.path + QStringLiteral("」は") + limit +
+                    QStringLiteral("行を超えていたため、") + limit +
+                    QStringLiteral("行までしか開かれていません。\n") +
+                    QStringLiteral("上書きすると、それより後のデータは失われます。"
+                                   "保存しますか？"),
+                Icon::Exclamation,
+                Buttons::YesNo,
+                2,
+                {}}) == Answer::Yes;
+}
+
 QString withoutStar(const QString& path) {
     return path.startsWith(u'*') ? path.mid(1) : path;
 }
@@ -87,8 +106,11 @@ bool SaveForm(Program& p) {
     const int form = p.CurrentForm;
     if (!FormTable::validForm(form))
         return false;
-    WaitCursor wait(p.platform);
     FormSlot& slot = p.forms[form];
+    const bool overCutFile = savesOverCutFile(slot);
+    if (overCutFile && !agreeToCutFile(p, slot))
+        return false;
+    WaitCursor wait(p.platform);
     QString pending;
 
     if (p.settings.options.BackFile && files::exists(slot.path)) {
@@ -120,6 +142,8 @@ bool SaveForm(Program& p) {
         slot.caption = p.nets.name(slot.net) + QStringLiteral(" [") +
                        upper(files::fileNamePart(slot.path)) + u']';
     slot.changed = false;
+    if (overCutFile)
+        slot.cutFrom.clear(); // the file now holds what the slot holds
     if (convert) {
         RedrawCatalogue(p);
         ShowMarkCounters(p, form);

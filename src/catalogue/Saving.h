@@ -4,6 +4,7 @@
 
 namespace kestrin {
 
+struct FormSlot;
 struct Program;
 
 // The backup name of a file: the extension (a "." within the last four characters of the
@@ -11,7 +12,12 @@ struct Program;
 // counts.
 QString backupName(const QString& path);
 
-// Writes CurrentForm's slot to its path (a real file name). With "BackFile" the old file is
+// Whether saving a slot would write over the file it was cut short from when loaded.
+bool savesOverCutFile(const FormSlot& slot);
+
+// Writes CurrentForm's slot to its path (a real file name). Over the file the slot was cut
+// short from when loaded, it first asks (warning, Yes/No, No the default); No saves nothing
+// and returns false, as a failed save does. With "BackFile" the old file is
 // first copied to its backup name. The write is atomic: when it fails, the old file stays as
 // it was, the error is shown, and the slot keeps its change marker and its new marks.
 // With "SaveChange" a successful save turns every new mark into an existing one.

@@ -207,6 +207,13 @@ int runImport(const QStringList& args) {
         FormSlot& s = p.forms[f];
         if (!s.inUse() || !s.changed)
             continue;
+        if (savesOverCutFile(s)) {
+            err(QStringLiteral("\"") + s.path + QStringLiteral("\": not saved, it holds more than ") +
+                QString::number(FormTable::kMaxEntries) +
+                QStringLiteral(" entries and only those were read"));
+            status = 1;
+            continue;
+        }
         if (s.path.startsWith(u'*'))
             s.path = freeTarget(newDir, files::safeFileName(s.path.mid(1)));
         p.CurrentForm = f;

@@ -114,6 +114,7 @@ void FormTable::resetForLoad(int form) {
     s.Msg1.clear();
     s.Msg2.clear();
     s.Command.clear();
+    s.cutFrom.clear();
 }
 
 void FormTable::freeSlot(int form) {

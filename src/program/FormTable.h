@@ -37,6 +37,9 @@ struct FormSlot {
     int caretRow = 0;
     // The window caption's leading "*": the slot has unsaved changes.
     bool changed = false;
+    // The file this slot was loaded from when loading stopped at the entry limit; empty when
+    // it was loaded whole. Saving over that file would lose the entries that were not read.
+    QString cutFrom;
     // View state of the catalogue window, set by the window as it is resized and scrolled.
     int visibleRows = 55; // whole rows that fit, 1..55
     int hScrollValue = 0; // twips the panel is moved left

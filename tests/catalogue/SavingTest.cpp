@@ -225,6 +225,58 @@ TEST_F(SavingTest, AFileInAReadOnlyFolderIsSavedInPlace) {
     ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
 
+TEST_F(SavingTest, ACatalogueCutWhenLoadedAsksBeforeItIsSavedOverItself) {
+    QStringList big{QStringLiteral("NetName=NIFTY-Serve")};
+    for (int n = FormTable::kMaxEntries + 5; n >= 1; --n)
+        big << QStringLiteral("%1  x").arg(n, 4);
+    const QString path = dir.write(QStringLiteral("big.dat"), lines(big));
+    const QByteArray whole = dir.read(path);
+    OpenFiles(p, path);
+    const int f = p.CurrentForm;
+    ASSERT_EQ(p.forms[f].entryCount(), FormTable::kMaxEntries);
+    platform.shown.clear();
+    p.forms.changeMark(f, 1, MarkState::NewMark);
+
+    const QString question = QStringLiteral("「") + path +
+                             QStringLiteral("」は10000行を超えていたため、10000行までしか開かれて"
+                                            "いません。\n上書きすると、それより後のデータは失われ"
+                                            "ます。保存しますか？");
+    platform.answer(Answer::No, question);
+    SaveCommand(p);
+    ASSERT_EQ(platform.shown.size(), 1u);
+    EXPECT_EQ(platform.shown[0].box.icon, Icon::Exclamation);
+    EXPECT_EQ(platform.shown[0].box.buttons, Buttons::YesNo);
+    EXPECT_EQ(platform.shown[0].box.defaultButton, 2);
+    EXPECT_EQ(dir.read(path), whole);
+    EXPECT_TRUE(p.forms[f].changed);
+
+    // A close waiting on that save is cancelled with it, as after a failed save.
+    platform.answer(Answer::Yes, QStringLiteral("データが変更されています。"));
+    platform.answer(Answer::No, question);
+    EXPECT_FALSE(CloseWindow(p, f));
+    EXPECT_TRUE(p.stopFlag);
+    EXPECT_TRUE(p.forms[f].inUse());
+    EXPECT_EQ(dir.read(path), whole);
+
+    // Saved as another file without a question; that file is then the slot's, whole.
+    platform.shown.clear();
+    platform.chooseFile(dir.file(QStringLiteral("part.dat")));
+    SaveAsCommand(p);
+    platform.chooseFile(dir.file(QStringLiteral("part.dat")));
+    SaveAsCommand(p);
+    EXPECT_EQ(platform.shown.size(), 0u);
+    EXPECT_EQ(dir.read(QStringLiteral("part.dat")).count("\r\n"), 1 + FormTable::kMaxEntries);
+    // Back over the file it was cut from: asked again; Yes saves it cut, once asked.
+    platform.chooseFile(path);
+    platform.answer(Answer::Yes, question);
+    SaveAsCommand(p);
+    EXPECT_EQ(dir.read(path).count("\r\n"), 1 + FormTable::kMaxEntries);
+    p.forms.changeMark(f, 2, MarkState::NewMark);
+    SaveCommand(p);
+    EXPECT_EQ(platform.shown.size(), 1u);
+    EXPECT_FALSE(p.forms[f].changed);
+}
+
 TEST_F(SavingTest, ResultSlotSavesWithItsMarker) {
     const int r = -25;
     FormSlot& s = p.forms[r];

@@ -1,3 +1,4 @@
+#include "import/ImportTestSupport.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -121,6 +122,26 @@ TEST_F(ImportCommand, ANewFileNeverOverwritesOne) {
     EXPECT_EQ(readFile(dir.file(QStringLiteral("new/FGAL.1"))), "keep too");
     EXPECT_EQ(readFile(dir.file(QStringLiteral("new/FGAL.2"))),
               readFile(kFixtures + QStringLiteral("expected/FGAL.04")));
+}
+
+TEST_F(ImportCommand, ACatalogueCutWhenOpenedIsNeverSavedOverItself) {
+    using kestrin::test::nifLine;
+    QStringList big{QStringLiteral("NetName=NIFTY-Serve"), QStringLiteral("Command=FGAL/3")};
+    for (int i = 0; i < 10005; ++i)
+        big << nifLine(9999 - i / 2, 1); // four-digit numbers, each twice
+    const QString path = dir.writeLines(QStringLiteral("big.dat"), big);
+    const QByteArray before = readFile(path);
+    const QString log = dir.writeLines(
+        QStringLiteral("n.log"),
+        {QStringLiteral("ようこそNIFTY-Serveへ"),
+         QStringLiteral("＜ゲーム＆アニメ画像フォーラム＞                              FGAL"),
+         QStringLiteral("－ LIB  3 ＲＰＧ －"), nifLine(9999, 2)});
+    const CliRun r = import(home(), {QStringLiteral("--data"), path, log});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("1個更新"))) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(u'"' + path + QStringLiteral("\": not saved")))
+        << r.err.toStdString();
+    EXPECT_EQ(readFile(path), before);
 }
 
 TEST_F(ImportCommand, ThePcVanCommandBoxTakesTheGivenKey) {
