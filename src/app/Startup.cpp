@@ -1,18 +1,19 @@
 #include "app/Startup.h"
 
-#include "frame/MenuEnabling.h"
-#include "program/Program.h"
-#include "frame/RecentFiles.h"
 #include "catalogue/Opening.h"
 #include "catalogue/Saving.h"
+#include "frame/MenuEnabling.h"
+#include "frame/RecentFiles.h"
+#include "frame/Sounds.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
 #include "prefs/SettingsIO.h"
-#include "frame/Sounds.h"
+#include "program/Program.h"
 #include "text/Cp932.h"
 #include "text/Text.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <set>
 
@@ -191,23 +192,14 @@ Startup::Outcome Startup::begin() {
     const int secondStart = readSecondStart(p_);
     p_.settings.options.SecondStart = secondStart;
 
-    if (secondStart == 0 && !p_.platform.acquireSingleInstance()) {
-        if (!p_.commandLine.isEmpty() && files::exists(p_.commandLine)) {
-            WriteSetting(p_, settingsAppName(), kSettei, kHandoverKey, p_.commandLine);
-            p_.platform.settings().sync();
-            p_.platform.endWait();
-            return Outcome::HandedOver;
-        }
-        if (p_.settings.soundOn)
-            p_.platform.playSound(soundFilePath(QStringLiteral("media/chord.wav")));
-        p_.platform.endWait();
-        p_.platform.messageBox(
-            {QStringLiteral("このプログラムは複数起動できない設定になっています！"),
-             Icon::Critical,
-             Buttons::Ok,
-             1,
-             {}});
-        return Outcome::Refused;
+    // What went wrong with the store or the lock is told once, when the first half is done.
+    QString pending = p_.platform.settings().takeLoadNotice();
+    if (secondStart == 0) {
+        const InstanceLock lock = p_.platform.acquireSingleInstance();
+        if (lock.state == InstanceLock::State::HeldByOther)
+            return secondCopy();
+        if (lock.state == InstanceLock::State::Unusable)
+            pending += (pending.isEmpty() ? QString() : QStringLiteral("\n\n")) + lock.error;
     }
 
     if (secondStart == 0) {
@@ -225,7 +217,35 @@ Startup::Outcome Startup::begin() {
     p_.closingFlag = false;
     timer1_ = p_.platform.createTimer(1, true, [this] { onTimer1(); });
     timer1_->start();
+    p_.showPendingError(pending);
     return Outcome::Run;
+}
+
+Startup::Outcome Startup::secondCopy() {
+    const QString& path = p_.commandLine;
+    if (!path.isEmpty() && files::exists(path)) {
+        WriteSetting(p_, settingsAppName(), kSettei, kHandoverKey, path);
+        p_.platform.settings().sync();
+        p_.platform.endWait();
+        return Outcome::HandedOver;
+    }
+    p_.platform.endWait();
+    if (!path.isEmpty()) {
+        // Not the running copy's rule at fault: the name given is nothing that can be opened.
+        const QString why = QFileInfo::exists(path)
+                                ? QStringLiteral("」\nファイルではないので開けません。")
+                                : QStringLiteral("」\nファイルが見つかりません。");
+        p_.platform.messageBox({u'「' + path + why, Icon::Critical, Buttons::Ok, 1, {}});
+        return Outcome::Refused;
+    }
+    if (p_.settings.soundOn)
+        p_.platform.playSound(soundFilePath(QStringLiteral("media/chord.wav")));
+    p_.platform.messageBox({QStringLiteral("このプログラムは複数起動できない設定になっています！"),
+                            Icon::Critical,
+                            Buttons::Ok,
+                            1,
+                            {}});
+    return Outcome::Refused;
 }
 
 void Startup::stop() {

@@ -44,7 +44,7 @@ public:
     enum class Outcome {
         Run,        // go on: the main window is shown, Timer1 is running
         HandedOver, // another copy runs and got our file: end at once
-        Refused,    // another copy runs and there was nothing to hand over: end
+        Refused,    // another copy runs and there was nothing it could open: end
     };
 
     explicit Startup(Program& p);
@@ -70,6 +70,7 @@ public:
     void stop();
 
 private:
+    Outcome secondCopy();
     void onTimer1();
     void onSplashReopen();
     void onSplashSecond();

@@ -44,7 +44,7 @@ public:
     QString showHelp(HelpCommand, int, const QString&) override { return QString(); }
     void beginWait() override {}
     void endWait() override {}
-    bool acquireSingleInstance() override { return true; }
+    InstanceLock acquireSingleInstance() override { return {}; }
     int screenWidthTwips() override { return 1920 * 15; }
     int screenHeightTwips() override { return 1080 * 15; }
     std::unique_ptr<Timer> createTimer(int intervalMs, bool singleShot,

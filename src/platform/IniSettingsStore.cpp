@@ -2,57 +2,236 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kestrin {
 
-IniSettingsStore::IniSettingsStore(QString configDir) : configDir_(std::move(configDir)) {
+namespace {
+
+QString systemError(int err) {
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+QString cannotWrite(const QString& path, const QString& why) {
+    return QStringLiteral("設定ファイル「%1」に書き込めません。\n%2").arg(path, why);
+}
+
+// Writes bytes to a fresh private file beside target and renames it over target. Empty on
+// success, else the system's reason.
+QString replaceFile(const QString& target, const QByteArray& bytes) {
+    const QFileInfo info(target);
+    const QByteArray dir = QFile::encodeName(info.absolutePath());
+    QByteArray temp = dir + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC); // mode 0600
+    if (fd < 0)
+        return systemError(errno);
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    int err = 0;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            break;
+        }
+        data += n;
+        left -= n;
+    }
+    if (err == 0 && ::fchmod(fd, S_IRUSR | S_IWUSR) != 0)
+        err = errno;
+    if (err == 0 && ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err == 0 && ::rename(temp.constData(), QFile::encodeName(target).constData()) != 0)
+        err = errno;
+    if (err != 0) {
+        ::unlink(temp.constData());
+        return systemError(err);
+    }
+    return QString();
+}
+
+// A settings file that others may read is made private; a folder or anything else that is
+// not a plain file is left alone.
+void makePrivate(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        (st.st_mode & 077) != 0)
+        (void)::fchmod(fd, st.st_mode & 0700);
+    ::close(fd);
+}
+
+} // namespace
+
+IniSettingsStore::IniSettingsStore(QString configDir, Writes writes)
+    : configDir_(std::move(configDir)), writes_(writes) {
     if (configDir_.isEmpty())
         configDir_ = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
-IniSettingsStore::~IniSettingsStore() { sync(); }
+IniSettingsStore::~IniSettingsStore() {
+    sync();
+}
 
 QString IniSettingsStore::fileName(const QString& application) const {
     return configDir_ + u'/' + application + u'/' + application + QStringLiteral(".ini");
 }
 
-QSettings& IniSettingsStore::file(const QString& application) {
+IniSettingsStore::Disk IniSettingsStore::readDisk(File& f, IniDocument& doc, QByteArray& bytes) {
+    doc = IniDocument();
+    bytes.clear();
+    const QFileInfo info(f.path);
+    if (!info.exists() && !info.isSymLink())
+        return Disk::Missing;
+    if (info.isDir()) {
+        f.unreadable = systemError(EISDIR);
+        return Disk::Unreadable;
+    }
+    QFile in(f.path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        f.unreadable = in.errorString();
+        return in.error() == QFileDevice::OpenError && !info.exists() ? Disk::Missing
+                                                                      : Disk::Unreadable;
+    }
+    bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+        f.unreadable = in.errorString();
+        return Disk::Unreadable;
+    }
+    f.unreadable.clear();
+    std::optional<IniDocument> parsed = IniDocument::parse(bytes);
+    if (!parsed)
+        return Disk::Broken;
+    doc = std::move(*parsed);
+    return Disk::Read;
+}
+
+void IniSettingsStore::backUpBroken(File& f, const QByteArray& bytes) {
+    const QString bad = f.path + QStringLiteral(".bad");
+    f.backedUp = replaceFile(bad, bytes).isEmpty();
+}
+
+IniSettingsStore::File& IniSettingsStore::file(const QString& application) {
     auto it = files_.find(application);
     if (it != files_.end())
-        return *it->second;
-    const QString name = fileName(application);
-    QDir().mkpath(QFileInfo(name).absolutePath());
-    if (!QFile::exists(name)) {
-        QFile f(name);
-        if (f.open(QIODevice::WriteOnly))
-            f.close();
+        return it->second;
+    File& f = files_[application];
+    f.path = fileName(application);
+    QByteArray bytes;
+    switch (readDisk(f, f.doc, bytes)) {
+    case Disk::Missing:
+    case Disk::Read:
+        makePrivate(f.path);
+        break;
+    case Disk::Unreadable:
+        notices_ << QStringLiteral("設定ファイル「%1」を読めません。\n%2\n設定は初期値で始めます。")
+                        .arg(f.path, f.unreadable);
+        break;
+    case Disk::Broken:
+        if (writes_ == Writes::Persist)
+            backUpBroken(f, bytes);
+        if (f.backedUp)
+            notices_ << QStringLiteral(
+                            "設定ファイル「%1」は壊れていて読めません。設定は初期値で始めます。\n"
+                            "元のファイルは「%2」に残しました。")
+                            .arg(f.path, f.path + QStringLiteral(".bad"));
+        else
+            notices_ << QStringLiteral(
+                            "設定ファイル「%1」は壊れていて読めません。設定は初期値で始めます。")
+                            .arg(f.path);
+        break;
     }
-    QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    auto settings = std::make_unique<QSettings>(name, QSettings::IniFormat);
-    return *files_.emplace(application, std::move(settings)).first->second;
+    return f;
 }
 
 QString IniSettingsStore::read(const QString& application, const QString& section,
                                const QString& key) {
-    QSettings& s = file(application);
-    return s.value(section + u'/' + key).toString();
+    return file(application).doc.value(section, key).value_or(QString());
 }
 
-void IniSettingsStore::write(const QString& application, const QString& section,
-                             const QString& key, const QString& value) {
-    QSettings& s = file(application);
-    s.setValue(section + u'/' + key, value);
+void IniSettingsStore::write(const QString& application, const QString& section, const QString& key,
+                             const QString& value) {
+    File& f = file(application);
+    f.pending[{section, key}] = value;
+    f.doc.setValue(section, key, value);
+}
+
+QString IniSettingsStore::syncFile(File& f) {
+    if (f.pending.empty() || writes_ == Writes::KeepInMemory) {
+        // Only to see what another copy wrote; our own unsaved values stay on top.
+        IniDocument fresh;
+        QByteArray bytes;
+        if (readDisk(f, fresh, bytes) == Disk::Read) {
+            for (const auto& [address, value] : f.pending)
+                fresh.setValue(address.first, address.second, value);
+            f.doc = std::move(fresh);
+        }
+        return QString();
+    }
+
+    const QString folder = QFileInfo(f.path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return cannotWrite(f.path, QStringLiteral("フォルダー「%1」を作れません。").arg(folder));
+    QLockFile lock(f.path + QStringLiteral(".lock"));
+    if (!lock.tryLock(10000))
+        return cannotWrite(f.path, lock.error() == QLockFile::LockFailedError
+                                       ? QStringLiteral("ほかのプログラムが使用中です。")
+                                       : QStringLiteral("ロックファイルを作れません。"));
+
+    IniDocument base;
+    QByteArray onDisk;
+    const Disk disk = readDisk(f, base, onDisk);
+    if (disk == Disk::Unreadable)
+        return cannotWrite(f.path, f.unreadable); // what cannot be read is not written over
+    if (disk == Disk::Broken && !f.backedUp) {
+        backUpBroken(f, onDisk);
+        if (!f.backedUp)
+            return cannotWrite(f.path, QStringLiteral("壊れたファイルの控えを作れません。"));
+    }
+    for (const auto& [address, value] : f.pending)
+        base.setValue(address.first, address.second, value);
+    const QByteArray bytes = base.toBytes();
+    if (disk != Disk::Read || bytes != onDisk) {
+        // A link to the settings file is kept: the file it points to is replaced.
+        const QFileInfo info(f.path);
+        const QString target =
+            info.isSymLink() && info.isFile() ? info.canonicalFilePath() : f.path;
+        const QString why = replaceFile(target, bytes);
+        if (!why.isEmpty())
+            return cannotWrite(f.path, why);
+    }
+    f.pending.clear();
+    f.doc = std::move(base);
+    return QString();
 }
 
 void IniSettingsStore::sync() {
     syncError_.clear();
-    for (auto& [name, s] : files_) {
-        s->sync();
-        if (s->status() != QSettings::NoError && syncError_.isEmpty())
-            syncError_ = QStringLiteral("設定ファイル「%1」に書き込めません。").arg(fileName(name));
-        QFile::setPermissions(fileName(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    for (auto& [name, f] : files_) {
+        const QString error = syncFile(f);
+        if (syncError_.isEmpty())
+            syncError_ = error;
     }
+}
+
+QString IniSettingsStore::takeLoadNotice() {
+    const QString text = notices_.join(QStringLiteral("\n\n"));
+    notices_.clear();
+    return text;
 }
 
 } // namespace kestrin

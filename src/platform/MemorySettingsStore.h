@@ -4,14 +4,14 @@
 
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace kestrin {
 
 // A settings store held in memory: for tests and for the batch front end.
 class MemorySettingsStore : public SettingsStore {
 public:
-    QString read(const QString& application, const QString& section,
-                 const QString& key) override {
+    QString read(const QString& application, const QString& section, const QString& key) override {
         auto it = values_.find({application, section, key});
         return it == values_.end() ? QString() : it->second;
     }
@@ -20,12 +20,15 @@ public:
         values_[{application, section, key}] = value;
     }
     void sync() override {}
+    QString takeLoadNotice() override { return std::exchange(loadNotice, QString()); }
 
     bool contains(const QString& application, const QString& section, const QString& key) const {
         return values_.count({application, section, key}) != 0;
     }
     size_t size() const { return values_.size(); }
     void clear() { values_.clear(); }
+
+    QString loadNotice; // what takeLoadNotice() tells once
 
 private:
     std::map<std::tuple<QString, QString, QString>, QString> values_;

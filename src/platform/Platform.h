@@ -94,6 +94,17 @@ struct FontDialogResult {
     QString error;
 };
 
+// What the single-instance lock said.
+struct InstanceLock {
+    enum class State {
+        Acquired,    // no living copy holds it; this one now does
+        HeldByOther, // a copy of the program that is running holds it
+        Unusable,    // the lock file cannot be used (a folder in its place, no permission)
+    };
+    State state = State::Acquired;
+    QString error; // Unusable: why, naming the lock file
+};
+
 enum class HelpCommand { Contents, Keyword, HelpOnHelp, Context };
 
 // A repeating timer owned by whoever created it; stopping or destroying it cancels it.
@@ -136,9 +147,8 @@ public:
     virtual void beginWait() = 0;
     virtual void endWait() = 0;
 
-    // True when no other copy of the program holds the single-instance lock (and this one
-    // now does).
-    virtual bool acquireSingleInstance() = 0;
+    // Takes the single-instance lock unless a running copy of the program holds it.
+    virtual InstanceLock acquireSingleInstance() = 0;
 
     // The screen size in twips.
     virtual int screenWidthTwips() = 0;

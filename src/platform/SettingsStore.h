@@ -17,6 +17,9 @@ public:
     virtual void sync() = 0;
     // Why the last sync() could not make every value durable; empty when it could.
     virtual QString syncError() const { return QString(); }
+    // What went wrong while the store was first read (a broken or unreadable file), to be
+    // told to the user once; empty when nothing did. Clears what it returns.
+    virtual QString takeLoadNotice() { return QString(); }
 };
 
 } // namespace kestrin

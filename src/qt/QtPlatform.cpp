@@ -3,6 +3,8 @@
 #include "platform/FileSelection.h"
 #include "qt/HelpWindow.h"
 
+#include "platform/SingleInstanceLock.h"
+
 #include <QApplication>
 #include <QAudioDevice>
 #include <QClipboard>
@@ -14,7 +16,6 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
-#include <QLockFile>
 #include <QMediaDevices>
 #include <QMessageBox>
 #include <QPushButton>
@@ -95,7 +96,18 @@ QtPlatform::~QtPlatform() {
 
 Answer QtPlatform::messageBox(const MessageBox& box) {
     NormalPointer normal;
-    QMessageBox m(parent_);
+    // With no window of ours on the screen (a second start, or start-up before the main
+    // window shows) the box stands on its own and comes to the front: other programs'
+    // windows, dialogs of a copy already running among them, must not hide it.
+    QWidget* owner = parent_ && parent_->isVisible() ? parent_.data() : nullptr;
+    QMessageBox m(owner);
+    if (!owner) {
+        m.setWindowFlag(Qt::WindowStaysOnTopHint);
+        QTimer::singleShot(0, &m, [&m] {
+            m.raise();
+            m.activateWindow();
+        });
+    }
     m.setWindowTitle(box.title.isEmpty() ? kProgramName : box.title);
     m.setText(box.text);
     m.setTextFormat(Qt::PlainText);
@@ -339,20 +351,13 @@ void QtPlatform::endWait() {
 }
 
 QString QtPlatform::lockFilePath() {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        return QDir::tempPath() + QStringLiteral("/kestrin-") + QString::number(getuid()) +
-               QStringLiteral(".lock");
-    return dir + QStringLiteral("/kestrin.lock");
+    return SingleInstanceLock::defaultPath();
 }
 
-bool QtPlatform::acquireSingleInstance() {
-    if (lock_ && lock_->isLocked())
-        return true;
-    lock_ = std::make_unique<QLockFile>(lockFilePath());
-    // A lock left by a copy that was killed names a process that no longer runs: tryLock
-    // takes it over.
-    return lock_->tryLock(0);
+InstanceLock QtPlatform::acquireSingleInstance() {
+    if (!lock_)
+        lock_ = std::make_unique<SingleInstanceLock>(lockFilePath());
+    return lock_->acquire();
 }
 
 int QtPlatform::screenWidthTwips() {

@@ -9,12 +9,13 @@
 
 #include <memory>
 
-class QLockFile;
 class QSoundEffect;
 class QTranslator;
 class QWidget;
 
 namespace kestrin {
+
+class SingleInstanceLock;
 
 // The platform layer on the Qt desktop: Qt's message, input and file dialogs, the INI
 // settings store, the clipboard, QSoundEffect, the help window, the override cursor, a
@@ -40,7 +41,7 @@ public:
     QString showHelp(HelpCommand command, int context, const QString& keyword) override;
     void beginWait() override;
     void endWait() override;
-    bool acquireSingleInstance() override;
+    InstanceLock acquireSingleInstance() override;
     int screenWidthTwips() override;
     int screenHeightTwips() override;
     std::unique_ptr<Timer> createTimer(int intervalMs, bool singleShot,
@@ -51,8 +52,7 @@ public:
     // program's end sound is heard before the program quits.
     void waitForSound(int maxMs);
 
-    // The lock file that keeps a second copy out: $XDG_RUNTIME_DIR/kestrin.lock, or a
-    // per-user name in the temporary folder when there is no runtime folder.
+    // The lock file that keeps a second copy out (SingleInstanceLock::defaultPath).
     static QString lockFilePath();
 
     // "desc|pattern|desc|pattern" as Qt name filters ("desc (pattern)"); "*.*" becomes "*".
@@ -72,7 +72,7 @@ private:
 
     IniSettingsStore store_;
     QPointer<QWidget> parent_;
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<SingleInstanceLock> lock_;
     QSoundEffect* sound_ = nullptr;
     int waitDepth_ = 0;
 };

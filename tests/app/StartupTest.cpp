@@ -1,11 +1,13 @@
 #include "app/Startup.h"
 
-#include "program/Program.h"
 #include "catalogue/Saving.h"
-#include "platform/SettingsStore.h"
 #include "frame/Sounds.h"
+#include "platform/SettingsStore.h"
+#include "program/Program.h"
 #include "support/FakePlatform.h"
 #include "support/TempDir.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -177,7 +179,6 @@ TEST_F(StartupFixture, SecondStartHandsItsFileOverAndEnds) {
 
 TEST_F(StartupFixture, SecondStartWithoutFileIsRefused) {
     fake.otherCopyRunning = true;
-    p.commandLine = dir.file(QStringLiteral("none.dat"));
     EXPECT_EQ(startup.begin(), Startup::Outcome::Refused);
     ASSERT_EQ(fake.shown.size(), 1u);
     EXPECT_EQ(fake.shown[0].box.text,
@@ -186,6 +187,53 @@ TEST_F(StartupFixture, SecondStartWithoutFileIsRefused) {
     ASSERT_EQ(fake.sounds.size(), 1);
     EXPECT_TRUE(fake.sounds[0].endsWith(QStringLiteral("sounds/media/chord.wav")));
     EXPECT_TRUE(get(QStringLiteral("Settei"), QStringLiteral("Command")).isEmpty());
+}
+
+TEST_F(StartupFixture, SecondStartGivenWhatIsNoFileSaysSoAndHandsNothingOver) {
+    QDir().mkpath(dir.file(QStringLiteral("folder.dat")));
+    const struct {
+        QString path;
+        QString text;
+    } cases[] = {
+        {dir.file(QStringLiteral("none.dat")),
+         u'「' + dir.file(QStringLiteral("none.dat")) +
+             QStringLiteral("」\nファイルが見つかりません。")},
+        {dir.file(QStringLiteral("folder.dat")),
+         u'「' + dir.file(QStringLiteral("folder.dat")) +
+             QStringLiteral("」\nファイルではないので開けません。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        test::FakePlatform second;
+        second.otherCopyRunning = true;
+        Program q{second};
+        Startup start{q};
+        q.commandLine = c.path;
+        EXPECT_EQ(start.begin(), Startup::Outcome::Refused);
+        ASSERT_EQ(second.shown.size(), 1u);
+        EXPECT_EQ(second.shown[0].box.text, c.text);
+        EXPECT_EQ(second.shown[0].box.icon, Icon::Critical);
+        EXPECT_TRUE(
+            second.store.read(kApp, QStringLiteral("Settei"), QStringLiteral("Command")).isEmpty());
+        EXPECT_EQ(second.waitDepth, 0);
+    }
+}
+
+TEST_F(StartupFixture, ABrokenStoreAndAnUnusableLockAreToldOnceAndStartUpGoesOn) {
+    fake.store.loadNotice =
+        QStringLiteral("設定ファイル「/c/Kestrin.ini」は壊れていて読めません。");
+    fake.lockError = QStringLiteral("ロックファイル「/run/kestrin.lock」を使えません。");
+    EXPECT_EQ(startup.begin(), Startup::Outcome::Run);
+    ASSERT_EQ(fake.shown.size(), 1u);
+    EXPECT_EQ(fake.shown[0].box.text,
+              QStringLiteral("設定ファイル「/c/Kestrin.ini」は壊れていて読めません。\n\n"
+                             "ロックファイル「/run/kestrin.lock」を使えません。"));
+    EXPECT_EQ(fake.shown[0].box.icon, Icon::None);
+    fake.fireTimers(1);
+    fake.fireTimers(1);
+    fake.fireTimers(1000);
+    EXPECT_TRUE(startup.finished());
+    EXPECT_EQ(fake.shown.size(), 1u);
 }
 
 TEST_F(StartupFixture, SeveralCopiesAllowedSkipsTheLockAndTheWatch) {

@@ -85,6 +85,27 @@ TEST_F(QtPlatformFixture, MessageBoxAnswersWithOurAnswerAndHonoursTheDefault) {
     }
 }
 
+TEST_F(QtPlatformFixture, ABoxWithoutAWindowOfOursOnTheScreenComesToTheFront) {
+    QWidget hiddenMain;
+    platform.setParentWidget(&hiddenMain);
+    for (bool mainShown : {false, true}) {
+        SCOPED_TRACE(mainShown);
+        if (mainShown)
+            hiddenMain.show();
+        bool onTop = false;
+        QWidget* owner = nullptr;
+        onNextModal([&](QWidget* w) {
+            onTop = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            owner = w->parentWidget();
+            qobject_cast<QMessageBox*>(w)->buttons().front()->click();
+        });
+        platform.messageBox({QStringLiteral("x"), Icon::Critical, Buttons::Ok, 1, {}});
+        EXPECT_EQ(onTop, !mainShown);
+        EXPECT_EQ(owner, mainShown ? &hiddenMain : nullptr);
+    }
+    platform.setParentWidget(nullptr);
+}
+
 TEST_F(QtPlatformFixture, InputBoxReturnsTheTextOrNothingWhenCancelled) {
     onNextModal([](QWidget* w) {
         auto* edit = w->findChild<QLineEdit*>();
@@ -255,11 +276,11 @@ TEST_F(QtPlatformFixture, OnlyOneCopyHoldsTheLock) {
     {
         auto first = std::make_unique<QtPlatform>(dir.file(QStringLiteral("c1")));
         QtPlatform second{dir.file(QStringLiteral("c2"))};
-        EXPECT_TRUE(first->acquireSingleInstance());
-        EXPECT_TRUE(first->acquireSingleInstance()); // asking again is fine
-        EXPECT_FALSE(second.acquireSingleInstance());
+        EXPECT_EQ(first->acquireSingleInstance().state, InstanceLock::State::Acquired);
+        EXPECT_EQ(first->acquireSingleInstance().state, InstanceLock::State::Acquired);
+        EXPECT_EQ(second.acquireSingleInstance().state, InstanceLock::State::HeldByOther);
         first.reset();
-        EXPECT_TRUE(second.acquireSingleInstance());
+        EXPECT_EQ(second.acquireSingleInstance().state, InstanceLock::State::Acquired);
     }
     // A lock left behind by a copy that was killed is taken over.
     {
@@ -268,7 +289,7 @@ TEST_F(QtPlatformFixture, OnlyOneCopyHoldsTheLock) {
         stale.write("999999\nkestrin\n" + QSysInfo::machineHostName().toUtf8() + "\n");
         stale.close();
         QtPlatform third{dir.file(QStringLiteral("c3"))};
-        EXPECT_TRUE(third.acquireSingleInstance());
+        EXPECT_EQ(third.acquireSingleInstance().state, InstanceLock::State::Acquired);
     }
     qputenv("XDG_RUNTIME_DIR", saved);
 }

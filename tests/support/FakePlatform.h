@@ -62,7 +62,12 @@ public:
         ++waitCalls;
     }
     void endWait() override { --waitDepth; }
-    bool acquireSingleInstance() override { return !otherCopyRunning; }
+    InstanceLock acquireSingleInstance() override {
+        if (!lockError.isEmpty())
+            return {InstanceLock::State::Unusable, lockError};
+        return {otherCopyRunning ? InstanceLock::State::HeldByOther : InstanceLock::State::Acquired,
+                {}};
+    }
     int screenWidthTwips() override { return 1920 * 15; }
     int screenHeightTwips() override { return 1080 * 15; }
     std::unique_ptr<Timer> createTimer(int intervalMs, bool singleShot,
@@ -121,6 +126,7 @@ public:
     int waitDepth = 0;
     int waitCalls = 0;
     bool otherCopyRunning = false;
+    QString lockError; // non-empty: the lock file cannot be used
     bool modal = false;
 };
 
