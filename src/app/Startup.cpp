@@ -202,10 +202,8 @@ Startup::Outcome Startup::begin() {
             pending += (pending.isEmpty() ? QString() : QStringLiteral("\n\n")) + lock.error;
     }
 
-    if (secondStart == 0) {
-        timer4_ = p_.platform.createTimer(1000, false, [this] { PollHandover(p_); });
-        timer4_->start();
-    }
+    if (secondStart == 0)
+        setHandoverWatch(true);
     WriteSetting(p_, settingsAppName(), kSettei, kHandoverKey,
                  QString()); // a stale value from a crashed run
     p_.platform.settings().sync();
@@ -252,6 +250,23 @@ void Startup::stop() {
     for (auto* t : {&timer1_, &timer4_, &splashTimer1_, &splashTimer2_})
         if (*t)
             (*t)->stop();
+}
+
+void Startup::setHandoverWatch(bool on) {
+    if (!on) {
+        if (timer4_)
+            timer4_->stop();
+        return;
+    }
+    p_.platform.acquireSingleInstance();
+    if (!timer4_)
+        timer4_ = p_.platform.createTimer(1000, false, [this] { PollHandover(p_); });
+    if (!timer4_->isActive())
+        timer4_->start();
+}
+
+bool Startup::handoverWatchRunning() const {
+    return timer4_ && timer4_->isActive();
 }
 
 void Startup::onTimer1() {

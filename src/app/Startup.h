@@ -68,6 +68,10 @@ public:
     bool finished() const { return finished_; }
     // Stops every start-up timer and the handover watch (the program is ending).
     void stop();
+    // The handover watch runs from now on exactly when on; a copy that starts watching also
+    // takes the single-instance lock, so that later starts hand their files to it.
+    void setHandoverWatch(bool on);
+    bool handoverWatchRunning() const;
 
 private:
     Outcome secondCopy();

@@ -5,12 +5,19 @@
 
 namespace kestrin {
 
+QString bundledSoundFolder() {
+    return files::installDataFolder() + QStringLiteral("sounds/");
+}
+
+bool soundPathPlayable(const QString& path) {
+    return !path.isEmpty() && !path.split(u'/').contains(QStringLiteral(".."));
+}
+
 QString soundFilePath(const QString& stored) {
     if (stored.isEmpty() || stored == u"not")
         return QString();
-    if (stored.startsWith(u'/'))
-        return stored;
-    return files::installDataFolder() + QStringLiteral("sounds/") + stored;
+    const QString path = stored.startsWith(u'/') ? stored : bundledSoundFolder() + stored;
+    return soundPathPlayable(path) ? path : QString();
 }
 
 void PlaySoundEvent(Program& p, int event) {

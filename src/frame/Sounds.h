@@ -8,8 +8,15 @@ namespace kestrin {
 
 struct Program;
 
+// The bundled sound folder, where relative sound names are found: the install data
+// folder's sounds/ (holding media/chord.wav and media/tada.wav). Ends in "/".
+QString bundledSoundFolder();
+
+// False for a path that climbs out of its folders (a ".." part): such a sound is silence.
+bool soundPathPlayable(const QString& path);
+
 // The file to play for a stored sound name: "not" gives empty; a name not starting with "/"
-// is relative to the install data folder's sounds/.
+// is relative to the bundled sound folder. A name holding a ".." part gives empty too.
 QString soundFilePath(const QString& stored);
 
 // Plays the event's file when sounds are on and the event has one.

@@ -7,6 +7,10 @@ class LibraryInfoDialog;
 class MacroDialog;
 class MarkDialog;
 class PrintJob;
+class NetAddDialog;
+class OthersDialog;
+class SoundDialog;
+class ToolbarDialog;
 
 // What the core asks of the main window and its child windows. The GUI implements it; the
 // batch front end and most tests use this do-nothing base.
@@ -46,6 +50,16 @@ public:
     virtual void runMarkDialog(MarkDialog& /*dialog*/) {}
     virtual void runMacroDialog(MacroDialog& /*dialog*/) {}
     virtual void runDirDialog(DirDialog& /*dialog*/) {}
+    // The settings dialogs, shown modally in the same way.
+    virtual void runOthersDialog(OthersDialog& /*dialog*/) {}
+    virtual void runToolbarDialog(ToolbarDialog& /*dialog*/) {}
+    virtual void runSoundDialog(SoundDialog& /*dialog*/) {}
+    virtual void runNetAddDialog(NetAddDialog& /*dialog*/) {}
+
+    // The ToolbarLayout changed: hide the toolbar, lay it out again, show it when it is on.
+    virtual void toolbarLayoutChanged() {}
+    // "SecondStart" changed: the watch for handed-over command lines follows it.
+    virtual void handoverWatchChanged() {}
 };
 
 } // namespace kestrin

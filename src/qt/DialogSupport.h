@@ -41,6 +41,13 @@ public:
     int helpContext() const { return helpContext_; }
     void setHelpContext(int context) { helpContext_ = context; }
 
+    // A dialog whose size follows its content sets it before finishLayout() (twips, the
+    // whole window as the design draws it, before scaling).
+    void setDesignSize(int width, int height) {
+        designWidth_ = width;
+        designHeight_ = height;
+    }
+
     // Puts a control at its design rectangle (twips from the client area's top left).
     void place(QWidget* control, int left, int top, int width, int height);
 

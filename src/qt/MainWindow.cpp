@@ -8,12 +8,20 @@
 #include "catalogue/Saving.h"
 #include "import/LogImport.h"
 #include "catalogue/LibraryInfoDialog.h"
+#include "prefs/NetAddDialog.h"
+#include "prefs/OthersDialog.h"
+#include "prefs/SoundDialog.h"
+#include "prefs/ToolbarDialog.h"
 #include "platform/Files.h"
 #include "frame/StatusBar.h"
 #include "frame/Toolbar.h"
 #include "qt/AboutDialog.h"
 #include "qt/CatalogueView.h"
 #include "qt/LibraryInfoDialogView.h"
+#include "qt/NetAddDialogView.h"
+#include "qt/OthersDialogView.h"
+#include "qt/SoundDialogView.h"
+#include "qt/ToolbarDialogView.h"
 #include "qt/QtPlatform.h"
 #include "qt/StatusBarWidget.h"
 #include "qt/ToolbarWidget.h"
@@ -229,6 +237,10 @@ void MainWindow::wireCommands() {
         p_.settings.soundOn = !p_.settings.soundOn;
         updateActions();
     });
+    setCommand("mnuSetTool", [&p] { ToolbarSettingsCommand(p); });
+    setCommand("mnuSetWav", [&p] { SoundSettingsCommand(p); });
+    setCommand("mnuSetOther", [&p] { OtherSettingsCommand(p); });
+    setCommand("mnuSetNet", [&p] { NetAddCommand(p); });
     setCommand("mnuSetLib", [&p] { LibraryInfoCommand(p); });
     setCommand("mnuOptLog", [&p] { LogImportCommand(p); });
 
@@ -597,7 +609,36 @@ void MainWindow::recentFilesChanged() {
 }
 
 void MainWindow::runLibraryInfoDialog(LibraryInfoDialog& dialog) {
+    dialog.addNetEnabled = true;
+    dialog.netAddDialog = [this] { ShowNetAddDialog(p_); };
     runLibraryInfoDialogView(p_, dialog, this);
+}
+
+void MainWindow::runOthersDialog(OthersDialog& dialog) {
+    runOthersDialogView(p_, dialog, this);
+}
+
+void MainWindow::runToolbarDialog(ToolbarDialog& dialog) {
+    runToolbarDialogView(p_, dialog, this);
+}
+
+void MainWindow::runSoundDialog(SoundDialog& dialog) {
+    runSoundDialogView(p_, dialog, this);
+}
+
+void MainWindow::runNetAddDialog(NetAddDialog& dialog) {
+    runNetAddDialogView(p_, dialog, this);
+}
+
+void MainWindow::toolbarLayoutChanged() {
+    toolbar_->hide();
+    toolbar_->layOut();
+    toolbar_->setVisible(p_.settings.toolbarVisible);
+}
+
+void MainWindow::handoverWatchChanged() {
+    if (startup_)
+        startup_->setHandoverWatch(p_.settings.options.SecondStart == 0);
 }
 
 } // namespace kestrin

@@ -68,6 +68,12 @@ public:
     void menuStateChanged() override;
     void recentFilesChanged() override;
     void runLibraryInfoDialog(LibraryInfoDialog& dialog) override;
+    void runOthersDialog(OthersDialog& dialog) override;
+    void runToolbarDialog(ToolbarDialog& dialog) override;
+    void runSoundDialog(SoundDialog& dialog) override;
+    void runNetAddDialog(NetAddDialog& dialog) override;
+    void toolbarLayoutChanged() override;
+    void handoverWatchChanged() override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace kestrin {
+
+struct Program;
+
+// The other-settings dialog frmOthers: eleven check boxes, one per option flag, in the order
+// of their store keys. OK keeps and stores them at once.
+class OthersDialog {
+public:
+    static constexpr int kBoxes = 11;
+    static constexpr int kHelpContext = 8;
+    static constexpr int kDesignWidth = 4815;
+    static constexpr int kDesignHeight = 1455;
+
+    explicit OthersDialog(Program& p);
+
+    // Sets every box from its flag (FillOptionBoxes); OK starts disabled.
+    void load();
+    // A click on box i: the view has already changed checked[i]; any click enables OK.
+    void onBoxClicked(int i);
+    void onOk();     // SaveOptionFlags, then close
+    void onCancel(); // also Esc: nothing changes
+
+    static QString boxCaption(int i);
+
+    std::array<bool, kBoxes> checked{};
+    bool okEnabled = false;
+    bool closed = false;
+    bool accepted = false;
+
+private:
+    Program& p_;
+};
+
+// The option flags' store keys in box order: "SecondStart" ... "EndFileOpen".
+const char* optionFlagKey(int box);
+// Box number of a store key (exact spelling), -1 when it is none of the eleven.
+int optionFlagBox(const QString& key);
+bool optionFlag(const Program& p, int box);
+void setOptionFlag(Program& p, int box, bool on);
+
+// Writes the eleven flags to the store in box order and has the handover watch follow
+// "SecondStart" at once.
+void SaveOptionFlags(Program& p);
+
+// "その他の設定(&O)..." (mnuSetOther) and its toolbar button.
+void OtherSettingsCommand(Program& p);
+
+} // namespace kestrin

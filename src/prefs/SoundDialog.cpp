@@ -1,0 +1,380 @@
+#include "prefs/SoundDialog.h"
+
+#include "frame/Sounds.h"
+#include "frame/StatusBar.h"
+#include "platform/Files.h"
+#include "prefs/SettingsIO.h"
+#include "program/Program.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <algorithm>
+
+namespace kestrin {
+namespace {
+
+const QString kNone = QStringLiteral("<なし>");
+
+bool sortedBefore(const QString& a, const QString& b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+// The wave files of a folder, by name, as a sorted list takes them.
+QStringList waveFiles(const QString& folder) {
+    QStringList names;
+    for (const QString& path : files::matchingFiles(folder, QStringLiteral("*.wav")))
+        names << files::fileNamePart(path);
+    return names;
+}
+
+QString withSlash(QString folder) {
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+} // namespace
+
+QStringList mountedVolumeRoots() {
+    QStringList roots;
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && v.isReady())
+            roots << v.rootPath();
+    roots.removeDuplicates();
+    return roots;
+}
+
+SoundDialog::SoundDialog(Program& p) : p_(p), soundFolder_(bundledSoundFolder()) {
+    driveRoots = mountedVolumeRoots;
+}
+
+SoundDialog::~SoundDialog() = default;
+
+SoundDialog::Split SoundDialog::splitSoundFile(const QString& stored, const QString& soundFolder) {
+    if (stored.isEmpty() || stored == u"not")
+        return {soundFolder + QStringLiteral("media/"), QString()};
+    if (stored.startsWith(u'/')) {
+        const qsizetype cut = stored.lastIndexOf(u'/') + 1;
+        return {stored.left(cut), stored.mid(cut)};
+    }
+    const qsizetype cut = stored.indexOf(u'/') + 1; // 0 when there is none
+    return {soundFolder + stored.left(cut), stored.mid(cut)};
+}
+
+QString SoundDialog::joinSoundFile(const QString& folder, const QString& name,
+                                   const QString& soundFolder) {
+    const QString file = files::samePath(withSlash(folder), soundFolder) ? name : folder + name;
+    return file.isEmpty() || file.endsWith(u'/') ? QStringLiteral("not") : file;
+}
+
+QString SoundDialog::folderLabelOf(const QString& folder) {
+    if (folder.size() > 1 && folder.endsWith(u'/'))
+        return folder.left(folder.size() - 1);
+    return folder;
+}
+
+void SoundDialog::load() {
+    WaitCursor wait(p_.platform);
+    style = p_.settings.options.WavPro ? Style::Classic : Style::PropertySheet;
+    refill_ = false;
+    closed = accepted = false;
+    for (int e = 0; e < kEvents; ++e) {
+        const Split s = splitSoundFile(p_.settings.soundFiles[size_t(e)], soundFolder_);
+        folder[size_t(e)] = s.folder;
+        name[size_t(e)] = s.name;
+    }
+    events.clear();
+    for (int e = 0; e < kEvents; ++e)
+        events << QString::fromUtf16(soundEventInfo(e).name);
+    folderLabel.clear();
+    comboEntries.clear();
+    fileEntries.clear();
+    comboSelected = fileSelected = -1;
+    if (style == Style::PropertySheet) {
+        caption = QStringLiteral("ｻｳﾝﾄﾞのﾌﾟﾛﾊﾟﾃｨ");
+        helpContext = kSheetHelpContext;
+    } else {
+        caption = QStringLiteral("サウンドの設定");
+        helpContext = kClassicHelpContext;
+        enableChecked = p_.settings.soundOn;
+    }
+    selectEvent(0);
+}
+
+void SoundDialog::selectEvent(int e) {
+    if (e < 0 || e >= kEvents)
+        return;
+    selectedEvent = e;
+    if (style == Style::PropertySheet)
+        fillSoundNames();
+    else
+        fillSoundFiles();
+}
+
+// ---- property sheet ----------------------------------------------------------------------
+
+void SoundDialog::fillSoundNames() {
+    const int e = selectedEvent;
+    if (e < 0)
+        return;
+    if (!comboEntries.isEmpty() && name[size_t(e)].isEmpty()) {
+        comboSelected = int(comboEntries.indexOf(kNone));
+        applyComboChoice();
+        return;
+    }
+    const QString label = folderLabelOf(folder[size_t(e)]);
+    if (label != folderLabel) {
+        comboEntries = waveFiles(folder[size_t(e)]);
+        comboEntries << kNone;
+        std::sort(comboEntries.begin(), comboEntries.end(), sortedBefore);
+    }
+    comboSelected = int(comboEntries.indexOf(name[size_t(e)]));
+    if (name[size_t(e)].isEmpty() || comboSelected < 0)
+        comboSelected = int(comboEntries.indexOf(kNone));
+    folderLabel = label;
+    applyComboChoice();
+}
+
+// What a choice in the combo box does; setting its selection does the same.
+void SoundDialog::applyComboChoice() {
+    const int e = selectedEvent;
+    if (e < 0)
+        return;
+    const bool none = comboSelected < 0 || comboSelected >= comboEntries.size() ||
+                      comboEntries[comboSelected] == kNone;
+    if (none) {
+        folder[size_t(e)] = soundFolder_;
+        name[size_t(e)].clear();
+        previewShown = playShown = stopShown = false;
+        playInactiveShown = stopInactiveShown = true;
+    } else {
+        name[size_t(e)] = comboEntries[comboSelected];
+        previewShown = playShown = stopInactiveShown = true;
+        playInactiveShown = stopShown = false;
+    }
+}
+
+void SoundDialog::onComboChosen(int index) {
+    comboSelected = index;
+    applyComboChoice();
+}
+
+void SoundDialog::onBrowse() {
+    const int e = selectedEvent;
+    if (e < 0)
+        return;
+    FileDialogRequest r;
+    r.title = QStringLiteral("ﾌｧｲﾙの参照 - ") + events.value(e);
+    r.filter = QStringLiteral("ｻｳﾝﾄﾞﾌｧｲﾙ(*.WAV)|*.wav|すべてのﾌｧｲﾙ (*.*)|*.*");
+    r.filterIndex = 1;
+    r.initialDir = folderLabel;
+    r.defaultExtension = QStringLiteral("wav");
+    r.mustExist = true;
+    const FileDialogResult result = p_.platform.openFileDialog(r);
+    if (result.cancelled())
+        return;
+    if (!result.chosen()) {
+        p_.platform.messageBox({result.text, Icon::None, Buttons::Ok, 1, {}});
+        return;
+    }
+    const qsizetype cut = result.text.lastIndexOf(u'/') + 1;
+    folder[size_t(e)] = result.text.left(cut);
+    name[size_t(e)] = result.text.mid(cut);
+    fillSoundNames();
+}
+
+void SoundDialog::onPreview() {
+    const int e = selectedEvent;
+    if (e < 0 || name[size_t(e)].isEmpty() || previewPending)
+        return;
+    playShown = stopInactiveShown = false;
+    playInactiveShown = stopShown = true;
+    previewPending = true;
+    const QString path = folder[size_t(e)] + name[size_t(e)];
+    // The new look is painted before the dialog waits for the sound.
+    previewTimer_ = p_.platform.createTimer(100, true, [this, path] {
+        previewTimer_->stop();
+        if (soundPathPlayable(path))
+            p_.platform.playSoundSync(path);
+        endPreview();
+    });
+    previewTimer_->start();
+}
+
+void SoundDialog::endPreview() {
+    previewPending = false;
+    if (previewShown) {
+        playShown = stopInactiveShown = true;
+        playInactiveShown = stopShown = false;
+    }
+    if (changed)
+        changed();
+}
+
+void SoundDialog::onStop() {
+    if (!previewShown)
+        return;
+    playShown = stopInactiveShown = true;
+    playInactiveShown = stopShown = false;
+}
+
+// ---- older style -------------------------------------------------------------------------
+
+void SoundDialog::fillSoundFiles() {
+    const int e = selectedEvent;
+    if (e < 0)
+        return;
+    if (!fileEntries.empty() && name[size_t(e)].isEmpty()) {
+        const bool onBracket = fileSelected >= 0 && size_t(fileSelected) < fileEntries.size() &&
+                               fileEntries[size_t(fileSelected)].text.startsWith(u'[');
+        if (!onBracket) {
+            for (size_t i = 0; i < fileEntries.size(); ++i)
+                if (fileEntries[i].kind == EntryKind::None)
+                    fileSelected = int(i);
+            applyFileChoice();
+            return;
+        }
+    }
+    const QString dir = folder[size_t(e)];
+    const QString label = folderLabelOf(dir);
+    if (label != folderLabel) {
+        fileEntries.clear();
+        fileEntries.push_back({kNone, EntryKind::None, {}});
+        for (const QString& wave : waveFiles(dir))
+            fileEntries.push_back({wave, EntryKind::File, wave});
+        if (label != u"/")
+            fileEntries.push_back({QStringLiteral("[..]"), EntryKind::Parent, {}});
+        const QStringList subfolders =
+            QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& sub : subfolders)
+            fileEntries.push_back({u'[' + sub + u']', EntryKind::Folder, sub});
+        for (const QString& root : driveRoots ? driveRoots() : QStringList())
+            fileEntries.push_back(
+                {QStringLiteral("[-") + root + QStringLiteral("-]"), EntryKind::Drive, root});
+        std::stable_sort(
+            fileEntries.begin(), fileEntries.end(),
+            [](const FileEntry& a, const FileEntry& b) { return sortedBefore(a.text, b.text); });
+    }
+    fileSelected = -1;
+    for (size_t i = 0; i < fileEntries.size(); ++i) {
+        const FileEntry& f = fileEntries[i];
+        if (f.kind == EntryKind::File && f.target == name[size_t(e)] && !name[size_t(e)].isEmpty())
+            fileSelected = int(i);
+    }
+    if (fileSelected < 0)
+        for (size_t i = 0; i < fileEntries.size(); ++i)
+            if (fileEntries[i].kind == EntryKind::None)
+                fileSelected = int(i);
+    folderLabel = label;
+    applyFileChoice();
+}
+
+// What a click on the file list does; setting its selection does the same.
+void SoundDialog::applyFileChoice() {
+    const int e = selectedEvent;
+    if (refill_ || e < 0 || fileSelected < 0 || size_t(fileSelected) >= fileEntries.size())
+        return;
+    const FileEntry& f = fileEntries[size_t(fileSelected)];
+    if (f.kind == EntryKind::None)
+        name[size_t(e)].clear();
+    else if (f.kind == EntryKind::File)
+        name[size_t(e)] = f.target;
+}
+
+void SoundDialog::onFileClicked(int index) {
+    if (refill_)
+        return;
+    fileSelected = index;
+    applyFileChoice();
+}
+
+void SoundDialog::onFileActivated(int index) {
+    const int e = selectedEvent;
+    if (e < 0 || index < 0 || size_t(index) >= fileEntries.size())
+        return;
+    fileSelected = index;
+    const FileEntry f = fileEntries[size_t(index)];
+    QString& dir = folder[size_t(e)];
+    switch (f.kind) {
+    case EntryKind::None:
+        return;
+    case EntryKind::File:
+        applyFileChoice();
+        onTest();
+        return;
+    case EntryKind::Parent: {
+        const qsizetype last = dir.size() > 1 ? dir.lastIndexOf(u'/', dir.size() - 2) : -1;
+        if (last >= 0)
+            dir = dir.left(last + 1);
+        break;
+    }
+    case EntryKind::Drive: {
+        const QFileInfo root(f.target);
+        if (!root.isDir() || !root.isReadable()) {
+            p_.platform.messageBox(
+                {QStringLiteral("ドライブ「") + f.target + QStringLiteral("」を読み取れません。"),
+                 Icon::Critical,
+                 Buttons::Ok,
+                 1,
+                 {}});
+            return;
+        }
+        dir = withSlash(f.target);
+        break;
+    }
+    case EntryKind::Folder:
+        dir = dir + f.target + u'/';
+        break;
+    }
+    name[size_t(e)].clear();
+    refill_ = true;
+    fillSoundFiles();
+    refill_ = false;
+}
+
+void SoundDialog::onTest() {
+    const int e = selectedEvent;
+    if (e < 0 || name[size_t(e)].isEmpty())
+        return;
+    const QString path = folder[size_t(e)] + name[size_t(e)];
+    if (soundPathPlayable(path))
+        p_.platform.playSound(path);
+}
+
+void SoundDialog::onHelp() {
+    const QString error = p_.platform.showHelp(HelpCommand::Context, kClassicHelpContext);
+    if (!error.isEmpty())
+        p_.platform.messageBox({error, Icon::None, Buttons::Ok, 1, {}});
+}
+
+// ---- both --------------------------------------------------------------------------------
+
+void SoundDialog::onOk() {
+    WaitCursor wait(p_.platform);
+    if (style == Style::Classic && p_.settings.soundOn != enableChecked) {
+        p_.settings.soundOn = enableChecked;
+        p_.frame().menuStateChanged(); // the check mark of "サウンド(&W)" follows
+    }
+    for (int e = 0; e < kEvents; ++e)
+        p_.settings.soundFiles[size_t(e)] =
+            joinSoundFile(folder[size_t(e)], name[size_t(e)], soundFolder_);
+    WriteSoundSettings(p_);
+    closed = accepted = true;
+}
+
+void SoundDialog::onCancel() {
+    closed = true;
+}
+
+void SoundSettingsCommand(Program& p) {
+    ClearStatusHint(p);
+    // The toolkit always has the tab control the property sheet is built on.
+    SoundDialog dialog(p);
+    dialog.load();
+    p.frame().runSoundDialog(dialog);
+}
+
+} // namespace kestrin

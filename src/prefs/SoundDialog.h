@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kestrin {
+
+struct Program;
+class Timer;
+
+// The sound settings dialog frmSounds: a wave file, or none, for each of the sixteen sound
+// events. Two styles, chosen by "WavPro" when it opens: the property sheet (an event list, a
+// sorted combo box of one folder's wave files, browse and preview) and the older style (an
+// event list, a file list that walks folders and drives, test, help and the on/off box).
+// While it is open it keeps a folder (ending in "/") and a name (empty: no sound) per event;
+// the events' files change only on OK.
+class SoundDialog {
+public:
+    enum class Style { PropertySheet, Classic };
+    static constexpr int kEvents = 16;
+    static constexpr int kSheetHelpContext = 6;
+    static constexpr int kClassicHelpContext = 5;
+
+    // What an entry of the older style's file list stands for.
+    enum class EntryKind { None, File, Parent, Folder, Drive };
+    struct FileEntry {
+        QString text; // as the list shows it
+        EntryKind kind = EntryKind::None;
+        QString target; // a folder's name, a drive's root path
+    };
+
+    explicit SoundDialog(Program& p);
+    ~SoundDialog();
+
+    // Splits each event's file, fills the event list and selects event 0.
+    void load();
+
+    // Selecting an event in either event list refills or reselects the file choice.
+    void selectEvent(int e);
+
+    // Property-sheet style.
+    void fillSoundNames();         // FillSoundNames for the selected event
+    void onComboChosen(int index); // an entry of the combo box, -1 for none
+    void onBrowse();               // "参照(&B)..."
+    void onPreview();              // play, the picture, a double click or Enter on the events
+    void onStop();
+
+    // Older style.
+    void fillSoundFiles();           // FillSoundFiles for the selected event
+    void onFileClicked(int index);   // a click on an entry of the file list
+    void onFileActivated(int index); // a double click or Enter on an entry
+    void onTest();                   // "ﾃｽﾄ(&T)", a double click or Enter on the events
+    void onHelp();                   // "ﾍﾙﾌﾟ(&H)"
+
+    void onOk();
+    void onCancel(); // also Esc
+
+    // The folder and name an event's stored file opens with.
+    struct Split {
+        QString folder;
+        QString name;
+    };
+    static Split splitSoundFile(const QString& stored, const QString& soundFolder);
+    // The stored form of a folder and name: the bare name inside the sound folder itself,
+    // else the full path; "not" for none.
+    static QString joinSoundFile(const QString& folder, const QString& name,
+                                 const QString& soundFolder);
+    // A folder as the folder label shows it: without its trailing "/", except the root.
+    static QString folderLabelOf(const QString& folder);
+
+    Style style = Style::PropertySheet;
+    QString caption;
+    int helpContext = kSheetHelpContext;
+    QStringList events; // List3 or List1
+    int selectedEvent = -1;
+    std::array<QString, kEvents> folder;
+    std::array<QString, kEvents> name;
+    QString folderLabel; // Label1(2): the folder the choice list shows
+
+    // Property sheet: Combo1, the preview picture and the play and stop images.
+    QStringList comboEntries;
+    int comboSelected = -1;
+    bool previewShown = false;
+    bool playShown = false;
+    bool playInactiveShown = true;
+    bool stopShown = false;
+    bool stopInactiveShown = true;
+    bool previewPending = false; // between the click and the end of the preview
+
+    // Older style: List2 and the check box.
+    std::vector<FileEntry> fileEntries;
+    int fileSelected = -1;
+    bool enableChecked = true;
+
+    bool closed = false;
+    bool accepted = false;
+
+    // The mounted volume roots the older style lists as drives (tests replace it).
+    std::function<QStringList()> driveRoots;
+    // Called when state changed outside a handler the view called (the preview's end).
+    std::function<void()> changed;
+
+    // The bundled sound folder, "the folder" relative names are found in; ends in "/".
+    const QString& soundFolder() const { return soundFolder_; }
+
+private:
+    void applyComboChoice();
+    void applyFileChoice();
+    void endPreview();
+
+    Program& p_;
+    QString soundFolder_;
+    bool refill_ = false;
+    std::unique_ptr<Timer> previewTimer_;
+};
+
+// The mounted, ready volume roots, by their path.
+QStringList mountedVolumeRoots();
+
+// "サウンド(&W)..." (mnuSetWav) and its toolbar button: the dialog in the style "WavPro" picks.
+void SoundSettingsCommand(Program& p);
+
+} // namespace kestrin

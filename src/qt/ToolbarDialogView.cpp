@@ -1,0 +1,123 @@
+#include "qt/ToolbarDialogView.h"
+
+#include "prefs/ToolbarDialog.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace kestrin {
+
+ToolbarDialogView::ToolbarDialogView(Program& p, ToolbarDialog& dialog, QWidget* parent)
+    : ProgramDialog(p, ToolbarDialog::kDesignWidth, ToolbarDialog::kDesignHeight,
+                    ToolbarDialog::kHelpContext, parent),
+      d_(dialog) {
+    setWindowTitle(QStringLiteral("ツールバーの設定"));
+    label1_ = new QLabel(QStringLiteral("表示するボタン(&A):"), this);
+    label2_ = new QLabel(QStringLiteral("表示しないボタン(&B):"), this);
+    list1_ = new QListWidget(this);
+    list2_ = new QListWidget(this);
+    label1_->setBuddy(list1_);
+    label2_->setBuddy(list2_);
+    static const char* const captions[5] = {"→(&R)", "←(&L)", "ｾﾊﾟﾚｰﾄ(&S)", "↑(&U)", "↓(&D)"};
+    for (int i = 0; i < 5; ++i) {
+        edit_[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
+        edit_[i]->setAutoDefault(false);
+    }
+    ok_ = new QPushButton(QStringLiteral("OK(&Y)"), this);
+    cancel_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&N)"), this);
+    cancel_->setAutoDefault(false);
+    ok_->setDefault(true);
+
+    // Design rectangles in twips; each list has 150 twips more than the design's 1560.
+    place(label1_, 120, 120, 2100, 240);
+    place(list1_, 120, 360, 2100, 1710);
+    place(edit_[0], 2340, 480, 1095, 375);
+    place(edit_[1], 2340, 960, 1095, 375);
+    place(edit_[2], 2340, 1440, 1095, 375);
+    place(label2_, 3555, 120, 2100, 240);
+    place(list2_, 3555, 360, 2100, 1710);
+    place(edit_[3], 120, 2130, 1000, 330);
+    place(edit_[4], 1220, 2130, 1000, 330);
+    place(ok_, 3555, 2130, 1000, 330);
+    place(cancel_, 4655, 2130, 1000, 330);
+    // The labels take the width their text needs.
+    for (QLabel* l : {label1_, label2_})
+        l->resize(l->sizeHint().width(), l->height());
+
+    refresh();
+    connect(list1_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!filling_)
+            d_.list1Selected = row;
+    });
+    connect(list2_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!filling_)
+            d_.list2Selected = row;
+    });
+    connect(list1_, &QListWidget::itemDoubleClicked, this, [this] { run(&ToolbarDialog::onHide); });
+    connect(list2_, &QListWidget::itemDoubleClicked, this, [this] { run(&ToolbarDialog::onShow); });
+    connect(edit_[0], &QPushButton::clicked, this, [this] { run(&ToolbarDialog::onHide); });
+    connect(edit_[1], &QPushButton::clicked, this, [this] { run(&ToolbarDialog::onShow); });
+    connect(edit_[2], &QPushButton::clicked, this, [this] { run(&ToolbarDialog::onSeparator); });
+    connect(edit_[3], &QPushButton::clicked, this, [this] { run(&ToolbarDialog::onUp); });
+    connect(edit_[4], &QPushButton::clicked, this, [this] { run(&ToolbarDialog::onDown); });
+    connect(ok_, &QPushButton::clicked, this, &ToolbarDialogView::accept);
+    connect(cancel_, &QPushButton::clicked, this, &ToolbarDialogView::reject);
+    finishLayout();
+}
+
+void ToolbarDialogView::run(void (ToolbarDialog::*handler)()) {
+    (d_.*handler)();
+    refresh();
+}
+
+void ToolbarDialogView::refresh() {
+    filling_ = true;
+    auto fill = [](QListWidget* list, const QStringList& items, int selected) {
+        bool same = list->count() == items.size();
+        for (int i = 0; same && i < items.size(); ++i)
+            same = list->item(i)->text() == items[i];
+        if (!same) {
+            list->clear();
+            list->addItems(items);
+        }
+        list->setCurrentRow(selected);
+        if (selected < 0)
+            list->clearSelection();
+    };
+    fill(list1_, d_.list1, d_.list1Selected);
+    fill(list2_, d_.list2, d_.list2Selected);
+    ok_->setEnabled(d_.okEnabled);
+    filling_ = false;
+}
+
+bool ToolbarDialogView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == list1_ || watched == list2_)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            run(watched == list1_ ? &ToolbarDialog::onHide : &ToolbarDialog::onShow);
+            return true; // consumed: Enter in a list does not press OK
+        }
+    }
+    return ProgramDialog::eventFilter(watched, event);
+}
+
+void ToolbarDialogView::accept() {
+    if (!d_.okEnabled)
+        return;
+    d_.onOk();
+    ProgramDialog::accept();
+}
+
+void ToolbarDialogView::reject() {
+    d_.onCancel();
+    ProgramDialog::reject();
+}
+
+void runToolbarDialogView(Program& p, ToolbarDialog& dialog, QWidget* parent) {
+    ToolbarDialogView view(p, dialog, parent);
+    view.exec();
+}
+
+} // namespace kestrin
