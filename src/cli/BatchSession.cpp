@@ -11,7 +11,7 @@
 namespace kestrin::cli {
 
 BatchSession::BatchSession(std::FILE* out) : platform(out), p(platform, &frame), out_(out) {
-    p.settings.soundOn = false;
+    platform.loadSettings(p);
     platform.onQuestion = [this](const MessageBox& box) { return answerQuestion(box); };
     platform.onInput = [this](const QString&, const QString&) { return answerInput(); };
     platform.onSave = [this](const FileDialogRequest& r) { return answerSave(r); };

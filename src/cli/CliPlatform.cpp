@@ -1,5 +1,8 @@
 #include "cli/CliPlatform.h"
 
+#include "app/Startup.h"
+#include "prefs/SettingsIO.h"
+#include "program/Program.h"
 #include "text/Cp932.h"
 
 namespace kestrin::cli {
@@ -10,6 +13,24 @@ QByteArray toOutputUtf8(const QString& text) {
         if (cp932::isPlaceholder(c.unicode()))
             c = QChar(0xFFFD);
     return shown.toUtf8();
+}
+
+void CliPlatform::loadSettings(Program& p) {
+    InitTables(p);
+    LoadSettings(p);
+    p.settings.soundOn = false;
+    const QString notice = store.takeLoadNotice();
+    if (!notice.isEmpty()) {
+        const QByteArray bytes = toOutputUtf8(QStringLiteral("kestrin-cli: ") + notice) + '\n';
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    }
+}
+
+QString CliPlatform::saveSettings() {
+    store.setWrites(IniSettingsStore::Writes::Persist);
+    store.sync();
+    store.setWrites(IniSettingsStore::Writes::KeepInMemory);
+    return store.syncError();
 }
 
 void CliPlatform::print(const QString& text) {

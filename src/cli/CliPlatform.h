@@ -1,11 +1,15 @@
 #pragma once
 
-#include "platform/MemorySettingsStore.h"
+#include "platform/IniSettingsStore.h"
 #include "platform/Platform.h"
 
 #include <cstdio>
 #include <functional>
 #include <optional>
+
+namespace kestrin {
+struct Program;
+}
 
 namespace kestrin::cli {
 
@@ -14,8 +18,10 @@ namespace kestrin::cli {
 // line feed inside a text starts a new output line; CR LF and CR count as one line feed).
 // Questions, input boxes and file dialogs are answered by hooks the command sets; without a
 // hook a Yes/No question is answered No, a Yes/No/Cancel or OK/Cancel question Cancel, an
-// input box and every file dialog are cancelled. Settings live in memory; sounds, help, the
-// clipboard and the hourglass do nothing; timers never fire.
+// input box and every file dialog are cancelled. Settings are read from the user's store as
+// the desktop program reads them; what the core writes stays in memory unless a command
+// saves it (saveSettings). Sounds, help, the clipboard and the hourglass do nothing; timers
+// never fire.
 class CliPlatform : public Platform {
 public:
     explicit CliPlatform(std::FILE* out = stdout) : out_(out) {}
@@ -26,7 +32,15 @@ public:
     std::function<FileDialogResult(const FileDialogRequest&)> onSave;
     std::function<FileDialogResult(const FileDialogRequest&)> onOpen;
 
-    MemorySettingsStore store;
+    IniSettingsStore store{QString(), IniSettingsStore::Writes::KeepInMemory};
+
+    // Fills p from the settings store as the desktop program's start-up does: the built-in
+    // defaults, then every stored preference (user-defined nets among them). Sounds stay off.
+    // A store that cannot be read is said once on standard error; the defaults stand then.
+    void loadSettings(Program& p);
+    // Writes what was written to the store so far to the user's settings files, for a
+    // command that stands for a settings dialog's OK. Empty on success, else the error text.
+    QString saveSettings();
 
     void setOutput(std::FILE* out) { out_ = out; }
     // Prints a text as message boxes are printed.

@@ -155,7 +155,7 @@ int runImport(const QStringList& args) {
     CliPlatform platform;
     CliFrame frame;
     Program p(platform, &frame);
-    p.settings.soundOn = false;
+    platform.loadSettings(p);
 
     // The data files, in order, into slots 1, 2, ...: a file that would need a question is
     // refused rather than opened on a guess.

@@ -59,6 +59,7 @@ int runShow(const QStringList& args) {
     };
     ShowFrame frame;
     Program p(platform, &frame);
+    platform.loadSettings(p);
 
     int status = 0;
     bool first = true;

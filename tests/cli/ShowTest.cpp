@@ -1,5 +1,6 @@
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -91,3 +92,45 @@ TEST(ShowCommand, FilesThatWouldNeedAnAnswerAreSkipped) {
 }
 
 } // namespace
+
+namespace {
+
+// The user's settings folder of the test (TempDir's XDG_CONFIG_HOME), its files and bytes.
+QStringList configFiles(const kestrin::test::TempDir& dir) {
+    return QDir(dir.file(QStringLiteral("config/Kestrin"))).entryList(QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+TEST(ShowCommand, ReadsTheSettingsStoreAsTheProgramDoesAndNeverWritesIt) {
+    kestrin::test::TempDir dir;
+    const QByteArray ini = "[Settei]\n"
+                           "ToolBar=14,98,0,99\n"
+                           "\n"
+                           "[UseNet]\n"
+                           "NetName6=MyNet\n"
+                           "NetCap6=\xe7\x95\xaa\xe5\x8f\xb7  Title\n" // 番号
+                           "DataStart6=7\nDataEnd6=12\nIDStart6=1\nIDEnd6=5\n";
+    const QString iniPath = dir.write(QStringLiteral("config/Kestrin/Kestrin.ini"), ini);
+    const QString path = dir.writeLines(
+        QStringLiteral("mynet.dat"),
+        {QStringLiteral("NetName=MyNet"), QStringLiteral("Command=X/1"), QStringLiteral("   2  alpha")});
+    const ShowRun r = show({path});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("MyNet [MYNET.DAT]\n\n\n番号  Title\n     2  alpha\n"));
+    EXPECT_EQ(dir.read(iniPath), ini);
+    EXPECT_EQ(configFiles(dir), QStringList{QStringLiteral("Kestrin.ini")});
+}
+
+TEST(ShowCommand, ABrokenStoreIsSaidOnceAndLeftAsItWas) {
+    kestrin::test::TempDir dir;
+    const QByteArray junk("\xff\xfe\x00garbage\n", 11);
+    const QString iniPath = dir.write(QStringLiteral("config/Kestrin/Kestrin.ini"), junk);
+    const QString path = dir.writeLines(
+        QStringLiteral("a.dat"), {QStringLiteral("NetName=PC-VAN"), QStringLiteral("   1.X")});
+    const ShowRun r = show({path});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err.count(iniPath), 1) << r.err.toStdString();
+    EXPECT_EQ(dir.read(iniPath), junk);
+    EXPECT_EQ(configFiles(dir), QStringList{QStringLiteral("Kestrin.ini")});
+}

@@ -10,10 +10,15 @@
 
 namespace kestrin::test {
 
-// A fresh folder for one test, removed afterwards; also KESTRIN_HOME for the test's program.
+// A fresh folder for one test, removed afterwards; also KESTRIN_HOME and XDG_CONFIG_HOME for
+// the test's program.
 class TempDir {
 public:
-    TempDir() { qputenv("KESTRIN_HOME", dir_.path().toUtf8() + "/home"); }
+    // The settings store lives in the folder too: no test reads or writes the user's own.
+    TempDir() {
+        qputenv("KESTRIN_HOME", dir_.path().toUtf8() + "/home");
+        qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8() + "/config");
+    }
     QString path() const { return dir_.path(); }
     QString file(const QString& name) const { return dir_.path() + u'/' + name; }
 
