@@ -1,11 +1,11 @@
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
 
-#include "program/Program.h"
 #include "catalogue/Opening.h"
 #include "catalogue/Saving.h"
 #include "import/LogImport.h"
 #include "platform/Files.h"
+#include "program/Program.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -199,8 +199,11 @@ int runImport(const QStringList& args) {
         return answers.next(Answer::No) == Answer::Yes ? std::optional<QString>(proposed)
                                                        : std::nullopt;
     };
-    if (!logPaths.isEmpty())
-        ImportLogs(p, logPaths);
+    if (!logPaths.isEmpty() && ImportLogs(p, logPaths).stopped) {
+        // An import that stopped half-way is not saved: its catalogues would hold part of a log.
+        err(QStringLiteral("the import stopped at its deletion file; nothing was saved"));
+        return 1;
+    }
 
     // Save every changed data file; a new one under its suggested name, never over a file.
     for (int f = 1; f <= FormTable::kMaxData; ++f) {
@@ -208,7 +211,8 @@ int runImport(const QStringList& args) {
         if (!s.inUse() || !s.changed)
             continue;
         if (savesOverCutFile(s)) {
-            err(QStringLiteral("\"") + s.path + QStringLiteral("\": not saved, it holds more than ") +
+            err(QStringLiteral("\"") + s.path +
+                QStringLiteral("\": not saved, it holds more than ") +
                 QString::number(FormTable::kMaxEntries) +
                 QStringLiteral(" entries and only those were read"));
             status = 1;

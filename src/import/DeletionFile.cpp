@@ -2,7 +2,13 @@
 
 #include "text/Cp932.h"
 
-#include <QFileInfo>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kestrin {
 
@@ -14,38 +20,68 @@ QString DeletionFile::headerLine(const QDate& date) {
     return QStringLiteral("[KQ Kill DATA ") + date.toString(QStringLiteral("yyyy/MM/dd")) + u']';
 }
 
+QString DeletionFile::failure(int error) const {
+    return QStringLiteral("「") + path_ + QStringLiteral("」\n") +
+           QString::fromLocal8Bit(std::strerror(error));
+}
+
 QString DeletionFile::open(const QString& folder, const QDate& date) {
     close();
     error_.clear();
     path_ = folder + fileName(date);
+    const QByteArray name = QFile::encodeName(path_);
+    fd_ = ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+        error_ = failure(errno);
+        close();
+        return error_;
+    }
+    whole_ = st.st_size;
     // An existing file whose last line lacks its line end gets one, so that the first record
     // starts a line of its own (as if its lines had been copied).
     QByteArray prefix;
-    const qint64 existing = QFileInfo(path_).isFile() ? QFileInfo(path_).size() : -1;
-    if (existing > 0) {
-        QFile old(path_);
-        if (old.open(QIODevice::ReadOnly) && old.seek(existing - 1)) {
-            char last = 0;
-            if (old.getChar(&last) && last != '\n' && last != '\r')
-                prefix = "\r\n";
-        }
+    if (whole_ > 0) {
+        char last = 0;
+        if (::pread(fd_, &last, 1, off_t(whole_ - 1)) == 1 && last != '\n' && last != '\r')
+            prefix = "\r\n";
     } else {
         cp932::encodeAppend(headerLine(date), prefix);
         prefix += "\r\n";
     }
-    file_.setFileName(path_);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        error_ = QStringLiteral("「") + path_ + QStringLiteral("」") + u'\n' + file_.errorString();
+    if (!prefix.isEmpty() && !append(prefix)) {
+        const QString e = error_;
+        close();
+        error_ = e;
         return error_;
     }
-    if (!prefix.isEmpty() && (file_.write(prefix) != prefix.size() || !file_.flush()))
-        error_ = file_.errorString();
-    return error_;
+    return QString();
 }
 
-void DeletionFile::write(const QString& netName, const QString& command, const QString& entry) {
-    if (!file_.isOpen())
-        return;
+bool DeletionFile::append(const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    size_t left = size_t(bytes.size());
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int e = n < 0 ? errno : ENOSPC;
+            // What went out of this line is taken back.
+            [[maybe_unused]] const int cut = ::ftruncate(fd_, off_t(whole_));
+            error_ = failure(e);
+            return false;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    whole_ += bytes.size();
+    return true;
+}
+
+bool DeletionFile::write(const QString& netName, const QString& command, const QString& entry) {
+    if (fd_ < 0)
+        return false;
     QByteArray line;
     cp932::encodeAppend(netName, line);
     line += ' ';
@@ -53,17 +89,20 @@ void DeletionFile::write(const QString& netName, const QString& command, const Q
     line += ' ';
     cp932::encodeAppend(entry, line);
     line += "\r\n";
-    if (file_.write(line) != line.size() || !file_.flush())
-        error_ = file_.errorString();
+    return append(line);
 }
 
 QString DeletionFile::close() {
-    if (!file_.isOpen())
+    if (fd_ < 0)
         return QString();
-    file_.close();
-    QFile done(path_);
-    if (done.size() < 50 && !done.remove())
-        return QStringLiteral("「") + path_ + QStringLiteral("」") + u'\n' + done.errorString();
+    struct stat st {};
+    const bool headerAlone = ::fstat(fd_, &st) == 0 && st.st_size < 50;
+    int error = ::close(fd_) == 0 ? 0 : errno;
+    fd_ = -1;
+    if (error != 0 && error_.isEmpty())
+        error_ = failure(error);
+    if (headerAlone && ::unlink(QFile::encodeName(path_).constData()) != 0)
+        return failure(errno);
     return error_;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-#include <QFile>
 #include <QString>
 
 namespace kestrin {
@@ -12,22 +11,27 @@ namespace kestrin {
 //
 // The file is opened for appending, so the records of earlier imports of the same day stay
 // as they are even if this import is interrupted; the header is written only when the file
-// is new. A file left with its header alone is deleted on close.
+// is new. A file left with its header alone is deleted on close. The file never ends in part
+// of a record: a write that fails is cut back to the last whole record.
 class DeletionFile {
 public:
     static QString fileName(const QDate& date);
     static QString headerLine(const QDate& date);
 
+    DeletionFile() = default;
+    DeletionFile(const DeletionFile&) = delete;
+    DeletionFile& operator=(const DeletionFile&) = delete;
     ~DeletionFile() { close(); }
 
-    // Opens or creates the day's file in folder (ending in "/"). Returns an error text, empty
-    // on success.
+    // Opens or creates the day's file in folder (ending in "/"). Returns an error text that
+    // names the file, empty on success.
     QString open(const QString& folder, const QDate& date);
-    bool isOpen() const { return file_.isOpen(); }
+    bool isOpen() const { return fd_ >= 0; }
     QString path() const { return path_; }
 
-    // Appends one record. A failed write is remembered (error()) and does not stop the caller.
-    void write(const QString& netName, const QString& command, const QString& entry);
+    // Appends one record. False when it could not be written whole: the file is then as it
+    // was before, and error() names the file and the system's reason.
+    bool write(const QString& netName, const QString& command, const QString& entry);
 
     // Closes the file and deletes it when it is shorter than 50 bytes (a header alone).
     // Returns an error text, empty on success.
@@ -36,7 +40,12 @@ public:
     QString error() const { return error_; }
 
 private:
-    QFile file_;
+    // Appends bytes whole, or cuts the file back and sets error_.
+    bool append(const QByteArray& bytes);
+    QString failure(int error) const;
+
+    int fd_ = -1;
+    qint64 whole_ = 0; // the length of the file up to its last whole line
     QString path_;
     QString error_;
 };

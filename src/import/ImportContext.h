@@ -18,6 +18,9 @@ struct ImportCounters {
     int64_t updated = 0;
     int64_t deleted = 0;
     int64_t refused = 0;
+    // The import stopped before its end: its deletion file could not be opened (nothing was
+    // imported) or a record could not be written (nothing after it was merged).
+    bool stopped = false;
 
     int64_t total() const { return added + updated + deleted; }
 };
@@ -26,10 +29,13 @@ struct ImportCounters {
 struct ImportContext {
     QString logFolder;                // folder of the log being read, ends in "/"
     QString logName;                  // the log's file name, without folder
-    DeletionFile* deletion = nullptr; // the day's deletion file; null when it could not be opened
+    DeletionFile* deletion = nullptr; // the day's deletion file
     int savedForm = 0;                // CurrentForm before the command
     ImportCounters counters;
     QString pendingError; // the last failure, shown once at the end
+    // Set when a deletion record could not be written: from then on nothing is merged and no
+    // target is chosen, so that no marked entry goes without its record.
+    bool stopped = false;
 
     QString logPath() const { return logFolder + logName; }
 

@@ -1,16 +1,16 @@
 #include "import/LogImport.h"
 
-#include "frame/MenuEnabling.h"
-#include "program/Program.h"
 #include "catalogue/CatalogueWindow.h"
+#include "frame/MenuEnabling.h"
+#include "frame/Sounds.h"
+#include "frame/StatusBar.h"
 #include "import/DeletionFile.h"
 #include "import/LogReaders.h"
 #include "import/LogSource.h"
 #include "import/NetDetect.h"
 #include "platform/FileSelection.h"
 #include "platform/Files.h"
-#include "frame/Sounds.h"
-#include "frame/StatusBar.h"
+#include "program/Program.h"
 
 namespace kestrin {
 
@@ -90,14 +90,20 @@ ImportCounters ImportLogs(Program& p, const QStringList& logPaths, const QDate& 
         ctx.savedForm = p.CurrentForm;
         p.CurrentForm = 0;
 
+        // Without the day's deletion file a removed marked entry would leave no trace: then
+        // nothing is imported.
         DeletionFile deletion;
-        const QString openError = deletion.open(files::programFolder(), today);
-        if (openError.isEmpty())
+        ctx.pendingError = deletion.open(files::programFolder(), today);
+        if (!ctx.pendingError.isEmpty()) {
+            p.CurrentForm = ctx.savedForm;
+            ctx.counters.stopped = true;
+        } else {
             ctx.deletion = &deletion;
-        else
-            ctx.pendingError = openError;
+        }
 
         for (const QString& path : logPaths) {
+            if (ctx.counters.stopped || ctx.stopped)
+                break;
             ctx.logFolder = files::folderPart(path);
             if (!ctx.logFolder.endsWith(u'/'))
                 ctx.logFolder += u'/';
@@ -141,6 +147,11 @@ ImportCounters ImportLogs(Program& p, const QStringList& logPaths, const QDate& 
         p.CurrentForm = lastCreated != 0 ? lastCreated : ctx.savedForm;
     }
 
+    if (ctx.counters.stopped) {
+        p.showPendingError(ctx.pendingError);
+        return ctx.counters;
+    }
+    ctx.counters.stopped = ctx.stopped;
     if (ctx.counters.refused > 0) {
         PlaySoundEvent(p, Over);
         p.platform.messageBox(

@@ -1,9 +1,9 @@
 #include "import/Merge.h"
 
-#include "program/Program.h"
+#include "frame/Sounds.h"
 #include "import/DeletionFile.h"
 #include "import/ImportText.h"
-#include "frame/Sounds.h"
+#include "program/Program.h"
 
 #include <algorithm>
 
@@ -88,22 +88,32 @@ bool insertAt(Program& p, ImportContext& ctx, ImportContext::EntryNumbers& c, in
     return true;
 }
 
-void recordIfMarked(Program& p, ImportContext& ctx, int form, int pos) {
+// A marked entry leaves only with its record: when the record cannot be written, the entry
+// stays and the import stops.
+bool recordIfMarked(Program& p, ImportContext& ctx, int form, int pos) {
     const FormSlot& s = p.forms[form];
-    if (s.mark(pos) != MarkState::Unmarked && ctx.deletion)
-        ctx.deletion->write(p.nets.name(s.net), s.Command, s.entry(pos));
+    if (s.mark(pos) == MarkState::Unmarked || !ctx.deletion)
+        return true;
+    if (ctx.deletion->write(p.nets.name(s.net), s.Command, s.entry(pos)))
+        return true;
+    ctx.stopped = true;
+    ctx.pendingError = ctx.deletion->error();
+    return false;
 }
 
-void removeAt(Program& p, ImportContext& ctx, ImportContext::EntryNumbers& c, int form, int pos) {
-    recordIfMarked(p, ctx, form, pos);
+bool removeAt(Program& p, ImportContext& ctx, ImportContext::EntryNumbers& c, int form, int pos) {
+    if (!recordIfMarked(p, ctx, form, pos))
+        return false;
     p.forms.removeEntry(form, pos);
     c.numbers.erase(c.numbers.begin() + (pos - 1));
     ++ctx.counters.deleted;
     MarkFormChanged(p, form);
+    return true;
 }
 
 void replaceAt(Program& p, ImportContext& ctx, int form, int pos, const QString& line) {
-    recordIfMarked(p, ctx, form, pos);
+    if (!recordIfMarked(p, ctx, form, pos))
+        return;
     p.forms.replaceEntry(form, pos, line, MarkState::Unmarked);
     ++ctx.counters.updated;
     ++ctx.counters.deleted;
@@ -192,6 +202,10 @@ int ChooseTarget(Program& p, ImportContext& ctx, int net, QString& key, MergeCur
                  const DescribeLibrary& describe, bool* answered) {
     if (answered)
         *answered = false;
+    if (ctx.stopped) {
+        p.CurrentForm = 0;
+        return 0;
+    }
     // 1. The form worked on last, when it is of this net and names this library.
     const int current = p.CurrentForm;
     if (validDataForm(p, current) && p.forms[current].net == net &&
@@ -277,7 +291,7 @@ int ChooseTarget(Program& p, ImportContext& ctx, int net, QString& key, MergeCur
 
 void MergeListingLine(Program& p, ImportContext& ctx, int form, const QString& line,
                       MergeCursor& cursor) {
-    if (!validDataForm(p, form))
+    if (ctx.stopped || !validDataForm(p, form))
         return;
     const int net = p.forms[form].net;
     const MergeFields& fields = *(mergeFields(net) ? mergeFields(net) : mergeFields(0));
@@ -297,9 +311,9 @@ void MergeListingLine(Program& p, ImportContext& ctx, int form, const QString& l
         const double e = c.numbers[size_t(pos - 1)];
         if (e > n) {
             if (!cursor.aligned)
-                ++pos; // newer than the listed run: left alone
-            else
-                removeAt(p, ctx, c, form, pos); // skipped by the listing: withdrawn
+                ++pos;                                // newer than the listed run: left alone
+            else if (!removeAt(p, ctx, c, form, pos)) // skipped by the listing: withdrawn
+                return;
             continue;
         }
         cursor.aligned = true;
@@ -315,7 +329,7 @@ void MergeListingLine(Program& p, ImportContext& ctx, int form, const QString& l
 }
 
 void MergeSingleLine(Program& p, ImportContext& ctx, int form, const QString& line) {
-    if (!validDataForm(p, form))
+    if (ctx.stopped || !validDataForm(p, form))
         return;
     const int net = p.forms[form].net;
     ImportContext::EntryNumbers& c = numbersOf(p, ctx, form);

@@ -144,6 +144,21 @@ TEST_F(ImportCommand, ACatalogueCutWhenOpenedIsNeverSavedOverItself) {
     EXPECT_EQ(readFile(path), before);
 }
 
+TEST_F(ImportCommand, AnImportWithoutItsDeletionFileSavesNothing) {
+    // The program's folder cannot be made: a file stands in its place.
+    const QString home = dir.write(QStringLiteral("home"), "not a folder");
+    const QString data = dir.file(kCatalogues[0]);
+    const QByteArray before = readFile(data);
+    const CliRun r = import(
+        home, {QStringLiteral("--data"), data, kFixtures + QStringLiteral("logs/nifty.log")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("「") + home + QStringLiteral("/KQ")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Not a directory"))) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("nothing was saved"))) << r.err.toStdString();
+    EXPECT_EQ(readFile(data), before);
+}
+
 TEST_F(ImportCommand, ThePcVanCommandBoxTakesTheGivenKey) {
     const CliRun r =
         import(home(), QStringList{QStringLiteral("--pcvan-key"), QStringLiteral("other/7"),

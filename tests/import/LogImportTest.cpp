@@ -4,9 +4,13 @@
 #include "import/LogImport.h"
 #include "import/NetDetect.h"
 #include "platform/FileSelection.h"
+#include "support/ChildProcess.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace kestrin::test {
 namespace {
@@ -194,6 +198,100 @@ TEST_F(LogImportTest, TheDayDeletionFileGrowsAndIsLeftOutWhenEmpty) {
     EXPECT_EQ(DeletionFile::fileName(QDate(1997, 3, 15)), QStringLiteral("KQ970315.DAT"));
     EXPECT_EQ(DeletionFile::headerLine(QDate(1997, 3, 15)),
               QStringLiteral("[KQ Kill DATA 1997/03/15]"));
+}
+
+TEST_F(LogImportTest, WithoutItsDeletionFileNothingIsImported) {
+    // The day's file cannot be made: a folder stands in its place.
+    QDir().mkpath(deletionPath());
+    const int f = openForm(1, QStringLiteral("FGAL/3"),
+                           {{nifLine(3, 1), MarkState::Unmarked},
+                            {nifLine(2, 1), MarkState::ExistingMark},
+                            {nifLine(1, 1), MarkState::Unmarked}});
+    // The log would remove the marked entry and find a new library (no answer is queued:
+    // a question would fail the test).
+    const QString l = log(QStringLiteral("n.log"),
+                          {QStringLiteral("ようこそNIFTY-Serveへ"), kTitle, kHeading, nifLine(3, 1),
+                           nifLine(1, 1), QStringLiteral("－ LIB  4 別 －"), nifLine(1, 1)});
+    p.CurrentForm = f;
+    const ImportCounters c = ImportLogs(p, {l}, kToday);
+    EXPECT_TRUE(c.stopped);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("「") + deletionPath() +
+                                      QStringLiteral("」\nIs a directory")});
+    EXPECT_EQ(platform.shown[0].box.icon, Icon::None);
+    EXPECT_EQ(p.forms[f].entryCount(), 3);
+    EXPECT_EQ(p.forms[f].existingMarks, 1);
+    EXPECT_FALSE(p.forms[f].changed);
+    EXPECT_EQ(p.CurrentForm, f);
+    EXPECT_EQ(platform.waitDepth, 0);
+}
+
+TEST_F(LogImportTest, AReadOnlyProgramFolderImportsNothing) {
+    const QString home = dir.file(QStringLiteral("home"));
+    QDir().mkpath(home);
+    test::handToOrdinaryUser(home);
+    ::chmod(QFile::encodeName(home).constData(), 0555);
+    const int f =
+        openForm(1, QStringLiteral("FGAL/3"),
+                 {{nifLine(2, 1), MarkState::ExistingMark}, {nifLine(1, 1), MarkState::Unmarked}});
+    const QString l = niftyLog(QStringLiteral("n.log"), {1});
+    test::handToOrdinaryUser(l);
+    ChildSetup setup;
+    setup.asOrdinaryUser = true;
+    KESTRIN_RUN_IN_CHILD(setup, [&] {
+        ChildChecks c;
+        c.expect(ImportLogs(p, {l}, kToday).stopped, QStringLiteral("stopped"));
+        c.expectEq(messages(),
+                   QStringList{QStringLiteral("「") + deletionPath() +
+                               QStringLiteral("」\nPermission denied")},
+                   QStringLiteral("messages: ") + messages().join(u'|'));
+        c.expectEq(p.forms[f].entryCount(), 2, QStringLiteral("the marked entry stays"));
+        return c.result();
+    });
+    ::chmod(QFile::encodeName(home).constData(), 0755);
+}
+
+TEST_F(LogImportTest, AFullDiskStopsTheImportAtTheLastWholeRecord) {
+    // Three marked entries whose records take 1530 bytes each; a disk of 4 KiB takes two.
+    const QString longName = QString(1500, u'x');
+    const int f = openForm(1, QStringLiteral("FGAL/3"),
+                           {{nifLine(9, 1), MarkState::Unmarked},
+                            {nifLine(8, 1, longName), MarkState::ExistingMark},
+                            {nifLine(7, 1, longName), MarkState::NewMark},
+                            {nifLine(6, 1, longName), MarkState::ExistingMark},
+                            {nifLine(5, 1), MarkState::Unmarked}});
+    const int g = openForm(1, QStringLiteral("FGAL/5"), {}, QStringLiteral("Y.DAT"));
+    const QString first = niftyLog(QStringLiteral("a.log"), {9, 5});
+    const QString second =
+        log(QStringLiteral("b.log"), {QStringLiteral("ようこそNIFTY-Serveへ"), kTitle,
+                                      QStringLiteral("－ LIB  5 別 －"), nifLine(1, 1)});
+    ChildSetup setup;
+    setup.tmpfsKiB = 4;
+    setup.tmpfsAt = dir.file(QStringLiteral("home"));
+    KESTRIN_RUN_IN_CHILD(setup, [&] {
+        ChildChecks c;
+        const ImportCounters counts = ImportLogs(p, {first, second}, kToday);
+        c.expect(counts.stopped, QStringLiteral("stopped"));
+        const QString record = QStringLiteral("NIFTY-Serve FGAL/3 ");
+        c.expectEq(cp932::decode(dir.read(deletionPath())),
+                   DeletionFile::headerLine(kToday) + QStringLiteral("\r\n") + record +
+                       nifLine(8, 1, longName) + QStringLiteral("\r\n") + record +
+                       nifLine(7, 1, longName) + QStringLiteral("\r\n"),
+                   QStringLiteral("two whole records, not half a third"));
+        c.expectEq(entries(f), QStringList({nifLine(9, 1), nifLine(6, 1, longName), nifLine(5, 1)}),
+                   QStringLiteral("the entry whose record failed stays"));
+        c.expectEq(p.forms[f].existingMarks, 1, QStringLiteral("its mark stays"));
+        c.expect(p.forms[f].changed, QStringLiteral("what was merged stays, unsaved"));
+        c.expectEq(p.forms[g].entryCount(), 0, QStringLiteral("the next log is not merged"));
+        const QStringList m = messages();
+        c.expectEq(m.size(), 2, QStringLiteral("messages: ") + m.join(u'|'));
+        c.expectEq(m.value(0),
+                   QStringLiteral("「") + deletionPath() +
+                       QStringLiteral("」\nNo space left on device"),
+                   QStringLiteral("the error, once"));
+        c.expectEq(m.value(1), QStringLiteral("0個追加、0個更新、2個消去しました。"),
+                   QStringLiteral("the summary"));
+        return c.result();
+    });
 }
 
 TEST_F(LogImportTest, LinesRefusedByAFullFileAreReportedOnce) {
