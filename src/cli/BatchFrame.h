@@ -2,6 +2,8 @@
 
 #include "program/Frame.h"
 
+#include <functional>
+
 namespace kestrin::cli {
 
 // The frame of the batch front end: no window is drawn. A data file that names no net
@@ -10,7 +12,14 @@ namespace kestrin::cli {
 class BatchFrame : public Frame {
 public:
     void runLibraryInfoDialog(LibraryInfoDialog&) override { libraryInfoWanted = true; }
+    // The search dialog is filled in and confirmed by the command that opened it; the search
+    // run, left alone, goes to its end at once.
+    void runSearchDialog(SearchDialog& dialog) override {
+        if (onSearchDialog)
+            onSearchDialog(dialog);
+    }
 
+    std::function<void(SearchDialog&)> onSearchDialog;
     bool libraryInfoWanted = false;
 };
 

@@ -8,5 +8,6 @@ namespace kestrin::cli {
 int runShow(const QStringList& args);
 int runImport(const QStringList& args);
 int runBatch(const QStringList& args);
+int runSearch(const QStringList& args);
 
 } // namespace kestrin::cli

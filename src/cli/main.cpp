@@ -14,6 +14,9 @@ const char kUsage[] =
     "                   behind a two-character mark column (\"* \" marked), in UTF-8\n"
     "  import [--data FILE]... [--answer yes|no] [--pcvan-key KEY] [--new-dir DIR] LOG...\n"
     "                   merge communication logs into catalogues and save them\n"
+    "  search CRITERION... [--all] FILE...\n"
+    "                   search data files as the search commands do and print the result\n"
+    "                   windows; \"kestrin-cli search --help\" lists the criteria\n"
     "  batch SCRIPT     run the program driven by a script (- reads standard input);\n"
     "                   \"kestrin-cli batch --help\" lists its commands\n"
     "  --help           show this text\n";
@@ -32,6 +35,8 @@ int main(int argc, char** argv) {
         return kestrin::cli::runShow(args);
     if (command == u"import")
         return kestrin::cli::runImport(args);
+    if (command == u"search")
+        return kestrin::cli::runSearch(args);
     if (command == u"batch")
         return kestrin::cli::runBatch(args);
     std::fprintf(stderr, "kestrin-cli: unknown command \"%s\"\n%s", qPrintable(command), kUsage);

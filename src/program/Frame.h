@@ -11,6 +11,8 @@ class NetAddDialog;
 class OthersDialog;
 class SoundDialog;
 class ToolbarDialog;
+class SearchDialog;
+class SearchRun;
 
 // What the core asks of the main window and its child windows. The GUI implements it; the
 // batch front end and most tests use this do-nothing base.
@@ -60,6 +62,14 @@ public:
     virtual void toolbarLayoutChanged() {}
     // "SecondStart" changed: the watch for handed-over command lines follows it.
     virtual void handoverWatchChanged() {}
+    // Shows the search dialog modally; OK or Cancel leave their outcome in the request the
+    // dialog was made for. The default leaves it cancelled.
+    virtual void runSearchDialog(SearchDialog& /*dialog*/) {}
+    // Shows the search progress window modally over a loaded run and ticks it from a timer
+    // until it closes. The default does nothing: the run then goes to its end at once.
+    virtual void runSearchProgress(SearchRun& /*run*/) {}
+    // Hides the main window while the search runs, and shows it again.
+    virtual void setMainWindowVisible(bool /*visible*/) {}
 };
 
 } // namespace kestrin

@@ -121,3 +121,103 @@ TEST_F(Batch, AScriptThatCannotBeReadIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+const QString kSamples = QStringLiteral(KESTRIN_SOURCE_DIR "/data/samples/");
+
+TEST_F(Batch, SearchThenToggleAResultLineMarksItsSource) {
+    const CliRun r = run(QStringLiteral("search name 騎士\n" // no data file open: nothing
+                                        "open ") +
+                         kSamples +
+                         QStringLiteral("nifty_*.dat\n"
+                                        "search name 騎士 16色 all\n"
+                                        "toggle result:1 1\n"
+                                        "show result:1\n"
+                                        "show ") +
+                         kSamples + QStringLiteral("nifty_fgal3.dat\n"));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split(u'\n');
+    ASSERT_GE(lines.size(), 10) << r.out.toStdString();
+    EXPECT_EQ(
+        lines.mid(0, 5),
+        (QStringList{
+            QStringLiteral("NIFTY-Serve [検索結果]"), QStringLiteral("検索方法:  データ名検索"),
+            QStringLiteral("検索条件:  騎士 and 16色"),
+            QStringLiteral("コマンド        番号  ID       登録日付 バイト  参照   データ名"),
+            QStringLiteral("+ FGAL/3            18  GBB01234 96/11/28  869017  290 B "
+                           "KNIGHT.LZH   騎士のﾄﾞｯﾄ絵 16色 640x400")}));
+    EXPECT_EQ(lines[5], QStringLiteral("NIFTY-Serve [NIFTY_FGAL3.DAT]"));
+    EXPECT_TRUE(lines[9].startsWith(QStringLiteral("+   18  GBB01234"))) << lines[9].toStdString();
+}
+
+TEST_F(Batch, AStopQuestionAnsweredNoForeverEndsTheScript) {
+    // People's listings have no ID column: the search asks to stop again and again.
+    const CliRun r = run(QStringLiteral("open ") + kSamples +
+                         QStringLiteral("people_music.dat\nsearch id GBB\nshow\n"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, QStringLiteral("line 2: the same question keeps coming\n"));
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("開いているデータにはこの検索項目がありません。\n"
+                                                "検索を中止してもいいですか？\n")));
+}
+
+TEST_F(Batch, BadSearchLines) {
+    const char* lines[] = {"search",
+                           "search name",
+                           "search name a b c d e f",
+                           "search date 96/01/01",
+                           "search size big 5",
+                           "search colour red"};
+    for (const char* line : lines) {
+        const CliRun r = run(QStringLiteral("open ") + kSamples +
+                             QStringLiteral("nifty_fgal3.dat\n") + QString::fromUtf8(line) + u'\n');
+        EXPECT_EQ(r.status, 2) << line;
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("line 2: "))) << line;
+    }
+    // Refused by the dialog: its message, and the script goes on.
+    const CliRun r = run(QStringLiteral("open ") + kSamples +
+                         QStringLiteral("nifty_fgal3.dat\nsearch size min 0\nshow result:1\n"));
+    EXPECT_EQ(r.out, QStringLiteral("データが不正です。正整数を入力してください。\n"));
+    EXPECT_EQ(r.err, QStringLiteral("line 3: no result window 1 is open\n"));
+}
+
+class SearchCommand : public ::testing::Test {
+protected:
+    CliRun search(const QStringList& args) {
+        return kestrin::test::runCli(QStringList{QStringLiteral("search")} + args, dir.path(),
+                                     dir.file(QStringLiteral("home")));
+    }
+    kestrin::test::TempDir dir;
+};
+
+TEST_F(SearchCommand, PrintsTheResultWindows) {
+    const CliRun r = search(
+        {QStringLiteral("--name"), QStringLiteral("騎士"), kSamples + QStringLiteral("*.dat")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out,
+              QStringLiteral("NIFTY-Serve [検索結果]\n"
+                             "検索方法:  データ名検索\n"
+                             "検索条件:  騎士\n"
+                             "コマンド        番号  ID       登録日付 バイト  参照   データ名\n"
+                             "  FGAL/3            18  GBB01234 96/11/28  869017  290 B "
+                             "KNIGHT.LZH   騎士のﾄﾞｯﾄ絵 16色 640x400\n"));
+}
+
+TEST_F(SearchCommand, RefusedInputAndNoHits) {
+    const QString files = kSamples + QStringLiteral("*.dat");
+    CliRun r = search({QStringLiteral("--date-from"), QStringLiteral("1996/3/1"), files});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, QString());
+    EXPECT_EQ(r.err, QStringLiteral("データが不正です。例「96/03/31」\n"));
+
+    r = search({QStringLiteral("--name"), QStringLiteral("x"), QStringLiteral("--id"),
+                QStringLiteral("y"), files});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("kestrin-cli search: one kind of criterion")));
+
+    r = search({QStringLiteral("--name"), QStringLiteral("no such text at all"), files});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, QString());
+}
+
+} // namespace

@@ -174,6 +174,17 @@ public:
     std::function<void(MacroDialog&)> onMacro;
     std::function<void(DirDialog&)> onDir;
     int dirDialogs = 0;
+    void runSearchDialog(SearchDialog& dialog) override {
+        ++searchDialogs;
+        if (onSearchDialog)
+            onSearchDialog(dialog);
+    }
+    void runSearchProgress(SearchRun& run) override {
+        if (onSearchProgress)
+            onSearchProgress(run);
+    }
+    void setMainWindowVisible(bool visible) override { mainWindowShown.push_back(visible); }
+
     std::vector<int> created;
     std::vector<int> destroyed;
     int repaints[76] = {};
@@ -185,6 +196,10 @@ public:
     int netSetDialogs = 0;
     int printForms = 0;
     std::function<bool(PrintJob&)> onPrintForm; // the test plays the user of frmPrint here
+    int searchDialogs = 0;
+    std::vector<bool> mainWindowShown; // each hide (false) and show (true), in order
+    std::function<void(SearchDialog&)> onSearchDialog; // the test plays the user here
+    std::function<void(SearchRun&)> onSearchProgress;  // and here; what it leaves runs to the end
     bool failCreate = false;
     std::function<void(LibraryInfoDialog&)> onNetSet; // the test plays the user here
 };

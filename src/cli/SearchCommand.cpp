@@ -1,0 +1,163 @@
+#include "cli/BatchSession.h"
+#include "cli/BatchVerb.h"
+#include "cli/Commands.h"
+#include "cli/SearchInput.h"
+
+#include "catalogue/Opening.h"
+#include "program/NetTable.h"
+#include "search/SearchDialog.h"
+
+#include <cstdio>
+
+namespace kestrin::cli {
+
+namespace {
+
+const char kSearchUsage[] =
+    "usage: kestrin-cli search CRITERION... [--all] FILE...\n"
+    "  --name TEXT        data name, any of them (with --all: every one)\n"
+    "  --id TEXT          registrant ID, any of them\n"
+    "  --file TEXT        file name, any of them\n"
+    "  --date-from YY/MM/DD | --date-to YY/MM/DD\n"
+    "  --size-min N | --size-max N | --count-min N | --count-max N\n"
+    "\n"
+    "Opens the data files (a path or a wildcard pattern each; every question while they open\n"
+    "is answered No) and searches them as the search commands do. Text criteria may be\n"
+    "repeated, five at most; one kind per call. A criterion the search dialog refuses prints\n"
+    "its message on stderr and exits 2. stdout gets every message the run shows, then each\n"
+    "result window as \"batch\" shows a window: caption, three header lines, the entries behind\n"
+    "the mark column. No hits: nothing on stdout.\n";
+
+int usage(const QString& text) {
+    const QByteArray b = toOutputUtf8(QStringLiteral("kestrin-cli search: ") + text + u'\n');
+    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+    std::fputs(kSearchUsage, stderr);
+    return 2;
+}
+
+struct Option {
+    const char* name;
+    int kind;
+    bool second;
+    bool text;
+};
+
+const Option kOptions[] = {
+    {"--name", DataNameField, false, true},   {"--id", IdField, false, true},
+    {"--file", FileNameField, false, true},   {"--date-from", DateField, false, false},
+    {"--date-to", DateField, true, false},    {"--size-min", SizeField, false, false},
+    {"--size-max", SizeField, true, false},   {"--count-min", CountField, false, false},
+    {"--count-max", CountField, true, false},
+};
+
+} // namespace
+
+int runSearch(const QStringList& args) {
+    SearchInput in;
+    bool all = false;
+    QStringList files;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        QString a = args[i];
+        if (a == u"--help" || a == u"-h") {
+            std::fputs(kSearchUsage, stdout);
+            return 0;
+        }
+        if (a == u"--") {
+            files << args.mid(i + 1);
+            break;
+        }
+        if (a == u"--all") {
+            all = true;
+            continue;
+        }
+        if (!a.startsWith(QStringLiteral("--"))) {
+            files << a;
+            continue;
+        }
+        QString value;
+        bool inlineValue = false;
+        if (a.contains(u'=')) {
+            value = a.mid(a.indexOf(u'=') + 1);
+            a = a.left(a.indexOf(u'='));
+            inlineValue = true;
+        }
+        const Option* option = nullptr;
+        for (const Option& o : kOptions)
+            if (a == QLatin1StringView(o.name))
+                option = &o;
+        if (!option)
+            return usage(QStringLiteral("unknown option \"") + args[i] + u'"');
+        if (!inlineValue) {
+            if (i + 1 >= args.size())
+                return usage(a + QStringLiteral(" needs a value"));
+            value = args[++i];
+        }
+        if (in.kind != 0 && (in.kind != option->kind || !option->text))
+            return usage(QStringLiteral("one kind of criterion per call"));
+        in.kind = option->kind;
+        in.second = option->second;
+        if (option->text) {
+            if (in.texts.size() == 5)
+                return usage(QStringLiteral("five text criteria at most"));
+            in.texts << value;
+        } else {
+            in.value = value;
+        }
+    }
+    if (in.kind == 0)
+        return usage(QStringLiteral("no criterion given"));
+    if (all && in.kind != DataNameField)
+        return usage(QStringLiteral("--all goes with --name only"));
+    in.second = in.second || all;
+    if (files.isEmpty())
+        return usage(QStringLiteral("no data file given"));
+
+    BatchSession session(stdout);
+    Program& p = session.p;
+
+    // The dialog's own rules, before anything is opened.
+    {
+        SearchRequest request;
+        request.SearchMode = in.kind;
+        SearchDialog dialog(p, request);
+        dialog.load();
+        session.platform.setOutput(stderr);
+        SearchInput check = in;
+        check.enter(dialog);
+        session.platform.setOutput(stdout);
+        if (!request.confirmed())
+            return 2;
+    }
+
+    try {
+        session.setReplies({BatchSession::Reply::No});
+        for (qsizetype k = 0; k < files.size(); ++k) {
+            session.beginLine(int(k + 1));
+            OpenFiles(p, BatchSession::absolutePath(files[k]));
+        }
+        if (p.forms.OpenDataCount == 0) {
+            std::fputs("kestrin-cli search: no data file opened\n", stderr);
+            return 1;
+        }
+        // The run asks only when it must stop: it stops, and shows what it found.
+        session.beginLine(0);
+        session.setReplies({BatchSession::Reply::Yes});
+        in.run(p);
+    } catch (const BatchError& e) {
+        return usage(e.reason);
+    }
+
+    bool first = true;
+    for (int r = -FormTable::kMaxResults; r <= -1; ++r) {
+        if (!p.forms[r].inUse())
+            continue;
+        if (!first)
+            session.platform.print(QString());
+        first = false;
+        session.printWindow(r);
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace kestrin::cli

@@ -1,0 +1,49 @@
+#include "cli/SearchInput.h"
+
+#include "cli/BatchFrame.h"
+#include "frame/MenuEnabling.h"
+#include "program/Program.h"
+#include "search/Search.h"
+#include "search/SearchDialog.h"
+
+namespace kestrin::cli {
+
+const char* SearchInput::menuItem() const {
+    switch (kind) {
+    case DataNameField:
+        return "mnuSearchData";
+    case IdField:
+        return "mnuSearchID";
+    case DateField:
+        return "mnuSearchDate";
+    case SizeField:
+        return "mnuSearchSize";
+    case CountField:
+        return "mnuSearchAbout";
+    default:
+        return "mnuSearchFile";
+    }
+}
+
+void SearchInput::enter(SearchDialog& dialog) const {
+    for (qsizetype i = 0; i < texts.size() && i < qsizetype(dialog.text1.size()); ++i)
+        dialog.text1[size_t(i)] = texts[i];
+    dialog.text2 = dialog.text3 = value;
+    dialog.option = second ? 1 : 0;
+    if (!dialog.onOk())
+        dialog.onCancel();
+}
+
+void SearchInput::run(Program& p) const {
+    UpdateMenuState(p);
+    if (!menuItemEnabled(p, menuItem()))
+        return;
+    auto* frame = dynamic_cast<BatchFrame*>(&p.frame());
+    if (frame)
+        frame->onSearchDialog = [this](SearchDialog& d) { enter(d); };
+    SubSearch(p, kind);
+    if (frame)
+        frame->onSearchDialog = nullptr;
+}
+
+} // namespace kestrin::cli

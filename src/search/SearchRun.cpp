@@ -1,0 +1,277 @@
+#include "search/SearchRun.h"
+
+#include "frame/Sounds.h"
+#include "program/Program.h"
+#include "text/Text.h"
+
+#include <algorithm>
+
+namespace kestrin {
+
+namespace {
+
+const QString kPendingMarker = QStringLiteral("_/");
+
+QString pendingCaption(int net) {
+    return kPendingMarker + QString::number(net);
+}
+
+} // namespace
+
+SearchRun::SearchRun(Program& p, const SearchRequest& request)
+    : p_(p), request_(request), matcher_(request) {}
+
+bool SearchRun::searchable(int form) const {
+    const FormSlot& s = p_.forms[form];
+    return s.inUse() && s.net >= 1 && s.net <= NetTable::kNets &&
+           p_.nets[s.net].field(matcher_.field()).start > 0;
+}
+
+void SearchRun::load() {
+    WaitCursor wait(p_.platform);
+    const int mode = request_.SearchMode;
+    const auto& c = request_.SearchCriteria;
+    label[0] = label[1] = QStringLiteral("0%");
+    label[2] = QStringLiteral("検索方法:  ") + searchCaption(request_.kind());
+    QString condition = QStringLiteral("検索条件:  ") + c[0];
+    lastCriterion = 0;
+    if (mode == 11 || mode == 12 || mode == 16 || mode == 21) {
+        const QString joint = mode == 21 ? QStringLiteral(" and ") : QStringLiteral(" or ");
+        for (int i = 1; i < int(c.size()) && !c[size_t(i)].isEmpty(); ++i) {
+            condition += joint + c[size_t(i)];
+            lastCriterion = i;
+        }
+    } else if (mode == 13) {
+        condition += QStringLiteral(" 以後");
+    } else if (mode == 23) {
+        condition += QStringLiteral(" 以前");
+    } else if (mode == 14 || mode == 15) {
+        condition += QStringLiteral(" 以上");
+    } else if (mode == 24 || mode == 25) {
+        condition += QStringLiteral(" 以下");
+    }
+    label[3] = condition;
+    label[4] = QStringLiteral("該当データ数:  0");
+
+    if (p_.settings.options.PosMemory) {
+        // Placed like a dialog; the view centres it by its scaled size.
+        minimised = false;
+    } else {
+        top = std::max(0, p_.settings.SelectTop);
+        left = std::max(0, p_.settings.SelectLeft);
+        minimised = p_.settings.SelectWindowState == 1;
+    }
+    caption = QStringLiteral("検索中");
+
+    stopRequest = 0;
+    currentEntry = 0;
+    hits = 0;
+    processed = 0;
+    currentResultSlot = -FormTable::kMaxResults;
+    closed_ = hitsKept_ = false;
+    dropped_ = 0;
+    currentForm = 51;
+    for (int f = 1; f <= FormTable::kMaxData; ++f) {
+        if (searchable(f)) {
+            currentForm = f;
+            break;
+        }
+        if (p_.forms[f].inUse())
+            processed += p_.forms[f].entryCount();
+    }
+    percent = 0;
+    ++revision;
+}
+
+bool SearchRun::tick() {
+    if (closed_)
+        return true;
+    interrupted_ = false;
+    if (stopRequest != 0 && handleStop())
+        return true;
+
+    if (currentForm > FormTable::kMaxData) {
+        p_.platform.messageBox({QStringLiteral("開いているデータにはこの検索項目がありません。"),
+                                Icon::Critical,
+                                Buttons::Ok,
+                                1,
+                                {}});
+        stopRequest = 1;
+        return true;
+    }
+    ++currentEntry;
+    if (p_.forms[currentForm].entryCount() < currentEntry) {
+        for (;;) {
+            ++currentForm;
+            if (currentForm > FormTable::kMaxData) {
+                FinishSearchRun();
+                PlaySoundEvent(p_, SearchEnd);
+                stopRequest = 1;
+                close();
+                return true;
+            }
+            const FormSlot& s = p_.forms[currentForm];
+            if (!s.inUse())
+                continue;
+            if (!searchable(currentForm)) {
+                processed += s.entryCount();
+                continue;
+            }
+            if (s.entryCount() >= 1) {
+                currentEntry = 1;
+                break;
+            }
+        }
+    }
+
+    ++processed;
+    showProgress();
+
+    const FormSlot& s = p_.forms[currentForm];
+    if (matcher_.matches(s.entry(currentEntry), p_.nets[s.net].field(matcher_.field())))
+        addHit();
+    return interrupted_ || stopRequest != 0 || closed_;
+}
+
+void SearchRun::runToEnd() {
+    while (!closed_)
+        tick();
+}
+
+void SearchRun::showProgress() {
+    const int pct = percentOf(processed, p_.forms.totals().entryCount);
+    const QString text = QString::number(pct) + u'%';
+    if (text == label[0])
+        return;
+    label[0] = label[1] = text;
+    percent = pct;
+    caption = minimised ? QStringLiteral("検索中 - [") + text + u']' : QStringLiteral("検索中");
+    ++revision;
+}
+
+bool SearchRun::handleStop() {
+    PlaySoundEvent(p_, SearchStop);
+    interrupted_ = true;
+    const Answer a = p_.platform.messageBox(
+        {QStringLiteral("検索を中止してもいいですか？"), Icon::Question, Buttons::YesNo, 1, {}});
+    if (a != Answer::Yes) {
+        stopRequest = 0;
+        return false;
+    }
+    if (hits > 0) {
+        const Answer show =
+            p_.platform.messageBox({QStringLiteral("ここまでの検索結果を表示しますか？"),
+                                    Icon::Question,
+                                    Buttons::YesNo,
+                                    1,
+                                    {}});
+        if (show == Answer::Yes)
+            FinishSearchRun();
+        else
+            freePendingSlots();
+    }
+    close();
+    return true;
+}
+
+void SearchRun::addHit() {
+    const int f = currentForm;
+    const FormSlot& source = p_.forms[f];
+    const QString marker = pendingCaption(source.net);
+    if (p_.forms[currentResultSlot].caption != marker) {
+        int slot = 0;
+        for (int r = -FormTable::kMaxResults; r <= -1 && slot == 0; ++r)
+            if (p_.forms[r].caption == marker)
+                slot = r;
+        for (int r = -FormTable::kMaxResults; r <= -1 && slot == 0; ++r) {
+            if (!p_.forms[r].inUse()) {
+                slot = r;
+                p_.forms.freeSlot(r);
+                p_.forms[r].caption = marker;
+            }
+        }
+        if (slot == 0) {
+            interrupted_ = true;
+            p_.platform.messageBox(
+                {QStringLiteral("これ以上フォームを表示できません。\n"
+                                "いくつかの検索フォームを閉じてからやり直してください。"),
+                 Icon::Critical,
+                 Buttons::Ok,
+                 1,
+                 {}});
+            stopRequest = 1;
+            return;
+        }
+        currentResultSlot = slot;
+    }
+    if (p_.forms[currentResultSlot].entryCount() >= FormTable::kMaxEntries) {
+        ++dropped_;
+        return;
+    }
+    ++hits;
+    label[4] = QStringLiteral("該当データ数:  ") + QString::number(hits);
+    ++revision;
+    QString text =
+        source.Command.left(FormTable::kResultPrefix).leftJustified(FormTable::kResultPrefix, u' ');
+    text += source.entry(currentEntry);
+    p_.forms.appendEntry(currentResultSlot, std::move(text), MarkState::Unmarked,
+                         SourceLink{int16_t(f), int16_t(currentEntry)});
+}
+
+void SearchRun::freePendingSlots() {
+    for (int r = -FormTable::kMaxResults; r <= -1; ++r)
+        if (p_.forms[r].caption.startsWith(kPendingMarker))
+            p_.forms.freeSlot(r);
+}
+
+void SearchRun::FinishSearchRun() {
+    hitsKept_ = true;
+    for (int r = -FormTable::kMaxResults; r <= -1; ++r) {
+        FormSlot& s = p_.forms[r];
+        if (!s.caption.startsWith(kPendingMarker))
+            continue;
+        bool ok = false;
+        const int net = s.caption.mid(kPendingMarker.size()).toInt(&ok);
+        if (!ok || net < 1 || net > NetTable::kNets) {
+            p_.forms.freeSlot(r);
+            continue;
+        }
+        s.net = net;
+        ++p_.forms.OpenResultCount;
+        s.Msg1 = label[2];
+        s.Msg2 = label[3];
+        s.path.clear();
+    }
+}
+
+void SearchRun::onCloseBox() {
+    if (closed_)
+        return;
+    FinishSearchRun();
+    close();
+}
+
+void SearchRun::onResize(bool isMinimised) {
+    minimised = isMinimised;
+    caption = minimised ? QStringLiteral("検索中 - [") + label[0] + u']' : QStringLiteral("検索中");
+    ++revision;
+}
+
+void SearchRun::onMoved(int leftTwips, int topTwips) {
+    left = leftTwips;
+    top = topTwips;
+}
+
+void SearchRun::close() {
+    closed_ = true;
+    ++revision;
+    if (p_.settings.options.PosMemory)
+        return;
+    if (!minimised) {
+        p_.settings.SelectTop = top;
+        p_.settings.SelectLeft = left;
+    }
+    p_.settings.SelectWindowState = minimised ? 1 : 0;
+}
+
+} // namespace kestrin
