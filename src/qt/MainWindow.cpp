@@ -12,11 +12,19 @@
 #include "prefs/OthersDialog.h"
 #include "prefs/SoundDialog.h"
 #include "prefs/ToolbarDialog.h"
+#include "convert/PackConversion.h"
+#include "convert/YuiConversion.h"
+#include "marks/DirDialog.h"
+#include "marks/MacroDialog.h"
+#include "marks/MarkDialog.h"
 #include "platform/Files.h"
 #include "frame/StatusBar.h"
 #include "frame/Toolbar.h"
 #include "qt/AboutDialog.h"
 #include "qt/CatalogueView.h"
+#include "qt/DirDialogView.h"
+#include "qt/MacroDialogView.h"
+#include "qt/MarkDialogView.h"
 #include "qt/LibraryInfoDialogView.h"
 #include "qt/NetAddDialogView.h"
 #include "qt/OthersDialogView.h"
@@ -243,6 +251,10 @@ void MainWindow::wireCommands() {
     setCommand("mnuSetNet", [&p] { NetAddCommand(p); });
     setCommand("mnuSetLib", [&p] { LibraryInfoCommand(p); });
     setCommand("mnuOptLog", [&p] { LogImportCommand(p); });
+    setCommand("mnuOptMacro", [&p] { DownloadListCommand(p); });
+    setCommand("mnuOptMark", [&p] { MarkChangeCommand(p); });
+    setCommand("mnuOptYui", [&p] { YuiConvertCommand(p); });
+    setCommand("mnuOptPack", [&p] { PackConvertCommand(p); });
 
     setCommand("mnuWinCas", [this] { cascadeWindows(mdi_); });
     setCommand("mnuWinHor", [this] { tileOneAboveAnother(mdi_); });
@@ -639,6 +651,18 @@ void MainWindow::toolbarLayoutChanged() {
 void MainWindow::handoverWatchChanged() {
     if (startup_)
         startup_->setHandoverWatch(p_.settings.options.SecondStart == 0);
+}
+
+void MainWindow::runMarkDialog(MarkDialog& dialog) {
+    runMarkDialogView(p_, dialog, this);
+}
+
+void MainWindow::runMacroDialog(MacroDialog& dialog) {
+    runMacroDialogView(p_, dialog, this);
+}
+
+void MainWindow::runDirDialog(DirDialog& dialog) {
+    runDirDialogView(p_, dialog, this);
 }
 
 } // namespace kestrin

@@ -74,6 +74,9 @@ public:
     void runNetAddDialog(NetAddDialog& dialog) override;
     void toolbarLayoutChanged() override;
     void handoverWatchChanged() override;
+    void runMarkDialog(MarkDialog& dialog) override;
+    void runMacroDialog(MacroDialog& dialog) override;
+    void runDirDialog(DirDialog& dialog) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -158,13 +158,14 @@ TEST_F(MainWindowFixture, MenusStayOffUntilStartupIsDone) {
 
 TEST_F(MainWindowFixture, EnabledItemsFollowTheOpenWindows) {
     startupDone();
-    const char* always[] = {"mnuFileOpen", "mnuExit",      "mnuOptLog",
-                            "mnuHelpTop",  "mnuHelpAbout", "mnuSetToolC"};
+    const char* always[] = {"mnuFileOpen", "mnuExit",      "mnuOptLog",  "mnuOptYui",
+                            "mnuOptPack",  "mnuHelpTop",  "mnuHelpAbout", "mnuSetToolC"};
     const char* withWindow[] = {"mnuFileClose",   "mnuFileCloseAll", "mnuFileSave", "mnuFileSaveAs",
                                 "mnuFileSaveAll", "mnuEditCopy",     "mnuSetLib",   "mnuWinCas",
-                                "mnuWinHor",      "mnuWinVer",       "mnuWinArr",   "mnuWinIcon"};
+                                "mnuWinHor",      "mnuWinVer",       "mnuWinArr",   "mnuWinIcon",
+                                "mnuOptMacro",    "mnuOptMark"};
     // Their commands come with later parts of the program.
-    const char* notYet[] = {"mnuPrint", "mnuSearchID", "mnuOptMacro", "mnuOptMark", "mnuSetFont"};
+    const char* notYet[] = {"mnuPrint", "mnuSearchID", "mnuSetFont"};
 
     for (const char* i : always)
         EXPECT_TRUE(enabled(i)) << i;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "qt/DialogSupport.h"
+
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QPushButton;
+class QTreeView;
+
+namespace kestrin {
+
+class DirDialog;
+
+// The view of the output-folder chooser frmDir: a folder tree under the path label, the
+// drive list, OK and Cancel. A double-click or Enter opens the highlighted folder; Enter on
+// the open folder, or OK, accepts the highlighted one.
+class DirDialogView : public ProgramDialog {
+    Q_OBJECT
+public:
+    DirDialogView(Program& p, DirDialog& dialog, QWidget* parent = nullptr);
+
+    QTreeView* folderList() const { return tree_; }
+    QComboBox* driveList() const { return drives_; }
+    QLabel* pathLabel() const { return path_; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
+    // The folder the tree highlights, empty when none.
+    QString highlighted() const;
+
+public Q_SLOTS:
+    void accept() override;
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showPath();
+    void selectPath();
+
+    DirDialog& d_;
+    QFileSystemModel* model_;
+    QTreeView* tree_;
+    QComboBox* drives_;
+    QLabel* path_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
+    bool filling_ = false;
+};
+
+void runDirDialogView(Program& p, DirDialog& dialog, QWidget* parent);
+
+} // namespace kestrin
