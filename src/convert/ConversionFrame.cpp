@@ -2,6 +2,7 @@
 
 #include "catalogue/Opening.h"
 #include "marks/DirDialog.h"
+#include "platform/FileSelection.h"
 #include "platform/Files.h"
 #include "program/Program.h"
 
@@ -28,20 +29,17 @@ std::optional<QStringList> ChooseConversionInputs(Program& p, const QString& tit
         return std::nullopt;
     }
     QStringList paths;
-    const QStringList parts = r.text.split(QChar(0));
-    if (parts.size() == 1) {
-        paths << parts[0];
+    QString folder;
+    if (const std::optional<FileSelection> several = FileSelection::split(r.text)) {
+        paths = several->paths;
+        folder = several->folder;
     } else {
-        QString folder = parts[0];
-        if (!folder.endsWith(u'/'))
-            folder += u'/';
-        for (qsizetype i = 1; i < parts.size(); ++i)
-            if (!parts[i].isEmpty())
-                paths << (parts[i].startsWith(u'/') ? parts[i] : folder + parts[i]);
+        paths << r.text;
+        folder = files::folderPart(r.text);
     }
     if (paths.isEmpty())
         return std::nullopt;
-    p.settings.LastDirectory = files::folderPart(paths[0]);
+    p.settings.LastDirectory = folder;
     return paths;
 }
 
