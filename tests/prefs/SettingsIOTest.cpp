@@ -1,8 +1,8 @@
 #include "prefs/SettingsIO.h"
 
-#include "program/Program.h"
-#include "platform/IniSettingsStore.h"
 #include "frame/Sounds.h"
+#include "platform/IniSettingsStore.h"
+#include "program/Program.h"
 #include "support/FakePlatform.h"
 #include "support/TempDir.h"
 
@@ -223,8 +223,8 @@ TEST_F(SettingsIOTest, FontSizesOutsideTheDialogsRangeKeepTheDefault) {
     const struct {
         const char* stored;
         int child, print;
-    } cases[] = {{"0", 9, 8},   {"-4", 9, 8},  {"5000", 9, 8}, {"513", 9, 8},
-                 {"512", 512, 512}, {"1", 1, 1}, {"11.5", 12, 12}};
+    } cases[] = {{"0", 9, 8},       {"-4", 9, 8}, {"5000", 9, 8},  {"513", 9, 8},
+                 {"512", 512, 512}, {"1", 1, 1},  {"11.5", 12, 12}};
     for (const auto& c : cases) {
         fake.store.clear();
         put("Font", "ChildFontSize", QString::fromLatin1(c.stored));
