@@ -1,0 +1,84 @@
+#include "cli/CliRun.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kestrin::test::CliRun;
+
+class PrefsVerbs : public ::testing::Test {
+protected:
+    CliRun run(const QString& script) {
+        return kestrin::test::runCli({QStringLiteral("batch"), QStringLiteral("-")}, dir.path(),
+                                     dir.file(QStringLiteral("home")), script.toUtf8());
+    }
+    kestrin::test::TempDir dir;
+};
+
+TEST_F(PrefsVerbs, OptionFlagsActAtTheNextSave) {
+    dir.writeLines(QStringLiteral("fgal.dat"),
+                   {QStringLiteral("NetName=NIFTY-Serve"),
+                    QStringLiteral("   3  GBB01234 96/11/28  869017  290 B KNIGHT.LZH   騎士"),
+                    QStringLiteral("   2  PXA02615 96/11/26  131815  115 B DRAGON.LZH   竜")});
+    const QByteArray before = dir.read(QStringLiteral("fgal.dat"));
+    const CliRun r = run(QStringLiteral("set BackFile 1\n"
+                                        "set SaveChange 1\n"
+                                        "open fgal.dat\n"
+                                        "toggle fgal.dat 1\n"
+                                        "save fgal.dat\n"
+                                        "show\n"));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(dir.read(QStringLiteral("fgal.bak")), before);
+    // Saved with the mark, which is an existing mark (blue) after the save.
+    EXPECT_TRUE(dir.read(QStringLiteral("fgal.dat")).contains("*   3  GBB01234"));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\n*    3  GBB01234"))) << r.out.toStdString();
+}
+
+TEST_F(PrefsVerbs, AUserNetGetsItsColumnsAndItsFilesOpenUnderIt) {
+    dir.writeLines(QStringLiteral("mine.dat"),
+                   {QStringLiteral("NetName=My Net"), QStringLiteral("Msg1=自作"),
+                    QStringLiteral("0001 KNIGHT.LZH 騎士の物語")});
+    const CliRun r = run(
+        QStringLiteral("net 6 \"My Net\" \"番号 ファイル名   説明\" 17 20 0 0 0 0 0 0 1 4 6 10\n"
+                       "open mine.dat\n"
+                       "show\n"
+                       "net 6 \"Our Net\" \"番号\" 17 20 0 0 0 0 0 0 1 4 6 10\n"
+                       "show\n"));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(),
+              QStringLiteral("My Net [MINE.DAT]\n自作\n\n番号 ファイル名   説明\n"
+                             "  0001 KNIGHT.LZH 騎士の物語\n"
+                             "Our Net [MINE.DAT]\n自作\n\n番号\n"
+                             "  0001 KNIGHT.LZH 騎士の物語\n")
+                  .toStdString());
+}
+
+TEST_F(PrefsVerbs, BadWordsStopTheScriptBeforeAnythingChanges) {
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"set backfile 1", "line 1: \"backfile\" is no option flag: SecondStart, TitleLogo, "
+                           "BotanVis, ChildWindow, OpenFileMemory, SaveFileMemory, BackFile, "
+                           "SaveChange, WavPro, PosMemory, EndFileOpen\n"},
+        {"set BackFile yes", "line 1: \"yes\" is no flag value: 0 or 1\n"},
+        {"set BackFile", "line 1: usage: set KEY 0|1\n"},
+        {"net 11 A B 1 2 0 0 0 0 0 0 0 0 0 0", "line 1: \"11\" is no net number: 1 to 10\n"},
+        {"net 6 A B 1 12345 0 0 0 0 0 0 0 0 0 0",
+         "line 1: \"12345\" is no column number: 0 to 9999\n"},
+        {"net 6 A B 1 -2 0 0 0 0 0 0 0 0 0 0", "line 1: \"-2\" is no column number: 0 to 9999\n"},
+        {"net 6 A B 1 2",
+         "line 1: usage: net N NAME CAPTION DS DL IS IL YS YL SS SL NS NL FS FL\n"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = run(QString::fromUtf8(c.line) + QStringLiteral("\n"));
+        EXPECT_EQ(r.status, 2) << c.line;
+        EXPECT_EQ(r.err.toStdString(), c.error) << c.line;
+    }
+}
+
+} // namespace
