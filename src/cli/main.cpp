@@ -19,7 +19,8 @@ const char kUsage[] =
     "                   windows; \"kestrin-cli search --help\" lists the criteria\n"
     "  batch SCRIPT     run the program driven by a script (- reads standard input);\n"
     "                   \"kestrin-cli batch --help\" lists its commands\n"
-    "  --help           show this text\n";
+    "  --help           show this text\n"
+    "  --version        show the version\n";
 
 } // namespace
 
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
     if (args.isEmpty() || args[0] == u"--help" || args[0] == u"-h" || args[0] == u"help") {
         std::fputs(kUsage, args.isEmpty() ? stderr : stdout);
         return args.isEmpty() ? 2 : 0;
+    }
+    if (args[0] == u"--version") {
+        std::fputs("kestrin-cli " KESTRIN_VERSION "\n", stdout);
+        return 0;
     }
     const QString command = args.takeFirst();
     if (command == u"show")

@@ -20,6 +20,10 @@ SplashWindow::SplashWindow(Program& p, QWidget* parent)
     connect(watch_, &QTimer::timeout, this, &SplashWindow::watchModal);
 }
 
+QString SplashWindow::versionText() {
+    return QStringLiteral("Version ") + QStringLiteral(KESTRIN_VERSION);
+}
+
 QPixmap SplashWindow::titlePicture() {
     return QPixmap(files::installDataFolder() + QStringLiteral("pictures/title.png"));
 }
@@ -51,6 +55,13 @@ void SplashWindow::paintEvent(QPaintEvent*) {
     QPainter g(this);
     if (!picture_.isNull()) {
         g.drawPixmap(rect(), picture_);
+        // In the picture's lower middle, where its sky is plain.
+        QFont f(QStringLiteral("IPAGothic"));
+        f.setPixelSize(qMax(8, height() * 13 / 300));
+        g.setFont(f);
+        g.setPen(QColor(60, 60, 70));
+        g.drawText(QRect(width() * 150 / 480, height() * 262 / 300, width() / 2, height() * 24 / 300),
+                   Qt::AlignLeft | Qt::AlignVCenter, versionText());
         return;
     }
     // Without the picture file the window still names the program.
@@ -60,7 +71,7 @@ void SplashWindow::paintEvent(QPaintEvent*) {
     f.setPointSize(20);
     f.setBold(true);
     g.setFont(f);
-    g.drawText(rect(), Qt::AlignCenter, QStringLiteral("Kestrin for Windows"));
+    g.drawText(rect(), Qt::AlignCenter, QStringLiteral("Kestrin for Windows\n") + versionText());
 }
 
 } // namespace kestrin

@@ -22,6 +22,8 @@ public:
 
     // The title picture from the install data folder's pictures/.
     static QPixmap titlePicture();
+    // "Version " and the build's version, written on the picture.
+    static QString versionText();
 
 protected:
     void paintEvent(QPaintEvent* e) override;

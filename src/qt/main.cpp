@@ -11,9 +11,16 @@
 #include <QDir>
 #include <QFont>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 int main(int argc, char** argv) {
+    // Answered before the toolkit starts, so that it needs no display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("kestrin " KESTRIN_VERSION "\n", stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     // No display name: the toolkit would add it to every window title, so that a maximised
     // catalogue window would read "Kestrin for Windows - [...] — Kestrin for Windows".

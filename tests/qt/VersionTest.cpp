@@ -1,0 +1,72 @@
+#include "qt/AboutDialog.h"
+#include "qt/SplashWindow.h"
+
+#include "program/Program.h"
+#include "support/FakePlatform.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace kestrin {
+namespace {
+
+const QString kVersion = QStringLiteral(KESTRIN_VERSION);
+
+// How many pixels of a strip across the lower middle of the splash differ from the picture.
+int pixelsDrawnOverThePicture(const QImage& shown, const QImage& picture) {
+    int differ = 0;
+    for (int y = shown.height() * 82 / 100; y < shown.height() * 98 / 100; ++y)
+        for (int x = shown.width() * 25 / 100; x < shown.width() * 60 / 100; ++x)
+            if (shown.pixel(x, y) != picture.pixel(x, y))
+                ++differ;
+    return differ;
+}
+
+TEST(Version, SplashAndVersionBoxShowTheOneVersionOfTheBuild) {
+    ASSERT_FALSE(kVersion.isEmpty());
+    test::FakePlatform fake;
+    Program p{fake};
+    SplashWindow splash(p);
+    EXPECT_EQ(SplashWindow::versionText(), QStringLiteral("Version ") + kVersion);
+    const QImage picture = SplashWindow::titlePicture().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = splash.grab().toImage().convertToFormat(QImage::Format_RGB32).scaled(
+        picture.size());
+    // The picture carries no version of its own; the window writes the build's on it.
+    EXPECT_GT(pixelsDrawnOverThePicture(shown, picture), 40);
+
+    QString version;
+    QWidget main;
+    QTimer::singleShot(100, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        version = box->findChild<QLabel*>(QStringLiteral("version"))->text();
+        box->accept();
+    });
+    showAboutBox(p, &main);
+    EXPECT_EQ(version, QStringLiteral("バージョン ") + kVersion);
+}
+
+TEST(Version, BothProgramsPrintIt) {
+    const struct {
+        QString program;
+        QString name;
+    } programs[] = {{QStringLiteral(KESTRIN_BINARY_DIR "/kestrin"), QStringLiteral("kestrin")},
+                    {QStringLiteral(KESTRIN_BINARY_DIR "/kestrin-cli"), QStringLiteral("kestrin-cli")}};
+    for (const auto& prog : programs) {
+        QProcess proc;
+        proc.start(prog.program, {QStringLiteral("--version")});
+        ASSERT_TRUE(proc.waitForFinished(30000)) << prog.program.toStdString();
+        EXPECT_EQ(proc.exitCode(), 0);
+        EXPECT_EQ(QString::fromUtf8(proc.readAllStandardOutput()), prog.name + u' ' + kVersion + u'\n');
+        EXPECT_EQ(proc.readAllStandardError(), QByteArray());
+    }
+}
+
+} // namespace
+} // namespace kestrin
