@@ -8,6 +8,7 @@
 #include "program/Program.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -70,18 +71,23 @@ QString absolute(const QString& path) {
     return QFileInfo(path).absoluteFilePath();
 }
 
-// A name in dir that no file has yet: the name itself, else the name cut after its first "."
-// (a "." added when it has none) followed by the smallest free number.
-QString freeTarget(const QString& dir, const QString& name) {
+// Creates the new file of a slot in dir under a name nothing there has yet: the name itself,
+// else the name cut after its first "." (a "." added when it has none) followed by the
+// smallest free number. Returns the path, or empty with *error set.
+QString createTarget(const QString& dir, const QString& name, QString* error) {
     const QString folder = dir.endsWith(u'/') ? dir : dir + u'/';
-    if (!QFileInfo::exists(folder + name))
-        return folder + name;
     const qsizetype dot = name.indexOf(u'.');
     const QString stem = dot >= 0 ? name.left(dot + 1) : name + u'.';
-    for (int n = 1;; ++n) {
-        const QString candidate = folder + stem + QString::number(n);
-        if (!QFileInfo::exists(candidate))
+    for (int n = 0;; ++n) {
+        const QString candidate = n == 0 ? folder + name : folder + stem + QString::number(n);
+        bool taken = false;
+        *error = files::createExclusively(candidate, &taken);
+        if (error->isEmpty())
             return candidate;
+        if (!taken) {
+            *error = u'"' + candidate + QStringLiteral("\": ") + *error;
+            return QString();
+        }
     }
 }
 
@@ -218,13 +224,31 @@ int runImport(const QStringList& args) {
             status = 1;
             continue;
         }
-        if (s.path.startsWith(u'*'))
-            s.path = freeTarget(newDir, files::safeFileName(s.path.mid(1)));
+        const bool created = s.path.startsWith(u'*');
+        if (created) {
+            QString error;
+            const QString target = createTarget(newDir, files::safeFileName(s.path.mid(1)), &error);
+            if (target.isEmpty()) {
+                err(error);
+                status = 1;
+                continue;
+            }
+            s.path = target;
+        }
         p.CurrentForm = f;
-        if (SaveForm(p))
+        // The file just created has nothing to back up.
+        const bool backup = p.settings.options.BackFile;
+        if (created)
+            p.settings.options.BackFile = false;
+        const bool saved = SaveForm(p);
+        p.settings.options.BackFile = backup;
+        if (saved) {
             err(QStringLiteral("saved ") + s.path);
-        else
+        } else {
+            if (created)
+                QFile::remove(s.path);
             status = 1;
+        }
     }
     return status;
 }

@@ -255,6 +255,18 @@ QString writeAtomically(const QString& path, const QByteArray& bytes) {
     return QString();
 }
 
+QString createExclusively(const QString& path, bool* taken) {
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int error = fd < 0 ? errno : 0;
+    if (taken)
+        *taken = error == EEXIST;
+    if (fd < 0)
+        return errorText(error);
+    ::close(fd);
+    return QString();
+}
+
 QString copy(const QString& from, const QString& to) {
     QString error;
     auto bytes = readAll(from, &error);

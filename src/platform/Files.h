@@ -43,6 +43,11 @@ inline constexpr char kTemporarySuffix[] = ".kestrin-save";
 // write in place fails); returns the system's error text, empty when the write succeeded.
 QString writeAtomically(const QString& path, const QByteArray& bytes);
 
+// Creates a new, empty file, exclusively: a name that exists as anything (a folder, a symbolic
+// link, dangling or not) is taken and never followed. Returns the error text, empty when the
+// file was created; *taken tells a taken name from other failures.
+QString createExclusively(const QString& path, bool* taken = nullptr);
+
 // Copies a file over an existing one (safely). Returns an error text, empty on success.
 QString copy(const QString& from, const QString& to);
 

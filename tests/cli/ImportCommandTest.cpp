@@ -159,6 +159,30 @@ TEST_F(ImportCommand, AnImportWithoutItsDeletionFileSavesNothing) {
     EXPECT_EQ(readFile(data), before);
 }
 
+TEST_F(ImportCommand, ANameTakenByAnythingIsPassedOver) {
+    // FGAL.04 a dangling link out of the folder, FGAL.1 a link to a file, FGAL.2 a folder.
+    const QString outside = dir.file(QStringLiteral("outside/FGAL.04"));
+    QDir().mkpath(dir.file(QStringLiteral("outside")));
+    ASSERT_TRUE(QFile::link(outside, dir.file(QStringLiteral("new/FGAL.04"))));
+    const QString linked = dir.write(QStringLiteral("outside/linked"), "keep");
+    ASSERT_TRUE(QFile::link(linked, dir.file(QStringLiteral("new/FGAL.1"))));
+    QDir().mkpath(dir.file(QStringLiteral("new/FGAL.2")));
+    const CliRun r =
+        import(home(), QStringList{QStringLiteral("--answer"), QStringLiteral("no"),
+                                   QStringLiteral("--answer"), QStringLiteral("yes"),
+                                   QStringLiteral("--new-dir"), dir.file(QStringLiteral("new")),
+                                   kFixtures + QStringLiteral("logs/nifty.log")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(outside)) << "nothing is written through a link";
+    EXPECT_EQ(readFile(linked), "keep");
+    EXPECT_EQ(readFile(dir.file(QStringLiteral("new/FGAL.3"))),
+              readFile(kFixtures + QStringLiteral("expected/FGAL.04")));
+    EXPECT_EQ(QDir(dir.file(QStringLiteral("new")))
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("FGAL.04"), QStringLiteral("FGAL.1"),
+                           QStringLiteral("FGAL.2"), QStringLiteral("FGAL.3")}));
+}
+
 TEST_F(ImportCommand, ThePcVanCommandBoxTakesTheGivenKey) {
     const CliRun r =
         import(home(), QStringList{QStringLiteral("--pcvan-key"), QStringLiteral("other/7"),
