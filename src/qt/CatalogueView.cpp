@@ -1,7 +1,8 @@
 #include "qt/CatalogueView.h"
 
-#include "program/Program.h"
 #include "catalogue/CatalogueWindow.h"
+#include "program/Program.h"
+#include "qt/FontSupport.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -74,28 +75,12 @@ CatalogueKey keyOf(const QKeyEvent* e) {
 
 } // namespace
 
-void installFontSubstitutions() {
-    // insertSubstitution ignores a substitute that is already listed.
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
-    QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("IPAGothic"));
-}
-
 QFont CatalogueView::displayFont(const FontSetting& setting) {
-    QFont f(setting.name);
-    if (setting.size > 0)
-        f.setPointSizeF(setting.size);
-    f.setBold(setting.bold);
-    f.setItalic(setting.italic);
-    f.setStrikeOut(setting.strikethru);
-    f.setUnderline(setting.underline);
-    return f;
+    return fontOf(setting);
 }
 
 QColor CatalogueView::colourOf(int64_t number, const QColor& fallback) {
-    if (number < 0)
-        return fallback;
-    return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
+    return kestrin::colourOf(number, fallback);
 }
 
 CatalogueView::CatalogueView(Program& p, int form, QWidget* parent)

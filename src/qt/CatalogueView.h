@@ -12,10 +12,6 @@ namespace kestrin {
 struct Program;
 struct FontSetting;
 
-// Lets the Windows face names the settings carry find the IPA fonts that stand in for them.
-// Safe to call more than once.
-void installFontSubstitutions();
-
 // The catalogue window frmChild of one slot: paints the three header lines and the visible
 // rows straight from the slot (it keeps no copy of the entries), and hands every event to the
 // catalogue logic. The main window places it in a QMdiSubWindow and calls refresh() whenever

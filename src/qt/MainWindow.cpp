@@ -1,13 +1,11 @@
 #include "qt/MainWindow.h"
 
-#include "frame/MenuEnabling.h"
-#include "program/Program.h"
 #include "app/Startup.h"
 #include "catalogue/CatalogueWindow.h"
+#include "catalogue/LibraryInfoDialog.h"
 #include "catalogue/Opening.h"
 #include "catalogue/Saving.h"
 #include "import/LogImport.h"
-#include "catalogue/LibraryInfoDialog.h"
 #include "prefs/NetAddDialog.h"
 #include "prefs/OthersDialog.h"
 #include "prefs/SoundDialog.h"
@@ -18,8 +16,12 @@
 #include "marks/MacroDialog.h"
 #include "marks/MarkDialog.h"
 #include "platform/Files.h"
+#include "frame/MenuEnabling.h"
 #include "frame/StatusBar.h"
 #include "frame/Toolbar.h"
+#include "prefs/FontCommands.h"
+#include "print/PrintCommands.h"
+#include "program/Program.h"
 #include "qt/AboutDialog.h"
 #include "qt/CatalogueView.h"
 #include "qt/DirDialogView.h"
@@ -30,6 +32,7 @@
 #include "qt/OthersDialogView.h"
 #include "qt/SoundDialogView.h"
 #include "qt/ToolbarDialogView.h"
+#include "qt/PrintFormView.h"
 #include "qt/QtPlatform.h"
 #include "qt/StatusBarWidget.h"
 #include "qt/ToolbarWidget.h"
@@ -228,6 +231,9 @@ void MainWindow::wireCommands() {
             if (!request.isEmpty())
                 OpenFiles(p, request);
         });
+    setCommand("mnuPrint", [&p] { PrintCommand(p); });
+    setCommand("mnuPrintSet", [&p] { PrinterSetupCommand(p); });
+    setCommand("mnuPrintFont", [&p] { PrintFontCommand(p); });
     setCommand("mnuExit", [this] { close(); });
     setCommand("mnuEditCopy", [&p] { CopyCaretLine(p); });
 
@@ -249,6 +255,7 @@ void MainWindow::wireCommands() {
     setCommand("mnuSetWav", [&p] { SoundSettingsCommand(p); });
     setCommand("mnuSetOther", [&p] { OtherSettingsCommand(p); });
     setCommand("mnuSetNet", [&p] { NetAddCommand(p); });
+    setCommand("mnuSetFont", [&p] { SetFontCommand(p); });
     setCommand("mnuSetLib", [&p] { LibraryInfoCommand(p); });
     setCommand("mnuOptLog", [&p] { LogImportCommand(p); });
     setCommand("mnuOptMacro", [&p] { DownloadListCommand(p); });
@@ -663,6 +670,11 @@ void MainWindow::runMacroDialog(MacroDialog& dialog) {
 
 void MainWindow::runDirDialog(DirDialog& dialog) {
     runDirDialogView(p_, dialog, this);
+}
+
+bool MainWindow::runPrintForm(PrintJob& job) {
+    runPrintFormView(p_, job, this);
+    return true;
 }
 
 } // namespace kestrin

@@ -77,6 +77,7 @@ public:
     void runMarkDialog(MarkDialog& dialog) override;
     void runMacroDialog(MacroDialog& dialog) override;
     void runDirDialog(DirDialog& dialog) override;
+    bool runPrintForm(PrintJob& job) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -1,7 +1,10 @@
 #include "qt/QtPlatform.h"
 
 #include "platform/FileSelection.h"
+#include "qt/FontChoiceDialog.h"
 #include "qt/HelpWindow.h"
+#include "qt/PdfFileSurface.h"
+#include "qt/PrinterSurface.h"
 
 #include "platform/SingleInstanceLock.h"
 
@@ -13,11 +16,15 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMediaDevices>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSoundEffect>
@@ -83,6 +90,33 @@ QMessageBox::Icon qtIcon(Icon icon) {
     }
     return QMessageBox::NoIcon;
 }
+
+// F1 in one of the toolkit's printing dialogs shows the dialog's help context; onShow runs
+// once the dialog has set its controls up to be shown.
+class HelpKey : public QObject {
+public:
+    HelpKey(QtPlatform& platform, int context, std::function<void()> onShow = {})
+        : platform_(platform), context_(context), onShow_(std::move(onShow)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show && onShow_)
+            onShow_();
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1 &&
+            static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
+            const QString error = platform_.showHelp(HelpCommand::Context, context_, QString());
+            if (!error.isEmpty())
+                platform_.messageBox({error, Icon::None, Buttons::Ok, 1, {}});
+            return true;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QtPlatform& platform_;
+    int context_;
+    std::function<void()> onShow_;
+};
 
 } // namespace
 
@@ -378,6 +412,84 @@ std::unique_ptr<Timer> QtPlatform::createTimer(int intervalMs, bool singleShot,
 bool QtPlatform::modalOpen() {
     return QApplication::activeModalWidget() != nullptr ||
            QApplication::activePopupWidget() != nullptr;
+}
+
+QPrinter& QtPlatform::printer() {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // Without any printer the output is a PDF file, laid out as a PDF printed from the
+        // batch front end.
+        if (printer_->outputFormat() == QPrinter::PdfFormat)
+            printer_->setPageLayout(PdfFileSurface::defaultPageLayout());
+    }
+    return *printer_;
+}
+
+PrintDialogResult QtPlatform::printDialog(const PrintDialogRequest& request) {
+    NormalPointer normal;
+    QPrinter& pr = printer();
+    pr.setDocName(request.documentName);
+    pr.setCopyCount(1);
+    pr.setCollateCopies(true);
+    pr.setPrintRange(QPrinter::AllPages);
+    QPrintDialog dialog(&pr, parent_);
+    dialog.setWindowTitle(QStringLiteral("印刷"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies |
+                      QAbstractPrintDialog::PrintShowPageSize);
+    // The whole window is printed: the page range the printing system would offer goes.
+    HelpKey help(*this, request.helpContext, [&dialog] {
+        if (auto* range = dialog.findChild<QWidget*>(QStringLiteral("gbPrintRange")))
+            range->hide();
+    });
+    dialog.installEventFilter(&help);
+    PrintDialogResult result;
+    if (dialog.exec() != QDialog::Accepted)
+        return result;
+    result.outcome = DialogOutcome::Chosen;
+    result.copies = std::max(1, pr.copyCount());
+    // The program prints the copies itself, one document each.
+    pr.setCopyCount(1);
+    return result;
+}
+
+DialogResult QtPlatform::printerSetupDialog(int helpContext) {
+    NormalPointer normal;
+    QPageSetupDialog dialog(&printer(), parent_);
+    dialog.setWindowTitle(QStringLiteral("プリンタの設定"));
+    HelpKey help(*this, helpContext);
+    dialog.installEventFilter(&help);
+    DialogResult result;
+    if (dialog.exec() == QDialog::Accepted)
+        result.outcome = DialogOutcome::Chosen;
+    return result;
+}
+
+std::unique_ptr<PrintSurface> QtPlatform::openPrinter(QString& error) {
+    QPrinter& pr = printer();
+    if (pr.outputFormat() == QPrinter::PdfFormat) {
+        if (pr.outputFileName().isEmpty()) {
+            error = QStringLiteral("出力するファイルの名前がありません。");
+            return nullptr;
+        }
+        return std::make_unique<PdfFileSurface>(pr.outputFileName(), pr.pageLayout(),
+                                                pr.resolution());
+    }
+    if (!pr.isValid()) {
+        error = QStringLiteral("プリンタ「%1」が見つかりません。").arg(pr.printerName());
+        return nullptr;
+    }
+    return std::make_unique<PrinterSurface>(pr);
+}
+
+FontDialogResult QtPlatform::fontDialog(const FontDialogRequest& request) {
+    NormalPointer normal;
+    FontChoiceDialog dialog(*this, request, parent_);
+    FontDialogResult result;
+    if (dialog.exec() != QDialog::Accepted)
+        return result;
+    result.outcome = DialogOutcome::Chosen;
+    result.font = dialog.chosen();
+    return result;
 }
 
 } // namespace kestrin

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QPrinter;
 class QSoundEffect;
 class QTranslator;
 class QWidget;
@@ -47,6 +48,14 @@ public:
     std::unique_ptr<Timer> createTimer(int intervalMs, bool singleShot,
                                        std::function<void()> callback) override;
     bool modalOpen() override;
+    PrintDialogResult printDialog(const PrintDialogRequest& request) override;
+    DialogResult printerSetupDialog(int helpContext) override;
+    std::unique_ptr<PrintSurface> openPrinter(QString& error) override;
+    FontDialogResult fontDialog(const FontDialogRequest& request) override;
+
+    // The program's own printer, made on first use: the system's default printer, or a PDF
+    // file when there is none. The dialogs change only this one, never the system's default.
+    QPrinter& printer();
 
     // Waits (in a local event loop, at most maxMs) until the sound that is playing ends; the
     // program's end sound is heard before the program quits.
@@ -74,6 +83,7 @@ private:
     QPointer<QWidget> parent_;
     std::unique_ptr<SingleInstanceLock> lock_;
     QSoundEffect* sound_ = nullptr;
+    std::unique_ptr<QPrinter> printer_;
     int waitDepth_ = 0;
 };
 

@@ -158,14 +158,15 @@ TEST_F(MainWindowFixture, MenusStayOffUntilStartupIsDone) {
 
 TEST_F(MainWindowFixture, EnabledItemsFollowTheOpenWindows) {
     startupDone();
-    const char* always[] = {"mnuFileOpen", "mnuExit",      "mnuOptLog",  "mnuOptYui",
-                            "mnuOptPack",  "mnuHelpTop",  "mnuHelpAbout", "mnuSetToolC"};
+    const char* always[] = {"mnuFileOpen",  "mnuExit",     "mnuOptLog",    "mnuOptYui",
+                            "mnuOptPack",   "mnuHelpTop",  "mnuHelpAbout", "mnuSetToolC",
+                            "mnuPrintSet",  "mnuPrintFont", "mnuSetFont"};
     const char* withWindow[] = {"mnuFileClose",   "mnuFileCloseAll", "mnuFileSave", "mnuFileSaveAs",
                                 "mnuFileSaveAll", "mnuEditCopy",     "mnuSetLib",   "mnuWinCas",
                                 "mnuWinHor",      "mnuWinVer",       "mnuWinArr",   "mnuWinIcon",
-                                "mnuOptMacro",    "mnuOptMark"};
+                                "mnuOptMacro",    "mnuOptMark",      "mnuPrint"};
     // Their commands come with later parts of the program.
-    const char* notYet[] = {"mnuPrint", "mnuSearchID", "mnuSetFont"};
+    const char* notYet[] = {"mnuSearchID"};
 
     for (const char* i : always)
         EXPECT_TRUE(enabled(i)) << i;

@@ -1,0 +1,111 @@
+#include "qt/FontChoiceDialog.h"
+
+#include "qt/FontSupport.h"
+#include "text/Text.h"
+
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kestrin {
+
+FontChoiceDialog::FontChoiceDialog(Platform& platform, const FontDialogRequest& request,
+                                   QWidget* parent)
+    : QDialog(parent), platform_(platform), request_(request) {
+    setWindowTitle(request.printerFonts ? QStringLiteral("印刷フォントの選択")
+                                        : QStringLiteral("フォント"));
+    auto* layout = new QVBoxLayout(this);
+
+    const QFont stored = fontOf(request.font);
+    resolvedFamily_ = QFontInfo(stored).family();
+    font_ = new QFontDialog(this);
+    font_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    font_->setWindowFlags(Qt::Widget);
+    QFont shown = stored;
+    shown.setFamilies({resolvedFamily_});
+    font_->setCurrentFont(shown);
+    layout->addWidget(font_);
+
+    auto* colourRow = new QHBoxLayout;
+    auto* colourLabel = new QLabel(QStringLiteral("色(&C):"), this);
+    colourButton_ = new QPushButton(this);
+    colourButton_->setObjectName(QStringLiteral("colour"));
+    colourButton_->setIconSize(QSize(48, 16));
+    colourLabel->setBuddy(colourButton_);
+    colourRow->addWidget(colourLabel);
+    colourRow->addWidget(colourButton_);
+    colourRow->addStretch(1);
+    layout->addLayout(colourRow);
+    connect(colourButton_, &QPushButton::clicked, this, &FontChoiceDialog::chooseColour);
+    setColour(colourOf(request.font.color, palette().color(QPalette::WindowText)));
+
+    auto* buttons = new QDialogButtonBox(
+        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    buttons->button(QDialogButtonBox::Help)->setText(QStringLiteral("ヘルプ(&H)"));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, &FontChoiceDialog::showHelp);
+}
+
+void FontChoiceDialog::setColour(const QColor& colour) {
+    colour_ = colour;
+    QPixmap swatch(colourButton_->iconSize());
+    swatch.fill(colour);
+    QPainter g(&swatch);
+    g.setPen(palette().color(QPalette::Dark));
+    g.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
+    colourButton_->setIcon(QIcon(swatch));
+}
+
+void FontChoiceDialog::chooseColour() {
+    const QColor c = QColorDialog::getColor(colour_, this, QStringLiteral("色の設定"),
+                                            QColorDialog::DontUseNativeDialog);
+    if (c.isValid())
+        setColour(c);
+}
+
+void FontChoiceDialog::showHelp() {
+    const QString error = platform_.showHelp(HelpCommand::Context, request_.helpContext);
+    if (!error.isEmpty())
+        platform_.messageBox({error, Icon::None, Buttons::Ok, 1, {}});
+}
+
+void FontChoiceDialog::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+        showHelp();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+FontSetting FontChoiceDialog::chosen() const {
+    const QFont f = font_->currentFont();
+    FontSetting s;
+    const QString family = f.family();
+    // The stored face may be one this machine only knows by its substitute.
+    s.name = family == resolvedFamily_ ? request_.font.name : family;
+    const double points = f.pointSizeF() > 0 ? f.pointSizeF() : double(request_.font.size);
+    s.size = int(
+        std::clamp<int64_t>(roundHalfEven(points), FontSetting::kMinSize, FontSetting::kMaxSize));
+    s.bold = f.bold();
+    s.italic = f.italic();
+    s.strikethru = f.strikeOut();
+    s.underline = f.underline();
+    s.color = colourNumber(colour_);
+    return s;
+}
+
+} // namespace kestrin

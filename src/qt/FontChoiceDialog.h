@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QColor>
+#include <QDialog>
+
+class QFontDialog;
+class QPushButton;
+
+namespace kestrin {
+
+// The font dialog of the two font commands: the toolkit's font dialog (face, style, size,
+// strike-through, underline) with a colour choice beside it (the toolkit's colour dialog), and
+// OK, Cancel and Help. It opens on the stored font; a face this machine lacks shows as its
+// substitute, and choosing that substitute again keeps the stored name.
+class FontChoiceDialog : public QDialog {
+    Q_OBJECT
+public:
+    FontChoiceDialog(Platform& platform, const FontDialogRequest& request,
+                     QWidget* parent = nullptr);
+
+    // The choice: name, size rounded to whole points, the four styles, the colour number.
+    FontSetting chosen() const;
+
+    QFontDialog* fontDialog() const { return font_; }
+    QPushButton* colourButton() const { return colourButton_; }
+    QColor colour() const { return colour_; }
+    void setColour(const QColor& colour);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void chooseColour();
+    void showHelp();
+
+    Platform& platform_;
+    FontDialogRequest request_;
+    QString resolvedFamily_; // what the stored name resolves to here
+    QFontDialog* font_;
+    QPushButton* colourButton_;
+    QColor colour_;
+};
+
+} // namespace kestrin

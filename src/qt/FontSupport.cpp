@@ -1,0 +1,35 @@
+#include "qt/FontSupport.h"
+
+namespace kestrin {
+
+void installFontSubstitutions() {
+    // insertSubstitution ignores a substitute that is already listed.
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
+    QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("IPAGothic"));
+}
+
+QFont fontOf(const FontSetting& setting) {
+    static const bool substituted = (installFontSubstitutions(), true);
+    (void)substituted;
+    QFont f(setting.name);
+    if (setting.size > 0)
+        f.setPointSizeF(setting.size);
+    f.setBold(setting.bold);
+    f.setItalic(setting.italic);
+    f.setStrikeOut(setting.strikethru);
+    f.setUnderline(setting.underline);
+    return f;
+}
+
+QColor colourOf(int64_t number, const QColor& fallback) {
+    if (number < 0)
+        return fallback;
+    return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
+}
+
+int64_t colourNumber(const QColor& colour) {
+    return int64_t(colour.red()) | int64_t(colour.green()) << 8 | int64_t(colour.blue()) << 16;
+}
+
+} // namespace kestrin

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/FontSetting.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+
+class QPagedPaintDevice;
+
+namespace kestrin {
+
+// Lays printed lines out on the pages of a paged device (a printer or a PDF writer), one text
+// line under the other from the top of the printable area, in one font and colour. A line is
+// never wrapped: what passes the printable width is cut off. The next line goes on a new page
+// when it would run past the bottom. The same layout serves the printer and PDF files.
+class PagedTextPainter {
+public:
+    void setFont(const FontSetting& font);
+
+    // Starts painting on a device; false when the device cannot be painted on.
+    bool begin(QPagedPaintDevice* device);
+    bool isActive() const { return painter_.isActive(); }
+    // The next line starts a new page. False when the device refuses the page.
+    bool newPage();
+    // Draws one line, after a new page when it does not fit; false when the new page failed.
+    bool drawLine(const QString& text);
+    // Ends painting; false when the device reports a failure.
+    bool end();
+
+    // Lines drawn on the current page.
+    int linesOnPage() const { return linesOnPage_; }
+
+private:
+    void setUpPage();
+
+    QPagedPaintDevice* device_ = nullptr;
+    QPainter painter_;
+    QFont font_;
+    QColor colour_;
+    double lineHeight_ = 0;
+    double ascent_ = 0;
+    double y_ = 0;
+    int linesOnPage_ = 0;
+};
+
+} // namespace kestrin
