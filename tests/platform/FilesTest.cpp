@@ -6,16 +6,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
-#include <string>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kestrin;
@@ -33,9 +37,8 @@ QString systemText(int error) {
 }
 
 QStringList allEntries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                      QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 TEST(WriteAtomically, TheFileKeepsItsModeOwnerAndGroup) {
@@ -98,6 +101,36 @@ TEST(WriteAtomically, TemporaryFilesAreRecognisableAndStaleOnesAreRemoved) {
     EXPECT_EQ(files::writeAtomically(dir.file(QStringLiteral("folder.dat")), "x"),
               systemText(EISDIR));
     EXPECT_EQ(allEntries(dir.path()).size(), 5);
+}
+
+TEST(WriteAtomically, ASaveKilledHalfWayLeavesANameOfOursThatTheNextSaveRemoves) {
+    test::TempDir dir;
+    const QString target = dir.write(QStringLiteral("cat04.dat"), "old");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // The system ends the program in the middle of its write, as a kill -9 would.
+        const struct rlimit fileSize { 4096, 4096 }, noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setrlimit(RLIMIT_FSIZE, &fileSize);
+        files::writeAtomically(target, QByteArray(1 << 16, 'x'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+
+    const QStringList left = allEntries(dir.path());
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\.cat04\\.dat\\.[A-Za-z0-9]{6}\\.kestrin-save$"))
+            .match(left[0])
+            .hasMatch())
+        << left[0].toStdString();
+    EXPECT_EQ(dir.read(target), "old");
+
+    ASSERT_EQ(files::writeAtomically(target, "new"), QString());
+    EXPECT_EQ(allEntries(dir.path()), QStringList{QStringLiteral("cat04.dat")});
 }
 
 TEST(WriteAtomically, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
