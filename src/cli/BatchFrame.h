@@ -1,6 +1,9 @@
 #pragma once
 
+#include "marks/DirDialog.h"
 #include "program/Frame.h"
+
+#include <QString>
 
 #include <functional>
 
@@ -19,8 +22,19 @@ public:
             onSearchDialog(dialog);
     }
 
+    // The output-folder chooser answers with outputFolder; left empty, it is cancelled.
+    void runDirDialog(DirDialog& dialog) override {
+        if (outputFolder.isEmpty()) {
+            dialog.onCancel();
+            return;
+        }
+        dialog.onDirChanged(outputFolder);
+        dialog.onOk();
+    }
+
     std::function<void(SearchDialog&)> onSearchDialog;
     bool libraryInfoWanted = false;
+    QString outputFolder;
 };
 
 } // namespace kestrin::cli

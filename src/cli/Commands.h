@@ -8,6 +8,8 @@ namespace kestrin::cli {
 int runShow(const QStringList& args);
 int runImport(const QStringList& args);
 int runBatch(const QStringList& args);
+int runConvertYui(const QStringList& args);
+int runConvertPack(const QStringList& args);
 int runSearch(const QStringList& args);
 
 } // namespace kestrin::cli

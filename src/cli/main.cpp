@@ -19,6 +19,10 @@ const char kUsage[] =
     "                   windows; \"kestrin-cli search --help\" lists the criteria\n"
     "  batch SCRIPT     run the program driven by a script (- reads standard input);\n"
     "                   \"kestrin-cli batch --help\" lists its commands\n"
+    "  convert-yui [--key N]... --out DIR LISTING...\n"
+    "                   make data files from ゆいNET \"999\" library listings\n"
+    "  convert-pack --out DIR FILE...\n"
+    "                   make data files from PACK13000 files\n"
     "  --help           show this text\n"
     "  --version        show the version\n";
 
@@ -44,6 +48,10 @@ int main(int argc, char** argv) {
         return kestrin::cli::runSearch(args);
     if (command == u"batch")
         return kestrin::cli::runBatch(args);
+    if (command == u"convert-yui")
+        return kestrin::cli::runConvertYui(args);
+    if (command == u"convert-pack")
+        return kestrin::cli::runConvertPack(args);
     std::fprintf(stderr, "kestrin-cli: unknown command \"%s\"\n%s", qPrintable(command), kUsage);
     return 2;
 }

@@ -1,0 +1,130 @@
+#include "cli/BatchFrame.h"
+#include "cli/CliPlatform.h"
+#include "cli/Commands.h"
+
+#include "convert/PackConversion.h"
+#include "convert/YuiConversion.h"
+#include "program/Program.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <deque>
+
+namespace kestrin::cli {
+
+namespace {
+
+const char kYuiUsage[] =
+    "usage: kestrin-cli convert-yui [--key N]... --out DIR LISTING...\n"
+    "\n"
+    "Converts ゆいNET \"999\" library listings into data files in DIR (not the folder of a\n"
+    "listing), one per listing, named after it (a taken name gets the smallest free number\n"
+    "after its first \".\"). A listing whose name gives no library number takes the next\n"
+    "--key; when none is left it is skipped. Messages go to stdout, the count last; the exit\n"
+    "status is 1 when nothing was converted.\n";
+
+const char kPackUsage[] =
+    "usage: kestrin-cli convert-pack --out DIR FILE...\n"
+    "\n"
+    "Splits PACK13000 files of NIFTY-Serve, PC-VAN and 東京BBS into data files in DIR (not\n"
+    "the folder of an input), one per library. Messages go to stdout, the count last; the exit\n"
+    "status is 1 when no data file was written.\n";
+
+int usage(const char* command, const char* text, const QString& problem) {
+    const QByteArray b = toOutputUtf8(QStringLiteral("kestrin-cli ") + QLatin1String(command) +
+                                      QStringLiteral(": ") + problem + u'\n');
+    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+    std::fputs(text, stderr);
+    return 2;
+}
+
+// Reads the options of both commands; keys only when allowed. Returns 0 to go on, else the
+// exit status.
+int parse(const QStringList& args, bool keysAllowed, const char* command, const char* text,
+          QString& out, std::deque<QString>& keys, QStringList& inputs) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        QString a = args[i];
+        QString value;
+        bool hasValue = false;
+        if (a.startsWith(QStringLiteral("--")) && a.contains(u'=')) {
+            value = a.mid(a.indexOf(u'=') + 1);
+            a = a.left(a.indexOf(u'='));
+            hasValue = true;
+        }
+        auto takeValue = [&]() -> bool {
+            if (hasValue)
+                return true;
+            if (i + 1 >= args.size())
+                return false;
+            value = args[++i];
+            return true;
+        };
+        if (a == u"--help" || a == u"-h") {
+            std::fputs(text, stdout);
+            return -1;
+        } else if (a == u"--out") {
+            if (!takeValue() || value.isEmpty())
+                return usage(command, text, QStringLiteral("--out needs a folder"));
+            out = value;
+        } else if (keysAllowed && a == u"--key") {
+            if (!takeValue())
+                return usage(command, text, QStringLiteral("--key needs a library number"));
+            keys.push_back(value);
+        } else if (a == u"--") {
+            inputs << args.mid(i + 1);
+            break;
+        } else if (a.startsWith(u'-') && a.size() > 1) {
+            return usage(command, text, QStringLiteral("unknown option \"") + args[i] + u'"');
+        } else {
+            inputs << a;
+        }
+    }
+    if (out.isEmpty())
+        return usage(command, text, QStringLiteral("--out DIR is missing"));
+    if (!QFileInfo(out).isDir())
+        return usage(command, text, u'"' + out + QStringLiteral("\" is no folder"));
+    if (inputs.isEmpty())
+        return usage(command, text, QStringLiteral("no input given"));
+    out = QDir::cleanPath(QFileInfo(out).absoluteFilePath());
+    for (QString& in : inputs)
+        in = QDir::cleanPath(QFileInfo(in).absoluteFilePath());
+    return 0;
+}
+
+template <typename Convert>
+int run(const QStringList& args, bool keysAllowed, const char* command, const char* text,
+        Convert convert) {
+    QString out;
+    std::deque<QString> keys;
+    QStringList inputs;
+    if (const int status = parse(args, keysAllowed, command, text, out, keys, inputs))
+        return status < 0 ? 0 : status;
+
+    CliPlatform platform;
+    BatchFrame frame;
+    frame.outputFolder = out;
+    Program p(platform, &frame);
+    p.settings.soundOn = false;
+    platform.onInput = [&keys](const QString&, const QString&) -> std::optional<QString> {
+        if (keys.empty())
+            return std::nullopt;
+        QString k = keys.front();
+        keys.pop_front();
+        return k;
+    };
+    return convert(p, inputs) > 0 ? 0 : 1;
+}
+
+} // namespace
+
+int runConvertYui(const QStringList& args) {
+    return run(args, true, "convert-yui", kYuiUsage, ConvertYuiListings);
+}
+
+int runConvertPack(const QStringList& args) {
+    return run(args, false, "convert-pack", kPackUsage, ConvertPackFiles);
+}
+
+} // namespace kestrin::cli
