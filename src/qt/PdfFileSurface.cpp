@@ -89,7 +89,8 @@ QString PdfFileSurface::finish() {
         return cannotWrite(path_);
     writer_.reset();
     buffer_.close();
-    return files::writeAtomically(path_, buffer_.data());
+    const QString error = files::writeAtomically(path_, buffer_.data());
+    return error.isEmpty() ? error : cannotWrite(path_) + u'\n' + error;
 }
 
 std::unique_ptr<PrintSurface> openPdfFileSurface(const QString& path) {

@@ -10,6 +10,7 @@
 #include "qt/PrintFormView.h"
 #include "qt/QtPlatform.h"
 #include "support/FakePlatform.h"
+#include "support/PdfText.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -31,37 +32,11 @@ namespace {
 
 using test::onNextModal;
 
-// The text of a PDF as pdftotext gives it, one printed line a line, pages separated by form
-// feeds.
-QString pdfText(const QString& path, bool layout = true) {
-    QProcess run;
-    QStringList args;
-    if (layout)
-        args << QStringLiteral("-layout");
-    args << path << QStringLiteral("-");
-    run.start(QStringLiteral("pdftotext"), args);
-    if (!run.waitForFinished(30000) || run.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext (poppler-utils) could not read " << path.toStdString();
-        return QString();
-    }
-    return QString::fromUtf8(run.readAllStandardOutput());
-}
+using test::pdfFonts;
+using test::pdfText;
 
-// The non-empty lines of each page, their runs of blanks made one (pdftotext spaces the
-// columns by its own measure).
 std::vector<QStringList> pagesOf(const QString& text) {
-    std::vector<QStringList> pages;
-    QStringList parts = text.split(u'\f');
-    if (!parts.isEmpty() && parts.last().trimmed().isEmpty())
-        parts.removeLast();
-    for (const QString& part : parts) {
-        QStringList lines;
-        for (const QString& l : part.split(u'\n'))
-            if (!l.trimmed().isEmpty())
-                lines << l.simplified();
-        pages.push_back(lines);
-    }
-    return pages;
+    return test::pdfPages(text);
 }
 
 struct PrintFixture : ::testing::Test {
@@ -139,10 +114,7 @@ TEST_F(PrintFixture, PdfUsesThePrintingFontEvenWhenItsFaceIsMissing) {
         ASSERT_TRUE(PrintWindow(p, f, pdf)) << face;
         EXPECT_TRUE(pdfText(out).contains(QStringLiteral("データ番号")));
         EXPECT_EQ(p.settings.printFont.name, QString::fromLatin1(face)) << "the name is kept";
-        QProcess fonts;
-        fonts.start(QStringLiteral("pdffonts"), {out});
-        fonts.waitForFinished(10000);
-        const QString used = QString::fromUtf8(fonts.readAllStandardOutput());
+        const QString used = pdfFonts(out);
         if (QByteArray(face) == "System")
             EXPECT_TRUE(used.contains(QStringLiteral("IPAGothic"))) << used.toStdString();
     }
