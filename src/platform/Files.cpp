@@ -33,18 +33,25 @@ QString programFolder() {
 }
 
 QString installDataFolder() {
-    QString env = qEnvironmentVariable("KESTRIN_DATA");
-    QStringList candidates;
-    if (!env.isEmpty())
-        candidates << env;
-    QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                  : QFileInfo("/proc/self/exe").canonicalPath();
-    candidates << exeDir + QStringLiteral("/data") << exeDir + QStringLiteral("/../data")
-               << exeDir + QStringLiteral("/../share/kestrin")
-               << QStringLiteral(KESTRIN_SOURCE_DATA);
+    const QString env = qEnvironmentVariable("KESTRIN_DATA");
+    if (!env.isEmpty() && QFileInfo(env).isDir()) {
+        const QString d = QFileInfo(env).canonicalFilePath();
+        return d.endsWith(u'/') ? d : d + u'/';
+    }
+    return installDataFolderFor(QCoreApplication::instance()
+                                    ? QCoreApplication::applicationDirPath()
+                                    : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
+}
+
+QString installDataFolderFor(const QString& exeDir) {
+    // The installed place first: a folder named data that happens to lie near an installed
+    // program is not its data.
+    const QString candidates[] = {
+        exeDir + QStringLiteral("/" KESTRIN_DATA_FROM_BIN), exeDir + QStringLiteral("/data"),
+        exeDir + QStringLiteral("/../data"), QStringLiteral(KESTRIN_SOURCE_DATA)};
     for (const QString& c : candidates) {
         if (QFileInfo(c).isDir()) {
-            QString d = QFileInfo(c).canonicalFilePath();
+            const QString d = QFileInfo(c).canonicalFilePath();
             return d.endsWith(u'/') ? d : d + u'/';
         }
     }

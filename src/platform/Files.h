@@ -13,9 +13,12 @@ namespace kestrin::files {
 // Always ends in "/"; created on demand.
 QString programFolder();
 
-// The install data folder holding help pages, sounds, pictures: <prefix>/share/kestrin/
-// found relative to the executable, or the build tree's data/. Ends in "/".
+// The install data folder holding help pages, sounds, pictures: $KESTRIN_DATA when set,
+// else installDataFolderFor the folder of the running program. Ends in "/".
 QString installDataFolder();
+// The data folder of a program in exeDir: the installed one (<prefix>/share/kestrin beside
+// <prefix>/bin, as the build installs them) first, then the build tree's data/. Ends in "/".
+QString installDataFolderFor(const QString& exeDir);
 
 bool exists(const QString& path); // an existing ordinary file
 bool folderExists(const QString& path);

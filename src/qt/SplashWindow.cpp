@@ -1,8 +1,8 @@
 #include "qt/SplashWindow.h"
 
+#include "platform/Files.h"
 #include "program/Dialogs.h"
 #include "program/Program.h"
-#include "platform/Files.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -60,8 +60,9 @@ void SplashWindow::paintEvent(QPaintEvent*) {
         f.setPixelSize(qMax(8, height() * 13 / 300));
         g.setFont(f);
         g.setPen(QColor(60, 60, 70));
-        g.drawText(QRect(width() * 150 / 480, height() * 262 / 300, width() / 2, height() * 24 / 300),
-                   Qt::AlignLeft | Qt::AlignVCenter, versionText());
+        g.drawText(
+            QRect(width() * 150 / 480, height() * 262 / 300, width() / 2, height() * 24 / 300),
+            Qt::AlignLeft | Qt::AlignVCenter, versionText());
         return;
     }
     // Without the picture file the window still names the program.

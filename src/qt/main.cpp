@@ -1,8 +1,8 @@
 // kestrin: the desktop program. One main window with the catalogue windows; the file named
 // first on the command line is opened at start (or handed to a copy already running), the
 // others are opened after it.
-#include "program/Program.h"
 #include "app/Startup.h"
+#include "program/Program.h"
 #include "qt/MainWindow.h"
 #include "qt/QtPlatform.h"
 #include "qt/SplashWindow.h"
@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
     // No display name: the toolkit would add it to every window title, so that a maximised
     // catalogue window would read "Kestrin for Windows - [...] — Kestrin for Windows".
     QApplication::setApplicationName(QStringLiteral("kestrin"));
+    // The installed menu entry kestrin.desktop: the desktop ties our windows to it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestrin"));
     kestrin::QtPlatform::installToolkitTranslations();
     // The stored face names are the Windows ones; the IPA fonts stand in for them.
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));

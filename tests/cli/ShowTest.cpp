@@ -112,9 +112,10 @@ TEST(ShowCommand, ReadsTheSettingsStoreAsTheProgramDoesAndNeverWritesIt) {
                            "NetCap6=\xe7\x95\xaa\xe5\x8f\xb7  Title\n" // 番号
                            "DataStart6=7\nDataEnd6=12\nIDStart6=1\nIDEnd6=5\n";
     const QString iniPath = dir.write(QStringLiteral("config/Kestrin/Kestrin.ini"), ini);
-    const QString path = dir.writeLines(
-        QStringLiteral("mynet.dat"),
-        {QStringLiteral("NetName=MyNet"), QStringLiteral("Command=X/1"), QStringLiteral("   2  alpha")});
+    const QString path =
+        dir.writeLines(QStringLiteral("mynet.dat"),
+                       {QStringLiteral("NetName=MyNet"), QStringLiteral("Command=X/1"),
+                        QStringLiteral("   2  alpha")});
     const ShowRun r = show({path});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("MyNet [MYNET.DAT]\n\n\n番号  Title\n     2  alpha\n"));

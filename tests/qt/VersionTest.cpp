@@ -34,9 +34,10 @@ TEST(Version, SplashAndVersionBoxShowTheOneVersionOfTheBuild) {
     Program p{fake};
     SplashWindow splash(p);
     EXPECT_EQ(SplashWindow::versionText(), QStringLiteral("Version ") + kVersion);
-    const QImage picture = SplashWindow::titlePicture().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage shown = splash.grab().toImage().convertToFormat(QImage::Format_RGB32).scaled(
-        picture.size());
+    const QImage picture =
+        SplashWindow::titlePicture().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown =
+        splash.grab().toImage().convertToFormat(QImage::Format_RGB32).scaled(picture.size());
     // The picture carries no version of its own; the window writes the build's on it.
     EXPECT_GT(pixelsDrawnOverThePicture(shown, picture), 40);
 
@@ -56,14 +57,16 @@ TEST(Version, BothProgramsPrintIt) {
     const struct {
         QString program;
         QString name;
-    } programs[] = {{QStringLiteral(KESTRIN_BINARY_DIR "/kestrin"), QStringLiteral("kestrin")},
-                    {QStringLiteral(KESTRIN_BINARY_DIR "/kestrin-cli"), QStringLiteral("kestrin-cli")}};
+    } programs[] = {
+        {QStringLiteral(KESTRIN_BINARY_DIR "/kestrin"), QStringLiteral("kestrin")},
+        {QStringLiteral(KESTRIN_BINARY_DIR "/kestrin-cli"), QStringLiteral("kestrin-cli")}};
     for (const auto& prog : programs) {
         QProcess proc;
         proc.start(prog.program, {QStringLiteral("--version")});
         ASSERT_TRUE(proc.waitForFinished(30000)) << prog.program.toStdString();
         EXPECT_EQ(proc.exitCode(), 0);
-        EXPECT_EQ(QString::fromUtf8(proc.readAllStandardOutput()), prog.name + u' ' + kVersion + u'\n');
+        EXPECT_EQ(QString::fromUtf8(proc.readAllStandardOutput()),
+                  prog.name + u' ' + kVersion + u'\n');
         EXPECT_EQ(proc.readAllStandardError(), QByteArray());
     }
 }

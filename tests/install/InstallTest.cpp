@@ -1,0 +1,90 @@
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+ProgramRun run(const QString& program, const QStringList& args) {
+    QProcess proc;
+    proc.start(program, args);
+    proc.waitForFinished(120000);
+    ProgramRun r;
+    r.status = proc.exitStatus() == QProcess::NormalExit ? proc.exitCode() : -1;
+    r.out = QString::fromUtf8(proc.readAllStandardOutput());
+    r.err = QString::fromUtf8(proc.readAllStandardError());
+    return r;
+}
+
+TEST(Install, IntoATemporaryPrefixGivesAMenuEntryIconsACatalogueTypeAndWorkingPrograms) {
+    kestrin::test::TempDir dir;
+    const QString prefix = dir.file(QStringLiteral("prefix"));
+    const ProgramRun install = run(QStringLiteral(KESTRIN_CMAKE),
+                                   {QStringLiteral("--install"), QStringLiteral(KESTRIN_BINARY_DIR),
+                                    QStringLiteral("--prefix"), prefix});
+    ASSERT_EQ(install.status, 0) << install.out.toStdString() << install.err.toStdString();
+
+    const QString share = prefix + QStringLiteral("/share");
+    for (const QString& f : {QStringLiteral("/bin/kestrin"), QStringLiteral("/bin/kestrin-cli"),
+                             QStringLiteral("/share/kestrin/help/index.html"),
+                             QStringLiteral("/share/kestrin/pictures/title.png"),
+                             QStringLiteral("/share/applications/kestrin.desktop"),
+                             QStringLiteral("/share/mime/packages/kestrin.xml")})
+        EXPECT_TRUE(QFile::exists(prefix + f)) << f.toStdString();
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        EXPECT_TRUE(QFile::exists(
+            share + QStringLiteral("/icons/hicolor/%1x%1/apps/kestrin.png").arg(size)))
+            << size;
+    EXPECT_FALSE(QFile::exists(share + QStringLiteral("/kestrin/desktop")));
+
+    // The menu entry is valid and names the program in English and Japanese.
+    const QString desktop = share + QStringLiteral("/applications/kestrin.desktop");
+    const QString validator =
+        QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    ASSERT_FALSE(validator.isEmpty()) << "desktop-file-validate is missing: run scripts/setup";
+    const ProgramRun valid = run(validator, {desktop});
+    EXPECT_EQ(valid.status, 0) << valid.out.toStdString() << valid.err.toStdString();
+    EXPECT_EQ(valid.out + valid.err, QString());
+    const QString entry = QString::fromUtf8(dir.read(desktop));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nName=Kestrin\n")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nName[ja]=")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nIcon=kestrin\n")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=application/x-kestrin-catalogue;\n")));
+
+    // The installed programs run from there.
+    const QString cli = prefix + QStringLiteral("/bin/kestrin-cli");
+    const ProgramRun version = run(cli, {QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, QStringLiteral("kestrin-cli " KESTRIN_VERSION "\n"));
+    const QString sample = share + QStringLiteral("/kestrin/samples/nifty_fgal3.dat");
+    const ProgramRun shown = run(cli, {QStringLiteral("show"), sample});
+    EXPECT_EQ(shown.status, 0) << shown.err.toStdString();
+    EXPECT_TRUE(shown.out.startsWith(QStringLiteral("NIFTY-Serve [NIFTY_FGAL3.DAT]\n")))
+        << shown.out.toStdString();
+    const ProgramRun gui =
+        run(prefix + QStringLiteral("/bin/kestrin"), {QStringLiteral("--version")});
+    EXPECT_EQ(gui.out, QStringLiteral("kestrin " KESTRIN_VERSION "\n"));
+
+    // File managers know a catalogue by its first line, and only a catalogue.
+    qputenv("XDG_DATA_HOME", share.toUtf8());
+    qputenv("XDG_DATA_DIRS", share.toUtf8() + ":/usr/share");
+    const QString other = dir.write(QStringLiteral("other.dat"), "PK\x03\x04 not a catalogue\n");
+    QMimeDatabase mime;
+    EXPECT_EQ(mime.mimeTypeForFile(sample).name(),
+              QStringLiteral("application/x-kestrin-catalogue"));
+    EXPECT_NE(mime.mimeTypeForFile(other).name(),
+              QStringLiteral("application/x-kestrin-catalogue"));
+}
+
+} // namespace
