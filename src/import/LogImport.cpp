@@ -176,6 +176,7 @@ void LogImportCommand(Program& p) {
     request.initialDir = p.settings.LogDir;
     request.multiSelect = true;
     request.mustExist = true;
+    request.helpContext = 104;
     const FileDialogResult chosen = p.platform.openFileDialog(request);
     if (chosen.cancelled())
         return;

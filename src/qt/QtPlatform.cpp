@@ -5,6 +5,7 @@
 #include "qt/HelpWindow.h"
 #include "qt/PdfFileSurface.h"
 #include "qt/PrinterSurface.h"
+#include "qt/ScreenPlacement.h"
 
 #include "platform/SingleInstanceLock.h"
 
@@ -13,7 +14,11 @@
 #include <QClipboard>
 #include <QDir>
 #include <QEventLoop>
+#include <QDateTime>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -31,6 +36,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 #include <QUrl>
 
 #include <unistd.h>
@@ -242,12 +248,14 @@ QTranslator* QtPlatform::installToolkitTranslations() {
 namespace {
 
 // The toolkit's dialog takes a typed "*.DAT" for a file that does not exist. Where the
-// caller can open a pattern, the typed pattern is the choice, in the folder shown.
+// caller can open a pattern, the typed pattern is the choice, in the folder shown. F1 shows
+// the dialog's help page when it has one.
 class PatternFileDialog : public QFileDialog {
 public:
     PatternFileDialog(QWidget* parent, bool acceptPattern)
         : QFileDialog(parent), acceptPattern_(acceptPattern) {}
     const QString& pattern() const { return pattern_; }
+    std::function<void()> onHelp;
 
     void accept() override {
         if (acceptPattern_) {
@@ -264,10 +272,75 @@ public:
         QFileDialog::accept();
     }
 
+protected:
+    // F1 pressed anywhere in the dialog, whichever control has the focus.
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && onHelp) {
+            const auto* key = static_cast<QKeyEvent*>(e);
+            const auto* w = qobject_cast<QWidget*>(watched);
+            if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && w &&
+                w->window() == this) {
+                onHelp();
+                return true;
+            }
+        }
+        return QFileDialog::eventFilter(watched, e);
+    }
+    void showEvent(QShowEvent* e) override {
+        for (QWidget* child : findChildren<QWidget*>())
+            child->installEventFilter(this);
+        QFileDialog::showEvent(e);
+    }
+
 private:
     bool acceptPattern_;
     QString pattern_;
 };
+
+// A size at which the detail view shows its name, size, type and date columns side by side,
+// estimated from the font before the folder is read.
+QSize columnsSize(const QFileDialog& d) {
+    const QFontMetrics fm(d.font());
+    QSize size = d.sizeHint();
+    int columns = 0;
+    if (const auto* tree = d.findChild<QTreeView*>(QStringLiteral("treeView")))
+        columns = tree->header()->sectionSize(0);
+    const QString date = QLocale::system().toString(
+        QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)), QLocale::ShortFormat);
+    for (const QString& sample :
+         {QStringLiteral("999.99 KiB"), QStringLiteral("Markdown document"), date})
+        columns += fm.horizontalAdvance(sample) + 24;
+    int sidebar = 0;
+    if (const auto* side = d.findChild<QWidget*>(QStringLiteral("sidebar")))
+        sidebar = side->sizeHint().width();
+    size.setWidth(std::max(size.width(), sidebar + columns + 60));
+    size.setHeight(std::max(size.height(), fm.height() * 24));
+    return size;
+}
+
+// Once the folder's listing is in, the size, type and date columns take the width of their
+// texts; a dialog that has no size of the user's grows to show them.
+void fitColumnsWhenListed(QFileDialog& d, bool mayGrow) {
+    auto* tree = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = d.findChild<QFileSystemModel*>();
+    if (!tree || !model)
+        return;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &d, [&d, tree, mayGrow] {
+        for (int column = 1; column <= 3; ++column)
+            tree->resizeColumnToContents(column);
+        const int missing = tree->header()->length() - tree->viewport()->width();
+        if (mayGrow && missing > 0) {
+            d.resize(boundedToScreen(&d, d.size() + QSize(missing, 0)));
+            keepOnScreen(&d);
+        }
+        // The names take the room that is left over, and give way where the screen allows
+        // no wider dialog.
+        QHeaderView* header = tree->header();
+        const int spare = tree->viewport()->width() - header->length();
+        const int narrowest = tree->fontMetrics().horizontalAdvance(QString(12, u'w'));
+        header->resizeSection(0, std::max(narrowest, header->sectionSize(0) + spare));
+    });
+}
 
 } // namespace
 
@@ -300,7 +373,25 @@ FileDialogResult QtPlatform::runFileDialog(const FileDialogRequest& request, boo
     }
     if (!request.fileName.isEmpty())
         d.selectFile(request.fileName);
-    if (d.exec() != QDialog::Accepted)
+    if (request.helpContext != 0) {
+        const int context = request.helpContext;
+        d.onHelp = [this, context] {
+            const QString error = showHelp(HelpCommand::Context, context, QString());
+            if (!error.isEmpty())
+                messageBox({error, Icon::None, Buttons::Ok, 1, {}});
+        };
+        if (auto* box = d.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))) {
+            box->addButton(QDialogButtonBox::Help);
+            QObject::connect(box, &QDialogButtonBox::helpRequested, &d, [&d] { d.onHelp(); });
+        }
+    }
+    // The size the user last gave a file dialog holds for the run; the first one is wide
+    // enough for its columns.
+    d.resize(boundedToScreen(&d, fileDialogSize_.isValid() ? fileDialogSize_ : columnsSize(d)));
+    fitColumnsWhenListed(d, !fileDialogSize_.isValid());
+    const int outcome = d.exec();
+    fileDialogSize_ = d.size();
+    if (outcome != QDialog::Accepted)
         return {FileDialogResult::Outcome::Cancelled, {}};
     if (!d.pattern().isEmpty())
         return {FileDialogResult::Outcome::Chosen, d.pattern()};

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -85,6 +86,7 @@ private:
     QSoundEffect* sound_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
     int waitDepth_ = 0;
+    QSize fileDialogSize_; // the size of the last file dialog, for the next one of the run
 };
 
 } // namespace kestrin

@@ -316,6 +316,7 @@ TEST_F(LogImportTest, TheCommandAsksForLogsAndRemembersTheirFolder) {
     EXPECT_EQ(r.filterIndex, 4);
     EXPECT_TRUE(r.filter.endsWith(QStringLiteral("消去ﾌｧｲﾙ(KQ*.DAT)|kq*.dat")));
     EXPECT_TRUE(r.multiSelect);
+    EXPECT_EQ(r.helpContext, 104);
     EXPECT_TRUE(platform.shown.empty());
 
     platform.failFileDialog(QStringLiteral("dialog broke"));

@@ -1,11 +1,14 @@
 #include "qt/QtPlatform.h"
 
 #include "platform/FileSelection.h"
+#include "qt/HelpWindow.h"
 
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -17,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 
 #include "ModalHelpers.h"
 
@@ -30,6 +34,12 @@ namespace kestrin {
 namespace {
 
 using test::onNextModal;
+
+// Closes the dialog when the check that played the user in it ends, also on a failed ASSERT.
+struct RejectAtEnd {
+    QWidget* dialog;
+    ~RejectAtEnd() { QMetaObject::invokeMethod(dialog, "reject"); }
+};
 
 TEST(QtPlatformFilters, PairsBecomeNameFilters) {
     EXPECT_EQ(
@@ -176,6 +186,92 @@ TEST_F(QtPlatformFixture, AllFilesFilterListsFilesWithoutADot) {
     EXPECT_TRUE(platform.openFileDialog(r).cancelled());
     listed.sort();
     EXPECT_EQ(listed.join(u'|').toStdString(), "a.dat|capture");
+}
+
+// A file dialog opens wide enough that its size, type and date columns show whole, and a
+// size the user gave it is kept for the next file dialog of the run.
+TEST_F(QtPlatformFixture, FileDialogShowsItsColumnsAndKeepsItsSizeForTheRun) {
+    dir.write(QStringLiteral("a-long-name-of-a-catalogue.dat"), QByteArray(300000, 'x'));
+    dir.write(QStringLiteral("capture.log"), "x");
+    FileDialogRequest r;
+    r.filter = QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*");
+    r.initialDir = dir.path();
+    QSize opened;
+    onNextModal([&](QWidget* w) {
+        RejectAtEnd closing{w};
+        auto* tree = w->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(tree, nullptr);
+        QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) >= 2; }, 3000);
+        QHeaderView* header = tree->header();
+        QTest::qWaitFor([&] { return header->length() <= tree->viewport()->width(); }, 2000);
+        for (int column = 1; column <= 3; ++column) {
+            SCOPED_TRACE(column);
+            int content = 0;
+            for (int row = 0; row < tree->model()->rowCount(tree->rootIndex()); ++row)
+                content = std::max(
+                    content,
+                    tree->sizeHintForIndex(tree->model()->index(row, column, tree->rootIndex()))
+                        .width());
+            EXPECT_GE(header->sectionSize(column), content);
+        }
+        EXPECT_LE(header->length(), tree->viewport()->width()) << "no column pushed out of sight";
+        opened = w->size();
+        w->resize(w->width() - 40, w->height() - 30);
+    });
+    EXPECT_TRUE(platform.openFileDialog(r).cancelled());
+    QSize second;
+    onNextModal([&](QWidget* w) {
+        second = w->size();
+        QMetaObject::invokeMethod(w, "reject");
+    });
+    EXPECT_TRUE(platform.saveFileDialog(r).cancelled());
+    EXPECT_EQ(second, opened - QSize(40, 30));
+}
+
+// A dialog given a help context has a help button, and F1, that open that page.
+TEST_F(QtPlatformFixture, FileDialogHelpButtonAndF1OpenItsHelpPage) {
+    FileDialogRequest r;
+    r.filter = QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*");
+    r.initialDir = dir.path();
+    r.helpContext = 104;
+    QString byButton, byKey;
+    onNextModal([&](QWidget* w) {
+        RejectAtEnd closing{w};
+        auto* box = w->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_NE(box, nullptr);
+        QAbstractButton* help = nullptr;
+        for (QAbstractButton* b : box->buttons())
+            if (box->buttonRole(b) == QDialogButtonBox::HelpRole)
+                help = b;
+        ASSERT_NE(help, nullptr);
+        help->click();
+        if (HelpWindow* h = HelpWindow::instance()) {
+            byButton = h->currentPage();
+            h->openPage(QStringLiteral("index.html"));
+        }
+        auto* edit = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClick(edit, Qt::Key_F1);
+        if (HelpWindow* h = HelpWindow::instance())
+            byKey = h->currentPage();
+    });
+    EXPECT_TRUE(platform.openFileDialog(r).cancelled());
+    EXPECT_EQ(byButton, QStringLiteral("context-104.html"));
+    EXPECT_EQ(byKey, QStringLiteral("context-104.html"));
+
+    // Without a help context there is no help button.
+    r.helpContext = 0;
+    int helpButtons = -1;
+    onNextModal([&](QWidget* w) {
+        RejectAtEnd closing{w};
+        auto* box = w->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_NE(box, nullptr);
+        helpButtons = 0;
+        for (QAbstractButton* b : box->buttons())
+            helpButtons += box->buttonRole(b) == QDialogButtonBox::HelpRole;
+    });
+    EXPECT_TRUE(platform.openFileDialog(r).cancelled());
+    EXPECT_EQ(helpButtons, 0);
 }
 
 // Full paths typed from two folders keep their folders: each file comes back by its full
