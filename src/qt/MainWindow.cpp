@@ -17,6 +17,7 @@
 #include "marks/MarkDialog.h"
 #include "platform/Files.h"
 #include "frame/MenuEnabling.h"
+#include "search/Search.h"
 #include "frame/StatusBar.h"
 #include "frame/Toolbar.h"
 #include "prefs/FontCommands.h"
@@ -30,6 +31,8 @@
 #include "qt/LibraryInfoDialogView.h"
 #include "qt/NetAddDialogView.h"
 #include "qt/OthersDialogView.h"
+#include "qt/SearchDialogView.h"
+#include "qt/SearchProgressView.h"
 #include "qt/SoundDialogView.h"
 #include "qt/ToolbarDialogView.h"
 #include "qt/PrintFormView.h"
@@ -262,6 +265,12 @@ void MainWindow::wireCommands() {
     setCommand("mnuOptMark", [&p] { MarkChangeCommand(p); });
     setCommand("mnuOptYui", [&p] { YuiConvertCommand(p); });
     setCommand("mnuOptPack", [&p] { PackConvertCommand(p); });
+    setCommand("mnuSearchData", [&p] { SubSearch(p, DataNameField); });
+    setCommand("mnuSearchID", [&p] { SubSearch(p, IdField); });
+    setCommand("mnuSearchDate", [&p] { SubSearch(p, DateField); });
+    setCommand("mnuSearchSize", [&p] { SubSearch(p, SizeField); });
+    setCommand("mnuSearchAbout", [&p] { SubSearch(p, CountField); });
+    setCommand("mnuSearchFile", [&p] { SubSearch(p, FileNameField); });
 
     setCommand("mnuWinCas", [this] { cascadeWindows(mdi_); });
     setCommand("mnuWinHor", [this] { tileOneAboveAnother(mdi_); });
@@ -631,6 +640,20 @@ void MainWindow::runLibraryInfoDialog(LibraryInfoDialog& dialog) {
     dialog.addNetEnabled = true;
     dialog.netAddDialog = [this] { ShowNetAddDialog(p_); };
     runLibraryInfoDialogView(p_, dialog, this);
+}
+
+void MainWindow::runSearchDialog(SearchDialog& dialog) {
+    SearchDialogView view(p_, dialog, this);
+    view.exec();
+}
+
+void MainWindow::runSearchProgress(SearchRun& run) {
+    SearchProgressView view(p_, run, this);
+    view.exec();
+}
+
+void MainWindow::setMainWindowVisible(bool visible) {
+    setVisible(visible);
 }
 
 void MainWindow::runOthersDialog(OthersDialog& dialog) {

@@ -68,6 +68,9 @@ public:
     void menuStateChanged() override;
     void recentFilesChanged() override;
     void runLibraryInfoDialog(LibraryInfoDialog& dialog) override;
+    void runSearchDialog(SearchDialog& dialog) override;
+    void runSearchProgress(SearchRun& run) override;
+    void setMainWindowVisible(bool visible) override;
     void runOthersDialog(OthersDialog& dialog) override;
     void runToolbarDialog(ToolbarDialog& dialog) override;
     void runSoundDialog(SoundDialog& dialog) override;
