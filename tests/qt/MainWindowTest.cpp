@@ -2,9 +2,9 @@
 
 #include "frame/StatusBar.h"
 
+#include "catalogue/Opening.h"
 #include "frame/MenuEnabling.h"
 #include "program/Program.h"
-#include "catalogue/Opening.h"
 #include "qt/QtPlatform.h"
 #include "qt/ToolbarWidget.h"
 #include "support/TempDir.h"
@@ -158,15 +158,15 @@ TEST_F(MainWindowFixture, MenusStayOffUntilStartupIsDone) {
 
 TEST_F(MainWindowFixture, EnabledItemsFollowTheOpenWindows) {
     startupDone();
-    const char* always[] = {"mnuFileOpen",  "mnuExit",     "mnuOptLog",    "mnuOptYui",
-                            "mnuOptPack",   "mnuHelpTop",  "mnuHelpAbout", "mnuSetToolC",
-                            "mnuPrintSet",  "mnuPrintFont", "mnuSetFont"};
-    const char* withWindow[] = {"mnuFileClose",   "mnuFileCloseAll", "mnuFileSave", "mnuFileSaveAs",
-                                "mnuFileSaveAll", "mnuEditCopy",     "mnuSetLib",   "mnuWinCas",
-                                "mnuWinHor",      "mnuWinVer",       "mnuWinArr",   "mnuWinIcon",
-                                "mnuOptMacro",    "mnuOptMark",      "mnuPrint"};
-    // Their commands come with later parts of the program.
-    const char* notYet[] = {"mnuSearchID"};
+    const char* always[] = {"mnuFileOpen", "mnuExit",      "mnuOptLog",    "mnuOptYui",
+                            "mnuOptPack",  "mnuHelpTop",   "mnuHelpAbout", "mnuSetToolC",
+                            "mnuPrintSet", "mnuPrintFont", "mnuSetFont"};
+    const char* withWindow[] = {
+        "mnuFileClose", "mnuFileCloseAll", "mnuFileSave",   "mnuFileSaveAs",  "mnuFileSaveAll",
+        "mnuEditCopy",  "mnuSetLib",       "mnuWinCas",     "mnuWinHor",      "mnuWinVer",
+        "mnuWinArr",    "mnuWinIcon",      "mnuOptMacro",   "mnuOptMark",     "mnuPrint",
+        "mnuSearchID",  "mnuSearchDate",   "mnuSearchSize", "mnuSearchAbout", "mnuSearchData",
+        "mnuSearchFile"};
 
     for (const char* i : always)
         EXPECT_TRUE(enabled(i)) << i;
@@ -179,8 +179,6 @@ TEST_F(MainWindowFixture, EnabledItemsFollowTheOpenWindows) {
         EXPECT_TRUE(enabled(i)) << i;
     for (const char* i : withWindow)
         EXPECT_TRUE(enabled(i)) << i;
-    for (const char* i : notYet)
-        EXPECT_FALSE(enabled(i)) << i;
 
     window->runCommand("mnuFileClose");
     EXPECT_EQ(windowsShown(), 0);
