@@ -3,6 +3,7 @@
 #include "qt/FontSupport.h"
 #include "text/Text.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFontDialog>
@@ -44,7 +45,21 @@ FontChoiceDialog::FontChoiceDialog(Platform& platform, const FontDialogRequest& 
     colourLabel->setBuddy(colourButton_);
     colourRow->addWidget(colourLabel);
     colourRow->addWidget(colourButton_);
+    colourRow->addSpacing(24);
+    bold_ = new QCheckBox(QStringLiteral("太字(&B)"), this);
+    italic_ = new QCheckBox(QStringLiteral("斜体(&I)"), this);
+    bold_->setChecked(request.font.bold);
+    italic_->setChecked(request.font.italic);
+    colourRow->addWidget(bold_);
+    colourRow->addWidget(italic_);
     colourRow->addStretch(1);
+    // A bold or italic style chosen in the list ticks its box.
+    connect(font_, &QFontDialog::currentFontChanged, this, [this](const QFont& f) {
+        if (f.bold())
+            bold_->setChecked(true);
+        if (f.italic())
+            italic_->setChecked(true);
+    });
     layout->addLayout(colourRow);
     connect(colourButton_, &QPushButton::clicked, this, &FontChoiceDialog::chooseColour);
     setColour(colourOf(request.font.color, palette().color(QPalette::WindowText)));
@@ -100,8 +115,8 @@ FontSetting FontChoiceDialog::chosen() const {
     const double points = f.pointSizeF() > 0 ? f.pointSizeF() : double(request_.font.size);
     s.size = int(
         std::clamp<int64_t>(roundHalfEven(points), FontSetting::kMinSize, FontSetting::kMaxSize));
-    s.bold = f.bold();
-    s.italic = f.italic();
+    s.bold = bold_->isChecked();
+    s.italic = italic_->isChecked();
     s.strikethru = f.strikeOut();
     s.underline = f.underline();
     s.color = colourNumber(colour_);

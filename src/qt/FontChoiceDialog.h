@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDialog>
 
+class QCheckBox;
 class QFontDialog;
 class QPushButton;
 
@@ -13,7 +14,9 @@ namespace kestrin {
 // The font dialog of the two font commands: the toolkit's font dialog (face, style, size,
 // strike-through, underline) with a colour choice beside it (the toolkit's colour dialog), and
 // OK, Cancel and Help. It opens on the stored font; a face this machine lacks shows as its
-// substitute, and choosing that substitute again keeps the stored name.
+// substitute, and choosing that substitute again keeps the stored name. Bold and italic have
+// boxes of their own beside the colour: the toolkit draws them for any face, while its style
+// list offers them only for faces that come in such styles (the IPA fonts do not).
 class FontChoiceDialog : public QDialog {
     Q_OBJECT
 public:
@@ -25,6 +28,8 @@ public:
 
     QFontDialog* fontDialog() const { return font_; }
     QPushButton* colourButton() const { return colourButton_; }
+    QCheckBox* boldBox() const { return bold_; }
+    QCheckBox* italicBox() const { return italic_; }
     QColor colour() const { return colour_; }
     void setColour(const QColor& colour);
 
@@ -40,6 +45,8 @@ private:
     QString resolvedFamily_; // what the stored name resolves to here
     QFontDialog* font_;
     QPushButton* colourButton_;
+    QCheckBox* bold_;
+    QCheckBox* italic_;
     QColor colour_;
 };
 

@@ -1,0 +1,179 @@
+#include "qt/FontChoiceDialog.h"
+
+#include "catalogue/Opening.h"
+#include "frame/MenuEnabling.h"
+#include "program/Program.h"
+#include "qt/CatalogueView.h"
+#include "qt/MainWindow.h"
+#include "qt/QtPlatform.h"
+#include "qt/StatusBarWidget.h"
+#include "support/FakePlatform.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include "ModalHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrin {
+namespace {
+
+using test::onNextModal;
+
+FontDialogRequest requestFor(const FontSetting& font, bool print = false) {
+    FontDialogRequest r;
+    r.font = font;
+    r.helpContext = print ? 3 : 7;
+    r.printerFonts = print;
+    return r;
+}
+
+TEST(FontChoiceDialog, StoredNamesThisMachineLacksAreKeptUnlessAnotherFaceIsChosen) {
+    test::FakePlatform fake;
+    for (const char* stored : {"ＭＳ ゴシック", "System", "NoSuchFaceAnywhere"}) {
+        const FontSetting font{QString::fromUtf8(stored), 12, true, false, true, false, 0xFF0000};
+        FontChoiceDialog d(fake, requestFor(font));
+        // The dialog shows the face the name stands for here.
+        EXPECT_EQ(d.fontDialog()->currentFont().family(),
+                  QFontInfo(QFont(QString::fromUtf8(stored))).family())
+            << stored;
+        EXPECT_EQ(d.colour(), QColor(0, 0, 255));
+        EXPECT_EQ(d.chosen(), font) << stored;
+    }
+    if (QFontInfo(QFont(QStringLiteral("ＭＳ ゴシック"))).family() == u"IPAGothic") {
+        FontChoiceDialog d(fake, requestFor({QStringLiteral("ＭＳ ゴシック"), 9}));
+        EXPECT_EQ(d.fontDialog()->currentFont().family(), QStringLiteral("IPAGothic"));
+    }
+}
+
+TEST(FontChoiceDialog, ChoiceGivesFaceWholeSizeStylesAndColour) {
+    test::FakePlatform fake;
+    FontChoiceDialog d(fake, requestFor({QStringLiteral("System"), 8}, true));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("印刷フォントの選択"));
+    QFont f(QStringLiteral("IPAMincho"));
+    f.setPointSizeF(13.5);
+    f.setUnderline(true);
+    d.fontDialog()->setCurrentFont(f);
+    d.italicBox()->setChecked(true);
+    d.setColour(QColor(0x12, 0x34, 0x56));
+    const FontSetting s = d.chosen();
+    EXPECT_EQ(s.name, QStringLiteral("IPAMincho"));
+    EXPECT_EQ(s.size, 14) << "13.5 goes to the even neighbour";
+    EXPECT_FALSE(s.bold);
+    EXPECT_TRUE(s.italic);
+    EXPECT_FALSE(s.strikethru);
+    EXPECT_TRUE(s.underline);
+    EXPECT_EQ(s.color, 0x563412);
+}
+
+TEST(FontChoiceDialog, HelpShowsItsContext) {
+    test::FakePlatform fake;
+    FontChoiceDialog d(fake, requestFor({QStringLiteral("System"), 8}, true));
+    d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
+    ASSERT_EQ(fake.helpCalls.size(), 1u);
+    EXPECT_EQ(fake.helpCalls[0].command, HelpCommand::Context);
+    EXPECT_EQ(fake.helpCalls[0].context, 3);
+}
+
+struct DisplayFontFixture : ::testing::Test {
+    test::TempDir dir;
+    QtPlatform platform{dir.file(QStringLiteral("config"))};
+    Program p{platform};
+    std::unique_ptr<MainWindow> window;
+
+    void SetUp() override {
+        p.settings.setDefaults(QStringLiteral("/k/"), 9);
+        window = std::make_unique<MainWindow>(p);
+        p.setFrame(window.get());
+        platform.setParentWidget(window.get());
+        window->applySettings();
+        window->resize(800, 600);
+        window->show();
+        p.menu.topMenusEnabled = true;
+        UpdateMenuState(p);
+    }
+    void TearDown() override {
+        for (int f = -25; f <= 50; ++f)
+            if (f != 0)
+                p.forms[f].changed = false;
+        window.reset();
+        p.setFrame(nullptr);
+    }
+    CatalogueView* view(int form) {
+        return qobject_cast<CatalogueView*>(window->subWindow(form)->widget());
+    }
+    // Plays the user of the next font dialog: the face and size, then OK.
+    void chooseInNextDialog(const QString& face, int size, const QColor& colour) {
+        onNextModal([=](QWidget* w) {
+            auto* d = qobject_cast<FontChoiceDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            QFont f(face);
+            f.setPointSize(size);
+            d->fontDialog()->setCurrentFont(f);
+            d->setColour(colour);
+            d->accept();
+        });
+    }
+};
+
+TEST_F(DisplayFontFixture, BigFontLaysEveryWindowOutAgainAndKeepsTheCaretOnScreen) {
+    OpenFiles(p, QStringLiteral(KESTRIN_SOURCE_DIR "/data/samples/nifty_fgal3.dat"));
+    OpenFiles(p, QStringLiteral(KESTRIN_SOURCE_DIR "/data/samples/pcvan_pcsoft32.dat"));
+    ASSERT_TRUE(p.forms[1].inUse() && p.forms[2].inUse());
+    QApplication::processEvents();
+    const int rowsBefore = p.forms[1].visibleRows;
+    ASSERT_GT(rowsBefore, 8);
+    p.forms[1].caretRow = rowsBefore - 1;
+    p.forms[2].caretRow = 2;
+    const int heightBefore = view(1)->rowHeight();
+
+    chooseInNextDialog(QStringLiteral("IPAGothic"), 28, QColor(0, 128, 0));
+    window->runCommand("mnuSetFont");
+
+    EXPECT_EQ(p.settings.childFont.name, QStringLiteral("ＭＳ ゴシック"))
+        << "its stand-in was kept";
+    EXPECT_EQ(p.settings.childFont.size, 28);
+    EXPECT_EQ(p.settings.childFont.color, 0x008000);
+    EXPECT_EQ(platform.settings().read(QStringLiteral("Kestrin"), QStringLiteral("Font"),
+                                       QStringLiteral("ChildFontSize")),
+              QStringLiteral("28"));
+    for (int f : {1, 2}) {
+        EXPECT_GT(view(f)->rowHeight(), 2 * heightBefore) << f;
+        EXPECT_LT(p.forms[f].visibleRows, rowsBefore) << f;
+        EXPECT_GE(p.forms[f].visibleRows, 1);
+        EXPECT_LT(p.forms[f].caretRow, p.forms[f].visibleRows) << f;
+        // Header lines and the rows that fit stand inside the window.
+        EXPECT_LE(view(f)->rowRect(p.forms[f].visibleRows - 1).bottom(), view(f)->height());
+    }
+    EXPECT_EQ(p.forms[1].caretRow, p.forms[1].visibleRows - 1) << "moved up onto the last row";
+    EXPECT_EQ(p.forms[2].caretRow, 2) << "a caret still on screen stays";
+    // The caret counter takes the display colour.
+    const QColor counter =
+        window->statusBarWidget()->counterLabel(0)->palette().color(QPalette::WindowText);
+    EXPECT_EQ(counter, QColor(0, 128, 0));
+}
+
+TEST_F(DisplayFontFixture, CancelledDialogChangesNothing) {
+    OpenFiles(p, QStringLiteral(KESTRIN_SOURCE_DIR "/data/samples/nifty_fgal3.dat"));
+    const FontSetting before = p.settings.childFont;
+    const int rows = p.forms[1].visibleRows;
+    onNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    window->runCommand("mnuSetFont");
+    EXPECT_EQ(p.settings.childFont, before);
+    EXPECT_EQ(p.forms[1].visibleRows, rows);
+    EXPECT_TRUE(platform.settings()
+                    .read(QStringLiteral("Kestrin"), QStringLiteral("Font"),
+                          QStringLiteral("ChildFontName"))
+                    .isEmpty());
+}
+
+} // namespace
+} // namespace kestrin
