@@ -17,7 +17,8 @@ namespace {
 
 InstanceLock unusable(const QString& path, const QString& why) {
     return {InstanceLock::State::Unusable,
-            QStringLiteral("複数起動を確かめるためのロックファイル「%1」を使えません。\n%2")
+            QStringLiteral("複数起動を確かめるためのロックファイル「%1」を使えません。\n%2\n"
+                           "ほかに起動しているかどうかを確かめずに起動します。")
                 .arg(path, why)};
 }
 
