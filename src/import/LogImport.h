@@ -19,7 +19,9 @@ inline void ImportLogFiles(Program& p) {
 // The import itself, after the logs were chosen: every log in order through DetectNet and its
 // reader, with one deletion file for the day in the program's folder; then the new and changed
 // slots get their windows and captions, the counters are refreshed and the summary is shown.
-// Returns the counts.
+// Without the day's deletion file nothing is imported (the error alone is shown); a record
+// that cannot be written stops the merge there, and what was merged stays in memory. Either
+// sets stopped in the counts returned.
 ImportCounters ImportLogs(Program& p, const QStringList& logPaths,
                           const QDate& today = QDate::currentDate());
 

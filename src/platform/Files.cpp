@@ -209,9 +209,8 @@ QString writeInPlace(const QByteArray& target, const QByteArray& bytes) {
     return error ? errorText(error) : QString();
 }
 
-} // namespace
-
-QString writeAtomically(const QString& path, const QByteArray& bytes) {
+// writeAtomically; a new file takes its mode, owner and group from model when one is given.
+QString writeReplacing(const QString& path, const QByteArray& bytes, const struct stat* model) {
     QByteArray target = QFile::encodeName(path);
     struct stat st {};
     if (::lstat(target.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -222,6 +221,8 @@ QString writeAtomically(const QString& path, const QByteArray& bytes) {
     const bool existing = ::stat(target.constData(), &st) == 0;
     if (existing && S_ISDIR(st.st_mode))
         return errorText(EISDIR);
+    if (!existing && model)
+        st = *model;
 
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash < 0    ? QByteArray(".")
@@ -238,7 +239,7 @@ QString writeAtomically(const QString& path, const QByteArray& bytes) {
             return writeInPlace(target, bytes);
         return errorText(error);
     }
-    if (existing) {
+    if (existing || model) {
         if (::fchown(fd, st.st_uid, st.st_gid) != 0)
             (void)::fchown(fd, uid_t(-1), st.st_gid);
         ::fchmod(fd, st.st_mode & 07777);
@@ -262,6 +263,12 @@ QString writeAtomically(const QString& path, const QByteArray& bytes) {
     return QString();
 }
 
+} // namespace
+
+QString writeAtomically(const QString& path, const QByteArray& bytes) {
+    return writeReplacing(path, bytes, nullptr);
+}
+
 QString createExclusively(const QString& path, bool* taken) {
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -279,7 +286,9 @@ QString copy(const QString& from, const QString& to) {
     auto bytes = readAll(from, &error);
     if (!bytes)
         return error;
-    return writeAtomically(to, *bytes);
+    struct stat source {};
+    const bool known = ::stat(QFile::encodeName(from).constData(), &source) == 0;
+    return writeReplacing(to, *bytes, known ? &source : nullptr);
 }
 
 QStringList matchingFiles(const QString& folder, const QString& pattern) {

@@ -51,7 +51,8 @@ QString writeAtomically(const QString& path, const QByteArray& bytes);
 // file was created; *taken tells a taken name from other failures.
 QString createExclusively(const QString& path, bool* taken = nullptr);
 
-// Copies a file over an existing one (safely). Returns an error text, empty on success.
+// Copies a file over an existing one (safely). A new copy gets the mode, owner and group of
+// the file it copies, so that a backup of a private file is as private. Returns an error text, empty on success.
 QString copy(const QString& from, const QString& to);
 
 // Ordinary files (not folders, not hidden files) of a folder whose names match the wildcard

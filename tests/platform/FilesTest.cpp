@@ -65,6 +65,12 @@ TEST(WriteAtomically, TheFileKeepsItsModeOwnerAndGroup) {
     ::umask(mask);
     EXPECT_EQ(statOf(dir.file(QStringLiteral("new.dat"))).st_mode & 07777, mode_t(0644));
 
+    // A new copy (a backup) is as private as the file it copies.
+    const QString secret = dir.write(QStringLiteral("secret.dat"), "old");
+    ::chmod(QFile::encodeName(secret).constData(), 0600);
+    ASSERT_EQ(files::copy(secret, dir.file(QStringLiteral("secret.bak"))), QString());
+    EXPECT_EQ(statOf(dir.file(QStringLiteral("secret.bak"))).st_mode & 07777, mode_t(0600));
+
     // A symbolic link to a file stays a link; the file it names is written.
     const QString real = dir.write(QStringLiteral("real.dat"), "old");
     const QString link = dir.file(QStringLiteral("link.dat"));
