@@ -218,9 +218,10 @@ int runImport(const QStringList& args) {
             continue;
         if (savesOverCutFile(s)) {
             err(QStringLiteral("\"") + s.path +
-                QStringLiteral("\": not saved, it holds more than ") +
+                QStringLiteral("\": not saved over itself: it holds more than ") +
                 QString::number(FormTable::kMaxEntries) +
-                QStringLiteral(" entries and only those were read"));
+                QStringLiteral(" entries and only the first ") +
+                QString::number(FormTable::kMaxEntries) + QStringLiteral(" were read"));
             status = 1;
             continue;
         }
