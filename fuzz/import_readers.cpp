@@ -45,7 +45,7 @@ public:
     QString showHelp(HelpCommand, int, const QString&) override { return {}; }
     void beginWait() override {}
     void endWait() override {}
-    bool acquireSingleInstance() override { return true; }
+    InstanceLock acquireSingleInstance() override { return {}; }
     int screenWidthTwips() override { return 0; }
     int screenHeightTwips() override { return 0; }
     std::unique_ptr<Timer> createTimer(int, bool, std::function<void()>) override { return {}; }
