@@ -2,6 +2,7 @@
 
 #include "program/Dialogs.h"
 #include "program/Program.h"
+#include "qt/ScreenPlacement.h"
 #include "platform/Platform.h"
 
 #include <QDialog>
@@ -136,7 +137,8 @@ void showAboutBox(Program& p, QWidget* parent) {
     layout->addWidget(buttons);
     box.setFixedSize(box.sizeHint());
     // Like every dialog of the program: over the middle of the main window, 800 twips lower.
-    box.move(DialogLeft(p, box.width() * 15) / 15, DialogTop(p, box.height() * 15) / 15);
+    placeOnScreen(&box, QPoint(DialogLeft(p, box.width() * 15) / 15,
+                               DialogTop(p, box.height() * 15) / 15));
     building.reset();
     box.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "program/Dialogs.h"
 #include "program/Program.h"
+#include "qt/ScreenPlacement.h"
 #include "text/Text.h"
 
 #include <QApplication>
@@ -58,8 +59,8 @@ int ProgramDialog::designHeightScaled() const {
 void ProgramDialog::finishLayout() {
     setFixedSize(twipsToPixels((designWidth_ - kFrameWidthTwips) * scale_),
                  twipsToPixels((designHeight_ - kFrameHeightTwips) * scale_));
-    move(twipsToPixels(DialogLeft(p_, designWidthScaled())),
-         twipsToPixels(DialogTop(p_, designHeightScaled())));
+    placeOnScreen(this, QPoint(twipsToPixels(DialogLeft(p_, designWidthScaled())),
+                               twipsToPixels(DialogTop(p_, designHeightScaled()))));
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
     building_.reset();

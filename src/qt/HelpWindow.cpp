@@ -1,5 +1,7 @@
 #include "qt/HelpWindow.h"
 
+#include "qt/ScreenPlacement.h"
+
 #include "platform/Files.h"
 
 #include <QApplication>
@@ -229,6 +231,13 @@ QString showHelpWindow(HelpCommand command, int context, const QString& keyword,
         owner = parent ? parent->window() : nullptr;
     if (!theWindow) {
         theWindow = new HelpWindow(owner);
+        // It opens over the window it was asked from, all of it on the screen.
+        const QWidget* over = owner ? owner : QApplication::activeWindow();
+        HelpWindow* w = theWindow;
+        w->resize(boundedToScreen(w, w->size()));
+        const QPoint centre =
+            over ? over->frameGeometry().center() : usableScreenArea(QPoint()).center();
+        placeOnScreen(w, centre - QPoint(w->width() / 2, w->height() / 2));
     } else if (theWindow->parentWidget() != owner) {
         const QRect where = theWindow->geometry();
         theWindow->setParent(owner, Qt::Window);

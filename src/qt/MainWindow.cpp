@@ -89,6 +89,7 @@ MainWindow::MainWindow(Program& p, QWidget* parent) : QMainWindow(parent), p_(p)
     setCentralWidget(centre);
     mdi_->viewport()->setMouseTracking(true);
     mdi_->viewport()->installEventFilter(this);
+    mdi_->installEventFilter(this);
 
     connect(toolbar_, &ToolbarWidget::commandRequested, this, &MainWindow::runButton);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
@@ -415,8 +416,7 @@ void MainWindow::applySettings() {
     p_.mainWindow.top = s.MainTop;
     p_.mainWindow.width = s.MainWidth;
     p_.mainWindow.height = s.MainHeight;
-    p_.mainWindow.innerWidth = s.MainWidth;
-    p_.mainWindow.innerHeight = s.MainHeight;
+    recordInnerArea();
     tracking_ = true;
 }
 
@@ -443,9 +443,7 @@ void MainWindow::recordGeometry() {
     g.top = at.y() * kTwips;
     g.width = width() * kTwips;
     g.height = height() * kTwips;
-    // The client area; the MDI area is laid out only once the window shows.
-    g.innerWidth = width() * kTwips;
-    g.innerHeight = height() * kTwips;
+    recordInnerArea();
     const Qt::WindowStates st = QMainWindow::windowState();
     const int state = st & Qt::WindowMinimized ? 1 : st & Qt::WindowMaximized ? 2 : 0;
     p_.settings.MainWindowState = state;
@@ -456,6 +454,23 @@ void MainWindow::recordGeometry() {
         p_.settings.MainWidth = g.width;
         p_.settings.MainHeight = g.height;
     }
+}
+
+void MainWindow::recordInnerArea() {
+    // The inner area is the one the catalogue windows live in, between the bars. It is laid
+    // out only once the window shows; until then it is the window less the bars it will
+    // show.
+    QSize inner = mdi_->size();
+    if (!isVisible()) {
+        int bars = menuBar()->sizeHint().height();
+        if (p_.settings.toolbarVisible)
+            bars += toolbar_->sizeHint().height();
+        if (p_.settings.statusBarVisible)
+            bars += status_->sizeHint().height();
+        inner = QSize(width(), std::max(0, height() - bars));
+    }
+    p_.mainWindow.innerWidth = inner.width() * kTwips;
+    p_.mainWindow.innerHeight = inner.height() * kTwips;
 }
 
 void MainWindow::moveEvent(QMoveEvent* e) {
@@ -475,6 +490,8 @@ void MainWindow::changeEvent(QEvent* e) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == mdi_ && e->type() == QEvent::Resize)
+        recordInnerArea(); // a bar shown or hidden changes it too
     if (watched == mdi_->viewport() && e->type() == QEvent::MouseMove &&
         (!p_.status.hint.isEmpty() || p_.status.tipVisible))
         ClearStatusHint(p_);

@@ -103,6 +103,8 @@ private:
     void rebuildRecentItems();
     void rebuildWindowList();
     void recordGeometry();
+    // The inner area's size into the program's main-window geometry (dialogs centre on it).
+    void recordInnerArea();
     void closeRequested(int form);
     void refocusAfterClose();
     void runButton(int button);

@@ -3,6 +3,7 @@
 #include "platform/FileSelection.h"
 #include "qt/FontChoiceDialog.h"
 #include "qt/HelpWindow.h"
+#include "qt/ModalPointer.h"
 #include "qt/PdfFileSurface.h"
 #include "qt/PrinterSurface.h"
 #include "qt/ScreenPlacement.h"
@@ -64,23 +65,6 @@ private:
     std::function<void()> callback_;
 };
 
-// While a dialog is open the user needs the normal pointer, even in the middle of a long
-// operation that shows the hourglass; the hourglass comes back when the dialog closes.
-class NormalPointer {
-public:
-    NormalPointer() : active_(QApplication::overrideCursor() != nullptr) {
-        if (active_)
-            QApplication::setOverrideCursor(Qt::ArrowCursor);
-    }
-    ~NormalPointer() {
-        if (active_)
-            QApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool active_;
-};
-
 QMessageBox::Icon qtIcon(Icon icon) {
     switch (icon) {
     case Icon::Critical:
@@ -126,7 +110,9 @@ private:
 
 } // namespace
 
-QtPlatform::QtPlatform(QString configDir) : store_(std::move(configDir)) {}
+QtPlatform::QtPlatform(QString configDir) : store_(std::move(configDir)) {
+    ModalPointer::install();
+}
 
 QtPlatform::~QtPlatform() {
     while (waitDepth_ > 0)
@@ -135,7 +121,6 @@ QtPlatform::~QtPlatform() {
 }
 
 Answer QtPlatform::messageBox(const MessageBox& box) {
-    NormalPointer normal;
     // With no window of ours on the screen (a second start, or start-up before the main
     // window shows) the box stands on its own and comes to the front: other programs'
     // windows, dialogs of a copy already running among them, must not hide it.
@@ -208,7 +193,6 @@ Answer QtPlatform::messageBox(const MessageBox& box) {
 
 std::optional<QString> QtPlatform::inputBox(const QString& prompt, const QString& title,
                                             const QString& defaultText) {
-    NormalPointer normal;
     QInputDialog d(parent_);
     d.setWindowTitle(title.isEmpty() ? kProgramName : title);
     d.setLabelText(prompt);
@@ -345,7 +329,6 @@ void fitColumnsWhenListed(QFileDialog& d, bool mayGrow) {
 } // namespace
 
 FileDialogResult QtPlatform::runFileDialog(const FileDialogRequest& request, bool save) {
-    NormalPointer normal;
     PatternFileDialog d(parent_, !save && request.acceptPattern);
     d.setOption(QFileDialog::DontUseNativeDialog, true);
     // The descriptions already name their patterns.
@@ -517,7 +500,6 @@ QPrinter& QtPlatform::printer() {
 }
 
 PrintDialogResult QtPlatform::printDialog(const PrintDialogRequest& request) {
-    NormalPointer normal;
     QPrinter& pr = printer();
     pr.setDocName(request.documentName);
     pr.setCopyCount(1);
@@ -544,7 +526,6 @@ PrintDialogResult QtPlatform::printDialog(const PrintDialogRequest& request) {
 }
 
 DialogResult QtPlatform::printerSetupDialog(int helpContext) {
-    NormalPointer normal;
     QPageSetupDialog dialog(&printer(), parent_);
     dialog.setWindowTitle(QStringLiteral("プリンタの設定"));
     HelpKey help(*this, helpContext);
@@ -573,7 +554,6 @@ std::unique_ptr<PrintSurface> QtPlatform::openPrinter(QString& error) {
 }
 
 FontDialogResult QtPlatform::fontDialog(const FontDialogRequest& request) {
-    NormalPointer normal;
     FontChoiceDialog dialog(*this, request, parent_);
     FontDialogResult result;
     if (dialog.exec() != QDialog::Accepted)

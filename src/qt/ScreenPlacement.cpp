@@ -27,6 +27,8 @@ int onAxis(int wanted, int length, int low, int high) {
 } // namespace
 
 QMargins windowFrame(const QWidget* window) {
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return {};
     if (window->isVisible())
         return frameOf(window);
     for (const QWidget* other : QApplication::topLevelWidgets())

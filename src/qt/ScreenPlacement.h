@@ -15,7 +15,8 @@ namespace kestrin {
 // position is that of its frame, as QWidget::move takes it.
 
 // The frame the desktop puts around a window: its own once it is shown, else that of
-// another shown window of the program (the desktop frames them alike), else none.
+// another shown window of the program (the desktop frames them alike), else none; none for a
+// window without a frame.
 QMargins windowFrame(const QWidget* window);
 
 // The usable area of the screen that holds the point (the primary screen when none does).

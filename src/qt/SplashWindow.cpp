@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "program/Dialogs.h"
 #include "program/Program.h"
+#include "qt/ScreenPlacement.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -31,7 +32,7 @@ QPixmap SplashWindow::titlePicture() {
 void SplashWindow::showCentred() {
     const int left = DialogLeft(p_, width() * 15);
     const int top = DialogTop(p_, height() * 15);
-    move(left / 15, top / 15);
+    placeOnScreen(this, QPoint(left / 15, top / 15));
     show();
     raise();
     // Reopening starts right after this and keeps the event loop busy: draw the picture now.

@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -94,6 +96,25 @@ TEST(HelpPages, EveryContextHasAPageAndEveryLinkResolves) {
             EXPECT_TRUE(QFileInfo(dir + parts[1]).isFile()) << line.toStdString();
         }
     }
+}
+
+// The help window opens over its owner and wholly on the screen, also when the owner stands
+// near the screen's corner.
+TEST(HelpWindow, OpensOnTheScreen) {
+    if (HelpWindow* old = HelpWindow::instance())
+        delete old;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.move(screen.right() - 150, screen.bottom() - 100);
+    owner.show();
+    ASSERT_TRUE(showHelpWindow(HelpCommand::Contents, 0, QString(), &owner).isEmpty());
+    HelpWindow* w = HelpWindow::instance();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(screen.contains(w->frameGeometry()))
+        << w->frameGeometry().x() << "," << w->frameGeometry().y() << " "
+        << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+    delete w;
 }
 
 } // namespace

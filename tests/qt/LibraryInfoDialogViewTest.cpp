@@ -9,9 +9,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -92,6 +94,18 @@ TEST_F(LibraryInfoDialogViewTest, ShowsTheFormAndFollowsTheDialogConvention) {
     ASSERT_EQ(fake.helpCalls.size(), 1u);
     EXPECT_EQ(fake.helpCalls[0].command, HelpCommand::Context);
     EXPECT_EQ(fake.helpCalls[0].context, 103);
+}
+
+// Placed over a main window near the screen's corner, the dialog still lies on the screen.
+TEST_F(LibraryInfoDialogViewTest, StaysOnTheScreenOverAMainWindowNearItsEdge) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    p.mainWindow = {(screen.right() - 100) * 15, (screen.bottom() - 80) * 15, 9600, 6000,
+                    9600, 6000};
+    LibraryInfoDialog d(p);
+    d.load();
+    LibraryInfoDialogView view(p, d);
+    EXPECT_TRUE(screen.contains(QRect(view.pos(), view.size())))
+        << view.pos().x() << "," << view.pos().y();
 }
 
 // Each label shows its whole text beside its box, and a long header text is shown from

@@ -26,8 +26,9 @@ TEST(SplashWindow, ShowsTheTitlePictureCentredOverTheMainWindow) {
     Program p{fake};
     p.mainWindow.left = 1500;
     p.mainWindow.top = 1500;
-    p.mainWindow.innerWidth = 15000;
-    p.mainWindow.innerHeight = 9000;
+    // A main window that lets the splash stand wholly on the test's screen.
+    p.mainWindow.innerWidth = 9000;
+    p.mainWindow.innerHeight = 6000;
     ASSERT_FALSE(SplashWindow::titlePicture().isNull());
     SplashWindow splash(p);
     splash.showCentred();
@@ -35,8 +36,8 @@ TEST(SplashWindow, ShowsTheTitlePictureCentredOverTheMainWindow) {
     EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
     // DialogLeft/DialogTop of its own size, in twips.
-    EXPECT_EQ(splash.x(), (1500 + 7500 - splash.width() * 15 / 2) / 15);
-    EXPECT_EQ(splash.y(), (1500 + 800 + 4500 - splash.height() * 15 / 2) / 15);
+    EXPECT_EQ(splash.x(), (1500 + 4500 - splash.width() * 15 / 2) / 15);
+    EXPECT_EQ(splash.y(), (1500 + 800 + 3000 - splash.height() * 15 / 2) / 15);
 }
 
 TEST(SplashWindow, StepsAsideWhileAMessageBoxIsOpen) {

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -391,6 +392,57 @@ TEST_F(MainWindowFixture, GeometryIsKeptInTwipsAndOnlyWhenNormal) {
     QCoreApplication::processEvents();
     EXPECT_EQ(p.settings.MainWindowState, 2);
     EXPECT_EQ(p.settings.MainWidth, 700 * 15);
+}
+
+// The library information dialog that the loader opens shows the normal pointer, though the
+// loading around it shows the hourglass; so does any other modal window opened during a
+// long operation. The hourglass comes back when they close and is gone at the end.
+TEST_F(MainWindowFixture, ModalWindowsShowTheNormalPointerDuringTheHourglass) {
+    startupDone();
+    const QString path = dir.write(QStringLiteral("nonet.dat"), "   1  entry\r\n");
+    const auto pointer = [] {
+        return QApplication::overrideCursor() ? QApplication::overrideCursor()->shape()
+                                              : Qt::ArrowCursor;
+    };
+    Qt::CursorShape during = Qt::BlankCursor;
+    onNextModal([&](QWidget* w) {
+        during = pointer();
+        QMetaObject::invokeMethod(w, "reject");
+    });
+    OpenFiles(p, path);
+    EXPECT_EQ(during, Qt::ArrowCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    platform.beginWait();
+    QDialog plain(window.get());
+    during = Qt::BlankCursor;
+    onNextModal([&](QWidget* w) {
+        during = pointer();
+        QMetaObject::invokeMethod(w, "reject");
+    });
+    plain.exec();
+    EXPECT_EQ(during, Qt::ArrowCursor);
+    EXPECT_EQ(pointer(), Qt::WaitCursor);
+    platform.endWait();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Dialogs centre themselves over the main window's inner area: the area below the toolbar
+// and above the status bar, which grows when a bar is hidden.
+TEST_F(MainWindowFixture, DialogPlacementUsesTheInnerArea) {
+    startupDone();
+    window->resize(900, 640);
+    QCoreApplication::processEvents();
+    const QWidget* inner = window->mdiArea();
+    EXPECT_EQ(p.mainWindow.innerWidth, inner->width() * 15);
+    EXPECT_EQ(p.mainWindow.innerHeight, inner->height() * 15);
+    EXPECT_LT(p.mainWindow.innerHeight, p.mainWindow.height);
+    const int withBars = p.mainWindow.innerHeight;
+    window->runCommand("mnuSetToolC");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(p.mainWindow.innerHeight, inner->height() * 15);
+    EXPECT_GT(p.mainWindow.innerHeight, withBars);
+    window->runCommand("mnuSetToolC");
 }
 
 } // namespace
