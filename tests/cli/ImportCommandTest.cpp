@@ -220,3 +220,21 @@ TEST_F(ImportCommand, UnusableInputIsReportedInTheExitStatus) {
 }
 
 } // namespace
+
+TEST_F(ImportCommand, ACatalogueOfANetDefinedInTheSettingsIsTakenAndTheSettingsStayAsTheyWere) {
+    const QByteArray ini =
+        "[UseNet]\nNetName6=MyNet\nNetCap6=No  Title\nDataStart6=7\nDataEnd6=12\n";
+    const QString iniPath = dir.write(QStringLiteral("config/Kestrin/Kestrin.ini"), ini);
+    const QString mine =
+        dir.write(QStringLiteral("mynet.dat"), "NetName=MyNet\r\nCommand=X/1\r\n   2  alpha\r\n");
+    const CliRun r =
+        import(home(), QStringList{QStringLiteral("--data"), mine, QStringLiteral("--new-dir"),
+                                   dir.file(QStringLiteral("new")),
+                                   kFixtures + QStringLiteral("logs/nifty.log")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, QString());
+    EXPECT_EQ(readFile(iniPath), ini);
+    EXPECT_EQ(
+        QDir(dir.file(QStringLiteral("config/Kestrin"))).entryList(QDir::Files | QDir::Hidden),
+        QStringList{QStringLiteral("Kestrin.ini")});
+}
