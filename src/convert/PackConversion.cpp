@@ -169,7 +169,7 @@ PackResult ConvertPack(const QByteArray& input, const QString& inputName,
                 }
                 if (line.startsWith(u'＜'))
                     forumLine = line;
-                const int64_t n = roundedValue(left(line, 4), 0, 1 << 30);
+                const int64_t n = roundedValue(QStringView(line).left(4), 0, 1 << 30);
                 if (n <= 0)
                     break;
                 if (n > kPackLibraries) {
@@ -188,11 +188,12 @@ PackResult ConvertPack(const QByteArray& input, const QString& inputName,
                 appendLine(out, QStringLiteral("Msg1=") + forumLine);
                 appendLine(out, QStringLiteral("Msg2=") + line);
             } else {
-                const int64_t n = roundedValue(left(line, 2), 0, 1 << 30);
+                const int64_t n = roundedValue(QStringView(line).left(2), 0, 1 << 30);
                 if (n <= 0)
                     break;
                 if (n <= kPackLibraries && table[size_t(n)]) {
-                    appendLine(outs.bytes(*table[size_t(n)]), midToEnd(line, 4));
+                    appendLine(outs.bytes(*table[size_t(n)]),
+                               QStringView(line).mid(qMin<qsizetype>(3, line.size())));
                 } else if (overLimitRows.contains(int(n))) {
                     ++r.overLimitLines;
                 } else {
@@ -274,7 +275,7 @@ PackResult ConvertPack(const QByteArray& input, const QString& inputName,
         // 東京BBS: the file is made once the header part has been read.
         if (r.kind == PackKind::TokyoBbs && !tokyo && tokyoEntries)
             tokyo = createTokyo();
-        done += cp932::byteLength(line);
+        done += e - b; // the line's bytes as read, without its line end
         const int percent = percentOf(done, total);
         if (progress && percent != shown) {
             shown = percent;

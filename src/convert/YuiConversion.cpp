@@ -18,9 +18,13 @@ QString fw(long long digit) {
     return QString(QChar(char16_t(0xFF10 + digit)));
 }
 
-void appendLine(QByteArray& out, QStringView line) {
+// Appends the line and its CR LF; returns the bytes of the line itself.
+qsizetype appendLine(QByteArray& out, QStringView line) {
+    const qsizetype before = out.size();
     cp932::encodeAppend(line, out);
+    const qsizetype written = out.size() - before;
     out += "\r\n";
+    return written;
 }
 
 } // namespace
@@ -134,13 +138,10 @@ QByteArray ConvertYuiListing(const QByteArray& listing, long long library,
     qint64 done = 0;
     int shown = -1;
     files::forEachLine(listing, [&](const char* b, const char* e) {
-        QString line = cp932::decode(std::string_view(b, size_t(e - b)));
+        const QString line = cp932::decode(std::string_view(b, size_t(e - b)));
         qint64 bytes = e - b;
-        if (IsYuiDataLine(line)) {
-            line = ConvertYuiDataLine(line);
-            bytes = cp932::byteLength(line);
-            appendLine(out, line);
-        }
+        if (IsYuiDataLine(line))
+            bytes = appendLine(out, ConvertYuiDataLine(line));
         done += bytes;
         const int percent = percentOf(done, total);
         if (progress && percent != shown) {

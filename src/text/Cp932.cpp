@@ -137,21 +137,26 @@ QString decode(std::string_view bytes) {
 
 void encodeAppend(QStringView text, QByteArray& out) {
     const Tables& t = tables();
+    // At most two bytes a character: write into the room, then cut to what was written.
+    const qsizetype start = out.size();
+    out.resize(start + text.size() * 2);
+    char* p = out.data() + start;
     for (QChar qc : text) {
         char16_t c = qc.unicode();
         if (c < 0x80) {
-            out.append(char(c));
+            *p++ = char(c);
         } else if (isPlaceholder(c)) {
-            out.append(char(c - 0xDC00));
+            *p++ = char(c - 0xDC00);
         } else if (t.encodeKnown[c]) {
             uint16_t code = t.encodeTable[c];
             if (code > 0xFF)
-                out.append(char(code >> 8));
-            out.append(char(code & 0xFF));
+                *p++ = char(code >> 8);
+            *p++ = char(code & 0xFF);
         } else {
-            out.append('?');
+            *p++ = '?';
         }
     }
+    out.resize(p - out.constData());
 }
 
 QByteArray encode(QStringView text) {
