@@ -107,7 +107,8 @@ TEST_F(SearchViewTest, TheStopButtonAsksAndEndsTheRun) {
     SearchRun run(p, r);
     run.load();
     SearchProgressView view(p, run);
-    QTimer::singleShot(100, &view, [&] {
+    // Pressed at the first chance: a fast machine runs 500 000 steps in well under 100 ms.
+    QTimer::singleShot(0, &view, [&] {
         platform.answer(Answer::Yes, QStringLiteral("検索を中止してもいいですか？"));
         view.stopButton()->click();
     });
