@@ -87,6 +87,7 @@ SoundDialogView::SoundDialogView(Program& p, SoundDialog& dialog, QWidget* paren
     connect(ok_, &QPushButton::clicked, this, &SoundDialogView::accept);
     connect(cancel_, &QPushButton::clicked, this, &SoundDialogView::reject);
     finishLayout();
+    events_->setFocus();
 }
 
 void SoundDialogView::buildPropertySheet() {
@@ -223,7 +224,10 @@ void SoundDialogView::refresh() {
         events_->addItems(d_.events);
     }
     events_->setCurrentRow(d_.selectedEvent);
-    folderLabel_->setText(d_.folderLabel);
+    // A long folder shows its end, where the folders walked into are.
+    folderLabel_->setText(folderLabel_->fontMetrics().elidedText(d_.folderLabel, Qt::ElideLeft,
+                                                                 folderLabel_->width()));
+    folderLabel_->setToolTip(d_.folderLabel);
     if (combo_) {
         QStringList shown;
         for (int i = 0; i < combo_->count(); ++i)

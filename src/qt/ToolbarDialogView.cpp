@@ -18,6 +18,8 @@ ToolbarDialogView::ToolbarDialogView(Program& p, ToolbarDialog& dialog, QWidget*
     label2_ = new QLabel(QStringLiteral("表示しないボタン(&B):"), this);
     list1_ = new QListWidget(this);
     list2_ = new QListWidget(this);
+    for (QListWidget* l : {list1_, list2_})
+        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     label1_->setBuddy(list1_);
     label2_->setBuddy(list2_);
     static const char* const captions[5] = {"→(&R)", "←(&L)", "ｾﾊﾟﾚｰﾄ(&S)", "↑(&U)", "↓(&D)"};
