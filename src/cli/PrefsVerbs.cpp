@@ -15,6 +15,14 @@ void expectWords(const QStringList& args, qsizetype count, const char* synopsis)
         throw BatchError{QStringLiteral("usage: ") + QString::fromUtf8(synopsis)};
 }
 
+// What a dialog's OK wrote reaches the user's settings files, as it does in the desktop
+// program; a failure is said as the dialog says it.
+void store(BatchSession& s, const QString& failure) {
+    QString error = failure.isEmpty() ? s.platform.saveSettings() : failure;
+    if (!error.isEmpty())
+        s.platform.print(error);
+}
+
 // "その他の設定" with one box changed: the flag takes the value and all eleven are stored.
 void runSet(BatchSession& s, const QStringList& args) {
     expectWords(args, 2, "set KEY 0|1");
@@ -30,6 +38,7 @@ void runSet(BatchSession& s, const QStringList& args) {
         throw BatchError{u'"' + args[1] + QStringLiteral("\" is no flag value: 0 or 1")};
     setOptionFlag(s.p, box, args[1] == u"1");
     SaveOptionFlags(s.p);
+    store(s, QString());
 }
 
 // A number as a number box takes it: one to four digits.
@@ -56,9 +65,7 @@ void runNet(BatchSession& s, const QStringList& args) {
     d.columnCaption = args[2];
     for (int f = 0; f < 6; ++f)
         d.fields[size_t(f + 1)] = {fieldNumber(args[3 + 2 * f]), fieldNumber(args[4 + 2 * f])};
-    const QString failure = ApplyNetDefinitions(s.p, nets);
-    if (!failure.isEmpty())
-        s.platform.print(failure);
+    store(s, ApplyNetDefinitions(s.p, nets));
 }
 
 const BatchVerbRegistration kPrefsVerbs{

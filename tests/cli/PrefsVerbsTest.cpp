@@ -35,6 +35,12 @@ TEST_F(PrefsVerbs, OptionFlagsActAtTheNextSave) {
     // Saved with the mark, which is an existing mark (blue) after the save.
     EXPECT_TRUE(dir.read(QStringLiteral("fgal.dat")).contains("*   3  GBB01234"));
     EXPECT_TRUE(r.out.contains(QStringLiteral("\n*    3  GBB01234"))) << r.out.toStdString();
+
+    // The flags are kept in the user's settings: the next run makes its backup too.
+    QFile::remove(dir.file(QStringLiteral("fgal.bak")));
+    const CliRun next = run(QStringLiteral("open fgal.dat\ntoggle fgal.dat 2\nsave fgal.dat\n"));
+    EXPECT_EQ(next.status, 0) << next.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("fgal.bak"))));
 }
 
 TEST_F(PrefsVerbs, AUserNetGetsItsColumnsAndItsFilesOpenUnderIt) {
@@ -54,6 +60,18 @@ TEST_F(PrefsVerbs, AUserNetGetsItsColumnsAndItsFilesOpenUnderIt) {
                              "Our Net [MINE.DAT]\n自作\n\n番号\n"
                              "  0001 KNIGHT.LZH 騎士の物語\n")
                   .toStdString());
+
+    // The net stays defined for the next run, whose search finds by its data-name column.
+    dir.writeLines(QStringLiteral("mine.dat"),
+                   {QStringLiteral("NetName=Our Net"), QStringLiteral("0001 KNIGHT.LZH 騎士の物語"),
+                    QStringLiteral("物語   DRAGON.LZH 竜の伝説")});
+    const CliRun next = run(QStringLiteral("open mine.dat\nsearch name 物語\nshow result:1\n"));
+    EXPECT_EQ(next.status, 0) << next.err.toStdString();
+    EXPECT_TRUE(next.out.contains(QStringLiteral("Our Net [検索結果]"))) << next.out.toStdString();
+    EXPECT_TRUE(next.out.contains(QStringLiteral("KNIGHT.LZH 騎士の物語")))
+        << next.out.toStdString();
+    EXPECT_FALSE(next.out.contains(QStringLiteral("DRAGON")))
+        << "only the data-name column is searched";
 }
 
 TEST_F(PrefsVerbs, BadWordsStopTheScriptBeforeAnythingChanges) {
