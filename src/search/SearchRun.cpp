@@ -139,10 +139,11 @@ void SearchRun::runToEnd() {
 }
 
 void SearchRun::showProgress() {
+    // The labels show the percentage as "n%": they change exactly when the number does.
     const int pct = percentOf(processed, p_.forms.totals().entryCount);
-    const QString text = QString::number(pct) + u'%';
-    if (text == label[0])
+    if (pct == percent)
         return;
+    const QString text = QString::number(pct) + u'%';
     label[0] = label[1] = text;
     percent = pct;
     caption = minimised ? QStringLiteral("検索中 - [") + text + u']' : QStringLiteral("検索中");
