@@ -99,7 +99,7 @@ TEST_F(SearchViewTest, DialogOkLeavesTheModeOfTheChosenOption) {
 }
 
 TEST_F(SearchViewTest, TheStopButtonAsksAndEndsTheRun) {
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < 5; ++i)
         addData(10000);
     SearchRequest r;
     r.SearchMode = 11;
@@ -107,14 +107,12 @@ TEST_F(SearchViewTest, TheStopButtonAsksAndEndsTheRun) {
     SearchRun run(p, r);
     run.load();
     SearchProgressView view(p, run);
-    // Pressed at the first chance: a fast machine runs 500 000 steps in well under 100 ms.
-    QTimer::singleShot(0, &view, [&] {
-        platform.answer(Answer::Yes, QStringLiteral("検索を中止してもいいですか？"));
-        view.stopButton()->click();
-    });
+    // Pressed before the first tick: the first tick asks, whatever the speed of the machine.
+    view.stopButton()->click();
+    platform.answer(Answer::Yes, QStringLiteral("検索を中止してもいいですか？"));
     view.exec();
     EXPECT_TRUE(run.closed());
-    EXPECT_LT(run.processed, 500000); // stopped before the end
+    EXPECT_EQ(run.processed, 0);
     EXPECT_EQ(platform.messageTexts(), QStringList{QStringLiteral("検索を中止してもいいですか？")});
     EXPECT_EQ(view.label(3)->text(), QStringLiteral("検索条件:  none of these"));
 }
@@ -129,7 +127,10 @@ TEST_F(SearchViewTest, TheCloseBoxKeepsWhatWasFound) {
     SearchRun run(p, r);
     run.load();
     SearchProgressView view(p, run);
-    QTimer::singleShot(50, &view, [&] { view.close(); });
+    // A few ticks, then the close box.
+    for (int i = 0; i < 25; ++i)
+        run.tick();
+    QTimer::singleShot(0, &view, [&] { view.close(); });
     view.exec();
     EXPECT_TRUE(run.closed());
     EXPECT_TRUE(run.hitsKept());
