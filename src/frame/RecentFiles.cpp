@@ -64,8 +64,11 @@ void RebuildRecentMenu(Program& p) {
         m.recentSeparatorShown = true;
         for (int k = 1; k <= 5 && !p.settings.recent[size_t(k - 1)].isEmpty(); ++k) {
             m.recentShown[size_t(k - 1)] = true;
-            QString caption = u'&' + QString::number(k) + u' ' +
-                              recentDisplayText(p, p.settings.recent[size_t(k - 1)]);
+            // Captions and names are shown as captions with access keys are: only the "&"
+            // before the number is one, an "&" of the path is doubled so that it shows.
+            QString shown = recentDisplayText(p, p.settings.recent[size_t(k - 1)]);
+            shown.replace(u'&', QStringLiteral("&&"));
+            const QString caption = u'&' + QString::number(k) + u' ' + shown;
             m.recentCaptions[size_t(k - 1)] = caption;
             m.buttonNames[size_t(8 + k)] = caption;
         }

@@ -22,7 +22,8 @@ struct MenuState {
     std::array<bool, 39> buttonCommandBuilt;
 
     // The recent-file items as RebuildRecentMenu leaves them: item k (0-based) is shown while
-    // recentShown[k]; its caption is "&" + (k + 1) + " " + the display text.
+    // recentShown[k]; its caption is "&" + (k + 1) + " " + the display text, in which an "&"
+    // is doubled (the caption is a text with an access key, as buttons 9 to 13's names are).
     std::array<QString, 5> recentCaptions;
     std::array<bool, 5> recentShown{};
     bool recentSeparatorShown = false;

@@ -353,10 +353,8 @@ void MainWindow::rebuildRecentItems() {
         const bool shown = p_.menu.recentShown[size_t(k - 1)];
         a->setVisible(shown);
         if (shown) {
-            // "&k " is the access key; an "&" in the path itself is shown as it is.
-            const QString& caption = p_.menu.recentCaptions[size_t(k - 1)];
-            a->setText(caption.left(3) +
-                       QString(caption.mid(3)).replace(u'&', QStringLiteral("&&")));
+            // "&k " is the access key; an "&" of the path comes doubled, and shows.
+            a->setText(p_.menu.recentCaptions[size_t(k - 1)]);
         }
         any = any || shown;
     }

@@ -273,5 +273,17 @@ TEST_F(ToolbarFixture, RecentButtonsFollowTheirEntries) {
     EXPECT_TRUE(bar.release(9, MouseButton::Left, 5, 5));
 }
 
+// An "&" in a recent file's path is shown as it is in the tip and in the status hint (the
+// status bar shows the hint as a label shows a caption); only the "&" before the number is
+// the access key, in the menu too.
+TEST_F(ToolbarFixture, AnAmpersandInARecentPathIsShownAsItIs) {
+    AddRecentFile(p, QStringLiteral("/data/r&d.dat"));
+    bar.hover(9, MouseButton::None, 10, 10);
+    EXPECT_EQ(p.status.tipText, QStringLiteral("1 /data/r&d.dat"));
+    EXPECT_EQ(withoutMnemonic(p.status.hint), QStringLiteral("「1 /data/r&d.dat」を開きます。"));
+    EXPECT_EQ(p.menu.recentCaptions[0], QStringLiteral("&1 /data/r&&d.dat"));
+    EXPECT_TRUE(buttonEnabled(p, 9));
+}
+
 } // namespace
 } // namespace kestrin

@@ -6,12 +6,15 @@
 #include "frame/MenuEnabling.h"
 #include "program/Program.h"
 #include "qt/QtPlatform.h"
+#include "qt/StatusBarWidget.h"
 #include "qt/ToolbarWidget.h"
 #include "support/TempDir.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -443,6 +446,29 @@ TEST_F(MainWindowFixture, DialogPlacementUsesTheInnerArea) {
     EXPECT_EQ(p.mainWindow.innerHeight, inner->height() * 15);
     EXPECT_GT(p.mainWindow.innerHeight, withBars);
     window->runCommand("mnuSetToolC");
+}
+
+// An "&" in a recent file's path shows in the menu item, the button's tip and the status
+// hint as it is.
+TEST_F(MainWindowFixture, AnAmpersandInARecentPathShowsEverywhere) {
+    startupDone();
+    QFile::copy(sample("nifty_fgal3.dat"), dir.file(QStringLiteral("r&d.dat")));
+    const QString path = dir.file(QStringLiteral("r&d.dat"));
+    OpenFiles(p, path);
+    QString shown = path;
+    shown.replace(u'&', QStringLiteral("&&"));
+    EXPECT_EQ(window->action("mnuFileOpen1")->text(), QStringLiteral("&1 ") + shown);
+
+    const ButtonPlace& b = window->toolbar()->logic().place(9);
+    ASSERT_TRUE(b.shown());
+    QTest::mouseMove(window->toolbar(), QPoint((b.frameLeft + 180) / 15, (b.frameTop + 180) / 15));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->statusBarWidget()->hintLabel()->text(),
+              QStringLiteral("「1 ") + path + QStringLiteral("」を開きます。"));
+    QStringList tips;
+    for (const QLabel* l : window->toolbar()->findChildren<QLabel*>())
+        tips << l->text();
+    EXPECT_TRUE(tips.contains(QStringLiteral("1 ") + path)) << tips.join(u'|').toStdString();
 }
 
 } // namespace
