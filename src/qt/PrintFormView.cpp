@@ -1,6 +1,7 @@
 #include "qt/PrintFormView.h"
 
 #include "print/PrintJob.h"
+#include "program/Dialogs.h"
 #include "program/Program.h"
 
 #include <QCloseEvent>
@@ -72,6 +73,25 @@ PrintFormView::PrintFormView(Program& p, PrintJob& job, QWidget* parent)
     connect(timer_, &QTimer::timeout, this, &PrintFormView::runSlice);
     showState();
     finishLayout();
+    fitCaption();
+}
+
+void PrintFormView::fitCaption() {
+    // The caption tells which copy is printing; a title bar as narrow as the design would cut
+    // it off behind the window buttons. The widest caption of up to 99 copies must fit.
+    QFont title = font();
+    title.setBold(true);
+    const int need =
+        QFontMetrics(title).horizontalAdvance(QStringLiteral("印刷中 - (99部目/全99部)")) +
+        kTitleButtonsPixels;
+    const int extra = need - width();
+    if (extra <= 0)
+        return;
+    for (QWidget* child : {static_cast<QWidget*>(label_), gauge_, static_cast<QWidget*>(stop_)})
+        child->move(child->x() + extra / 2, child->y());
+    setFixedSize(need, height());
+    const int outerWidth = pixelsToTwips(need) + kFrameWidthTwips;
+    move(twipsToPixels(DialogLeft(p_, outerWidth)), y());
 }
 
 void PrintFormView::showEvent(QShowEvent* e) {

@@ -36,6 +36,10 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Room the window manager takes for the title bar's icon and buttons.
+    static constexpr int kTitleButtonsPixels = 110;
+
+    void fitCaption();
     void runSlice();
     void showState();
 

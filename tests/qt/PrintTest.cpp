@@ -228,6 +228,10 @@ TEST_F(PrintWindowFixture, FormAsksBeforeStoppingAndGoesOnWhenTheAnswerIsNo) {
     EXPECT_EQ(view.waitLabel()->text(), QStringLiteral("しばらくお待ち下さい。"));
     EXPECT_EQ(view.stopButton()->text(), QStringLiteral("中止(&S)"));
     EXPECT_TRUE(view.stopButton()->isDefault());
+    QFont title = view.font();
+    title.setBold(true);
+    EXPECT_GT(view.width(), QFontMetrics(title).horizontalAdvance(view.windowTitle()) + 100)
+        << "the caption is not cut off behind the title bar's buttons";
 
     QString question;
     int answeredAtLine = 0;
