@@ -34,7 +34,7 @@ void BatchSession::setKeys(std::vector<std::optional<QString>> keys) {
 }
 
 void BatchSession::countRepeat() {
-    if (++repeats_ > kRepeatLimit)
+    if (++repeats_ > kRepeatLimit && guardRepeats)
         throw BatchError{QStringLiteral("the same question keeps coming")};
 }
 

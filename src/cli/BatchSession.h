@@ -32,6 +32,9 @@ public:
 
     // A new line starts: its own count of repeated answers.
     void beginLine(int number);
+    // Off: repeated answers are never taken for a loop (a command that answers every
+    // question the same way and asks nothing that could loop).
+    bool guardRepeats = true;
     int lineNumber() const { return line_; }
 
     // Replace the queue of answers to Yes/No(/Cancel) questions, or of input-box keys

@@ -1,5 +1,4 @@
 #include "cli/BatchSession.h"
-#include "cli/BatchVerb.h"
 #include "cli/Commands.h"
 #include "cli/SearchInput.h"
 
@@ -113,6 +112,7 @@ int runSearch(const QStringList& args) {
         return usage(QStringLiteral("no data file given"));
 
     BatchSession session(stdout);
+    session.guardRepeats = false; // a pattern may match many files that each ask
     Program& p = session.p;
 
     // The dialog's own rules, before anything is opened.
@@ -129,23 +129,16 @@ int runSearch(const QStringList& args) {
             return 2;
     }
 
-    try {
-        session.setReplies({BatchSession::Reply::No});
-        for (qsizetype k = 0; k < files.size(); ++k) {
-            session.beginLine(int(k + 1));
-            OpenFiles(p, BatchSession::absolutePath(files[k]));
-        }
-        if (p.forms.OpenDataCount == 0) {
-            std::fputs("kestrin-cli search: no data file opened\n", stderr);
-            return 1;
-        }
-        // The run asks only when it must stop: it stops, and shows what it found.
-        session.beginLine(0);
-        session.setReplies({BatchSession::Reply::Yes});
-        in.run(p);
-    } catch (const BatchError& e) {
-        return usage(e.reason);
+    session.setReplies({BatchSession::Reply::No});
+    for (const QString& file : files)
+        OpenFiles(p, BatchSession::absolutePath(file));
+    if (p.forms.OpenDataCount == 0) {
+        std::fputs("kestrin-cli search: no data file opened\n", stderr);
+        return 1;
     }
+    // The run asks only when it must stop: it stops, and shows what it found.
+    session.setReplies({BatchSession::Reply::Yes});
+    in.run(p);
 
     bool first = true;
     for (int r = -FormTable::kMaxResults; r <= -1; ++r) {
