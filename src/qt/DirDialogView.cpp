@@ -54,6 +54,10 @@ DirDialogView::DirDialogView(Program& p, DirDialog& dialog, QWidget* parent)
         if (d_.path == folder || d_.path.startsWith(folder.endsWith(u'/') ? folder : folder + u'/'))
             selectPath();
     });
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!selecting_)
+            userMoved_ = true;
+    });
     connect(tree_, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) {
         d_.onDirChanged(model_->filePath(i));
         showPath();
@@ -83,16 +87,21 @@ void DirDialogView::selectPath() {
     const QModelIndex i = model_->index(d_.path);
     if (!i.isValid())
         return;
+    selecting_ = true;
     for (QModelIndex up = i.parent(); up.isValid(); up = up.parent())
         tree_->expand(up);
     tree_->expand(i);
     tree_->setCurrentIndex(i);
     tree_->scrollTo(i, QAbstractItemView::PositionAtCenter);
+    selecting_ = false;
+    userMoved_ = false;
 }
 
 QString DirDialogView::highlighted() const {
+    // Until the user moves the highlight it is the open folder, also while the tree is
+    // still being read and shows some other row.
     const QModelIndex i = tree_->currentIndex();
-    return i.isValid() ? model_->filePath(i) : QString();
+    return userMoved_ && i.isValid() ? model_->filePath(i) : d_.path;
 }
 
 bool DirDialogView::eventFilter(QObject* watched, QEvent* event) {

@@ -48,6 +48,8 @@ private:
     QPushButton* ok_;
     QPushButton* cancel_;
     bool filling_ = false;
+    bool selecting_ = false; // the view itself moves the highlight
+    bool userMoved_ = false; // the user has highlighted a folder since the last open
 };
 
 void runDirDialogView(Program& p, DirDialog& dialog, QWidget* parent);

@@ -18,14 +18,14 @@ MacroDialogView::MacroDialogView(Program& p, MacroDialog& dialog, QWidget* paren
     auto* nets = new QGroupBox(QStringLiteral("作成するﾈｯﾄ(&N)"), this);
     auto* names = new QGroupBox(QStringLiteral("ﾌｧｲﾙ(&F)"), this);
     auto* folder = new QGroupBox(QStringLiteral("出力先ﾃﾞｨﾚｸﾄﾘ(&D)"), this);
-    place(nets, 120, 60, 2160, 1860);
-    place(names, 2340, 60, 1860, 1860);
+    place(nets, 120, 60, 2340, 1860);
+    place(names, 2520, 60, 1680, 1860);
     place(folder, 120, 1980, 4080, 780);
     for (int i = 0; i < MacroDialog::kNets; ++i) {
         check_[size_t(i)] = new QCheckBox(nets);
         file_[size_t(i)] = new InsertModeLineEdit(p_, names);
-        place(check_[size_t(i)], 120, 270 + i * 315, 1980, 300);
-        place(file_[size_t(i)], 120, 255 + i * 315, 1620, 300);
+        place(check_[size_t(i)], 120, 270 + i * 315, 2160, 300);
+        place(file_[size_t(i)], 120, 255 + i * 315, 1440, 300);
     }
     dir_ = new InsertModeLineEdit(p_, folder);
     place(dir_, 120, 300, 3840, 330);
