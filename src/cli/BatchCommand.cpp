@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <cstring>
 
 namespace kestrin::cli {
 
@@ -27,8 +28,13 @@ const char kBatchUsage[] =
 
 void printUsage(std::FILE* to) {
     std::fputs(kBatchUsage, to);
-    for (const BatchVerb& v : batchVerbs())
-        std::fprintf(to, "  %-34s %s\n", v.synopsis, v.meaning);
+    for (const BatchVerb& v : batchVerbs()) {
+        // A synopsis longer than its column has its meaning on the next line.
+        if (std::strlen(v.synopsis) > 34)
+            std::fprintf(to, "  %s\n  %-34s %s\n", v.synopsis, "", v.meaning);
+        else
+            std::fprintf(to, "  %-34s %s\n", v.synopsis, v.meaning);
+    }
 }
 
 void lineError(int line, const QString& reason) {

@@ -72,7 +72,9 @@ const BatchVerbRegistration kPrefsVerbs{
     {"set", "set KEY 0|1",
      "その他の設定: turn one option flag (by its store key, e.g. BackFile) on or off", runSet},
     {"net", "net N NAME CAPTION DS DL IS IL YS YL SS SL NS NL FS FL",
-     "使用ネット追加: define net N (1 to 10); \"\" as NAME frees it", runNet},
+     "使用ネット追加: net N (1 to 10), its column header, then start and length of "
+     "data name, ID, date (Y), size, count (N), file name; \"\" as NAME frees it",
+     runNet},
 };
 
 } // namespace
