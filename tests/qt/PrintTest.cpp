@@ -1,5 +1,6 @@
 #include "print/PrintCommands.h"
 
+#include "app/Startup.h"
 #include "catalogue/Opening.h"
 #include "frame/MenuEnabling.h"
 #include "print/PrintJob.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -213,6 +215,17 @@ TEST_F(PrintWindowFixture, CancelledPrintDialogPrintsNothing) {
     EXPECT_FALSE(QFile::exists(out));
 }
 
+TEST_F(PrintWindowFixture, PrinterSetupIsThePageSetupOfTheProgramsPrinter) {
+    QString seen;
+    onNextModal([&](QWidget* w) {
+        seen = QString::fromLatin1(w->metaObject()->className());
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    window->runCommand("mnuPrintSet");
+    EXPECT_EQ(seen, QStringLiteral("QPageSetupDialog"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 // frmPrint over a large window: its caption and texts, the gauge, Esc and the stop question.
 TEST_F(PrintWindowFixture, FormAsksBeforeStoppingAndGoesOnWhenTheAnswerIsNo) {
     FormSlot& s = p.forms[1];
@@ -256,6 +269,29 @@ TEST_F(PrintWindowFixture, FormAsksBeforeStoppingAndGoesOnWhenTheAnswerIsNo) {
     EXPECT_TRUE(answeredAtLine > 0 || answeredAtCopy > 1);
     const QString text = pdfText(out);
     EXPECT_EQ(text.count(QStringLiteral("ネット名：")), 2);
+}
+
+// A second start's file waits in the store while frmPrint is open and opens once it closes.
+TEST_F(PrintWindowFixture, HandoverWaitsUntilTheFormCloses) {
+    FormSlot& s = p.forms[1];
+    while (s.entryCount() < 3000)
+        p.forms.appendEntry(1, s.entry(1));
+    p.platform.settings().write(QStringLiteral("Kestrin"), QStringLiteral("Settei"),
+                                QStringLiteral("Command"),
+                                QStringLiteral(KESTRIN_SOURCE_DIR "/data/samples/yuinet_f12.dat"));
+    PdfFileSurface pdf(dir.file(QStringLiteral("handover.pdf")));
+    PrintJob job(p, pdf, 1);
+    ASSERT_TRUE(job.load());
+    PrintFormView view(p, job, window.get());
+    bool openedWhilePrinting = true;
+    QTimer::singleShot(30, &view, [&] {
+        PollHandover(p);
+        openedWhilePrinting = p.forms[2].inUse();
+    });
+    view.exec();
+    EXPECT_FALSE(openedWhilePrinting);
+    PollHandover(p);
+    EXPECT_TRUE(p.forms[2].inUse());
 }
 
 TEST_F(PrintWindowFixture, StopAnsweredYesKeepsWhatWasPrinted) {
