@@ -264,7 +264,8 @@ std::optional<IniDocument> IniDocument::parse(const QByteArray& bytes) {
         doc.bom_ = true;
         view = view.sliced(3);
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString text = utf8.decode(view);
     if (utf8.hasError())
         return std::nullopt;
@@ -283,7 +284,7 @@ std::optional<IniDocument> IniDocument::parse(const QByteArray& bytes) {
             raw.chop(1);
         }
         for (QChar c : raw)
-            if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F)
+            if (c.unicode() < 0x20 && c != u'\t')
                 return std::nullopt;
         line.text = raw.toString();
         const QStringView t = trimmed(raw);

@@ -83,7 +83,8 @@ TEST_F(IniStoreTest, ValuesRoundTripAndReadTheSameByTheToolkitsOwnReader) {
                               QStringLiteral("[x]"),
                               QStringLiteral("%41"),
                               QStringLiteral("a\\nb"),
-                              QStringLiteral("\"")};
+                              QStringLiteral("\""),
+                              QStringLiteral("del\x7f")};
     const QString section = QStringLiteral("Quorlan Tool");
     {
         IniSettingsStore store(config());
@@ -112,6 +113,20 @@ TEST_F(IniStoreTest, ValuesRoundTripAndReadTheSameByTheToolkitsOwnReader) {
         EXPECT_EQ(fromToolkit.read(kApp, section, key), values[i]);
     }
     EXPECT_EQ(ours.takeLoadNotice(), QString());
+}
+
+TEST_F(IniStoreTest, AByteOrderMarkIsKeptAndASecondOneIsNoSettingsFile) {
+    putFile("\xEF\xBB\xBF[Settei]\r\nSoundVis=1\r\n");
+    {
+        IniSettingsStore store(config());
+        EXPECT_EQ(store.read(kApp, "Settei", "SoundVis"), QStringLiteral("1"));
+        store.write(kApp, "Settei", "SoundVis", QStringLiteral("0"));
+    }
+    EXPECT_EQ(dir.read(iniPath()), QByteArray("\xEF\xBB\xBF[Settei]\r\nSoundVis=0\r\n"));
+    putFile("\xEF\xBB\xBF\xEF\xBB\xBF");
+    IniSettingsStore store(config());
+    store.read(kApp, "Settei", "SoundVis");
+    EXPECT_TRUE(store.takeLoadNotice().contains(QStringLiteral(".bad")));
 }
 
 TEST_F(IniStoreTest, ABrokenFileIsKeptBesideToldOnceAndReplaced) {
