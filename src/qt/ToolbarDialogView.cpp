@@ -1,6 +1,7 @@
 #include "qt/ToolbarDialogView.h"
 
 #include "prefs/ToolbarDialog.h"
+#include "program/ToolbarButtons.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -76,6 +77,13 @@ void ToolbarDialogView::run(void (ToolbarDialog::*handler)()) {
 
 void ToolbarDialogView::refresh() {
     filling_ = true;
+    // A recent-file button's name carries its access key ("&1 a.dat"); the list shows it as
+    // the toolbar's tip does.
+    auto shown = [](QStringList items) {
+        for (QString& item : items)
+            item = withoutMnemonic(item);
+        return items;
+    };
     auto fill = [](QListWidget* list, const QStringList& items, int selected) {
         bool same = list->count() == items.size();
         for (int i = 0; same && i < items.size(); ++i)
@@ -88,8 +96,8 @@ void ToolbarDialogView::refresh() {
         if (selected < 0)
             list->clearSelection();
     };
-    fill(list1_, d_.list1, d_.list1Selected);
-    fill(list2_, d_.list2, d_.list2Selected);
+    fill(list1_, shown(d_.list1), d_.list1Selected);
+    fill(list2_, shown(d_.list2), d_.list2Selected);
     ok_->setEnabled(d_.okEnabled);
     filling_ = false;
 }

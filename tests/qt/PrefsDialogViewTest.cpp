@@ -118,6 +118,8 @@ TEST_F(PrefsDialogViewTest, ToolbarListsFollowDoubleClicksEnterAndTheButtons) {
     ASSERT_EQ(view.shownList()->count(), 3);
     EXPECT_EQ(view.shownList()->item(1)->text(), QStringLiteral("  ----------  "));
     EXPECT_EQ(view.hiddenList()->count(), 37);
+    EXPECT_EQ(view.hiddenList()->findItems(QStringLiteral("1 (ﾅｼ)"), Qt::MatchExactly).size(), 1)
+        << "a recent-file button's name shows without its access-key sign";
     EXPECT_FALSE(view.okButton()->isEnabled());
 
     // Enter in List1 hides the selected button; it is consumed, OK is not pressed.
