@@ -140,8 +140,22 @@ QByteArray ConvertYuiListing(const QByteArray& listing, long long library,
     files::forEachLine(listing, [&](const char* b, const char* e) {
         const QString line = cp932::decode(std::string_view(b, size_t(e - b)));
         qint64 bytes = e - b;
-        if (IsYuiDataLine(line))
-            bytes = appendLine(out, ConvertYuiDataLine(line));
+        if (IsYuiDataLine(line)) {
+            const qsizetype slash = line.indexOf(u'/');
+            const bool moved = (line.size() >= 40 && line[39] == u'Ｆ') || slash == 11;
+            if (moved) {
+                bytes = appendLine(out, ConvertYuiDataLine(line));
+            } else {
+                // The usual line: its pieces go out as they stand, without a new text.
+                const qsizetype before = out.size();
+                const QStringView v(line);
+                cp932::encodeAppend(v.left(21), out);
+                out += "     ";
+                cp932::encodeAppend(v.mid(slash - 2), out);
+                bytes = out.size() - before;
+                out += "\r\n";
+            }
+        }
         done += bytes;
         const int percent = percentOf(done, total);
         if (progress && percent != shown) {
