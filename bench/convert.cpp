@@ -93,6 +93,22 @@ void BM_ConvertPackNifty(benchmark::State& state) {
     state.counters["outputs"] = double(outputs);
 }
 
+// A library table that names one library over and over (as a damaged or hostile file may):
+// one output per row, each numbered past the ones before. The time per row stays flat.
+void BM_ConvertPackRepeatedRow(benchmark::State& state) {
+    QByteArray in;
+    add(in, QStringLiteral("＜画像フォーラム＞") + QString(30, u' ') + QStringLiteral("FGAL"));
+    add(in, QStringLiteral("FORUM>LIB"));
+    for (int64_t i = 0; i < state.range(0); ++i)
+        add(in, QStringLiteral(" 1  ライブラリ 1"));
+    add(in, QStringLiteral("-----"));
+    for (auto _ : state) {
+        const PackResult r = ConvertPack(in, QStringLiteral("NIFTY.TXT"), {}, [](int) {});
+        benchmark::DoNotOptimize(r.outputs.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+
 void BM_DecodeYui(benchmark::State& state) {
     decodeOnly(state, yuiInput());
 }
@@ -108,6 +124,7 @@ void BM_ConvertYui(benchmark::State& state) {
 
 BENCHMARK(BM_DecodePack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertPackNifty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertPackRepeatedRow)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeYui)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertYui)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include "text/Text.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <array>
@@ -52,11 +53,19 @@ public:
     bool free(const QString& name) const {
         return !used_.contains(name) && !(taken_ && taken_(name));
     }
-    // The first free name of first, then of numbered(1), numbered(2), ...
+    // The first free name of first, then of numbered(1), numbered(2), ... A name once found
+    // not free stays so for this input, so the numbering of a name goes on where it last
+    // stopped: a table naming one library thousands of times costs no more than it has rows.
     template <typename F> QString pick(const QString& first, F&& numbered) {
         QString name = files::safeFileName(first);
-        for (int k = 1; !free(name); ++k)
-            name = files::safeFileName(numbered(k));
+        int& k = nextNumber_[first]; // 0 while first itself has not been found taken
+        if (k == 0) {
+            if (free(name))
+                return name;
+            k = 1;
+        }
+        while (!free(name = files::safeFileName(numbered(k))))
+            ++k;
         return name;
     }
     size_t create(const QString& name) {
@@ -70,6 +79,7 @@ private:
     PackResult& r_;
     const std::function<bool(const QString&)>& taken_;
     QSet<QString> used_;
+    QHash<QString, int> nextNumber_; // per first name, the number to try next
 };
 
 } // namespace

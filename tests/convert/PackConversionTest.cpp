@@ -86,6 +86,25 @@ TEST(PackNifty, OneFilePerLibraryWithFourHeaderLines) {
     EXPECT_EQ(again.outputs[1].name, QStringLiteral("1.02"));
 }
 
+// A table that lists one library many times gives a file per row, each numbered with the next
+// name that is neither handed out nor in the folder.
+TEST(PackNifty, ARowRepeatedManyTimesIsNumberedInTurn) {
+    QStringList l{kForum, QStringLiteral("FORUM>LIB")};
+    const int rows = 300;
+    for (int i = 0; i < rows; ++i)
+        l << QStringLiteral(" 1  ライブラリ 1");
+    l << QStringLiteral("-----");
+    const PackResult r =
+        ConvertPack(lines(l), QStringLiteral("NIFTY.TXT"), [](const QString& name) {
+            return name == u"3.01"; // a file of that name is in the folder
+        });
+    ASSERT_EQ(r.outputs.size(), size_t(rows));
+    EXPECT_EQ(r.outputs[0].name, QStringLiteral("NIFTY.01"));
+    EXPECT_EQ(r.outputs[1].name, QStringLiteral("1.01"));
+    EXPECT_EQ(r.outputs[3].name, QStringLiteral("4.01")) << "3.01 is taken";
+    EXPECT_EQ(r.outputs.back().name, QString::number(rows) + QStringLiteral(".01"));
+}
+
 TEST(PackNifty, LibrariesPastThirtyAndLinesWithoutARow) {
     QStringList l{kForum,
                   QStringLiteral(" 1  one"),
