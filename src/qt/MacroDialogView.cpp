@@ -18,23 +18,23 @@ MacroDialogView::MacroDialogView(Program& p, MacroDialog& dialog, QWidget* paren
     auto* nets = new QGroupBox(QStringLiteral("作成するﾈｯﾄ(&N)"), this);
     auto* names = new QGroupBox(QStringLiteral("ﾌｧｲﾙ(&F)"), this);
     auto* folder = new QGroupBox(QStringLiteral("出力先ﾃﾞｨﾚｸﾄﾘ(&D)"), this);
-    place(nets, 120, 60, 2340, 1860);
-    place(names, 2520, 60, 1680, 1860);
-    place(folder, 120, 1980, 4080, 780);
+    place(nets, 120, 60, 2460, 1860);
+    place(names, 2640, 60, 1680, 1860);
+    place(folder, 120, 1980, 4200, 780);
     for (int i = 0; i < MacroDialog::kNets; ++i) {
         check_[size_t(i)] = new QCheckBox(nets);
         file_[size_t(i)] = new InsertModeLineEdit(p_, names);
-        place(check_[size_t(i)], 120, 270 + i * 315, 2160, 300);
-        place(file_[size_t(i)], 120, 255 + i * 315, 1440, 300);
+        place(check_[size_t(i)], 120, 270 + i * 315, 2340, 300);
+        place(file_[size_t(i)], 90, 255 + i * 315, 1530, 300);
     }
     dir_ = new InsertModeLineEdit(p_, folder);
-    place(dir_, 120, 300, 3840, 330);
+    place(dir_, 120, 300, 3960, 330);
     ok_ = new QPushButton(QStringLiteral("OK(&Y)"), this);
     cancel_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&N)"), this);
     browse_ = new QPushButton(QStringLiteral("参照(&S)"), this);
-    place(ok_, 4320, 150, 1140, 375);
-    place(cancel_, 4320, 630, 1140, 375);
-    place(browse_, 4320, 2265, 1140, 375);
+    place(ok_, 4410, 150, 1080, 375);
+    place(cancel_, 4410, 630, 1080, 375);
+    place(browse_, 4410, 2265, 1080, 375);
     ok_->setDefault(true);
     ok_->setAutoDefault(true);
 
