@@ -124,7 +124,11 @@ void BM_ConvertYui(benchmark::State& state) {
 
 BENCHMARK(BM_DecodePack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertPackNifty)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConvertPackRepeatedRow)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertPackRepeatedRow)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeYui)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertYui)->Unit(benchmark::kMillisecond);
 
