@@ -1,3 +1,4 @@
+#include "cli/ArgumentWalk.h"
 #include "cli/BatchFrame.h"
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
@@ -44,39 +45,26 @@ int usage(const char* command, const char* text, const QString& problem) {
 // exit status.
 int parse(const QStringList& args, bool keysAllowed, const char* command, const char* text,
           QString& out, std::deque<QString>& keys, QStringList& inputs) {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        QString a = args[i];
+    ArgumentWalk walk(args);
+    while (walk.next()) {
+        const QString& a = walk.word();
         QString value;
-        bool hasValue = false;
-        if (a.startsWith(QStringLiteral("--")) && a.contains(u'=')) {
-            value = a.mid(a.indexOf(u'=') + 1);
-            a = a.left(a.indexOf(u'='));
-            hasValue = true;
-        }
-        auto takeValue = [&]() -> bool {
-            if (hasValue)
-                return true;
-            if (i + 1 >= args.size())
-                return false;
-            value = args[++i];
-            return true;
-        };
         if (a == u"--help" || a == u"-h") {
             std::fputs(text, stdout);
             return -1;
         } else if (a == u"--out") {
-            if (!takeValue() || value.isEmpty())
+            if (!walk.takeValue(value) || value.isEmpty())
                 return usage(command, text, QStringLiteral("--out needs a folder"));
             out = value;
         } else if (keysAllowed && a == u"--key") {
-            if (!takeValue())
+            if (!walk.takeValue(value))
                 return usage(command, text, QStringLiteral("--key needs a library number"));
             keys.push_back(value);
         } else if (a == u"--") {
-            inputs << args.mid(i + 1);
+            inputs << walk.rest();
             break;
         } else if (a.startsWith(u'-') && a.size() > 1) {
-            return usage(command, text, QStringLiteral("unknown option \"") + args[i] + u'"');
+            return usage(command, text, QStringLiteral("unknown option \"") + walk.given() + u'"');
         } else {
             inputs << a;
         }
@@ -106,6 +94,7 @@ int run(const QStringList& args, bool keysAllowed, const char* command, const ch
     BatchFrame frame;
     frame.outputFolder = out;
     Program p(platform, &frame);
+    platform.loadSettings(p);
     p.settings.soundOn = false;
     platform.onInput = [&keys](const QString&, const QString&) -> std::optional<QString> {
         if (keys.empty())

@@ -1,3 +1,4 @@
+#include "cli/ArgumentWalk.h"
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
 
@@ -106,47 +107,34 @@ int runImport(const QStringList& args) {
     AnswerList<QString> pcvanKeys;
     QString newDir = QDir::currentPath();
 
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        QString a = args[i];
+    ArgumentWalk walk(args);
+    while (walk.next()) {
+        const QString& a = walk.word();
         QString value;
-        bool hasValue = false;
-        if (a.startsWith(QStringLiteral("--")) && a.contains(u'=')) {
-            value = a.mid(a.indexOf(u'=') + 1);
-            a = a.left(a.indexOf(u'='));
-            hasValue = true;
-        }
-        auto takeValue = [&]() -> bool {
-            if (hasValue)
-                return true;
-            if (i + 1 >= args.size())
-                return false;
-            value = args[++i];
-            return true;
-        };
         if (a == u"--data") {
-            if (!takeValue())
+            if (!walk.takeValue(value))
                 return usage(QStringLiteral("--data needs a file"));
             dataFiles << value;
         } else if (a == u"--answer") {
-            if (!takeValue() || (value != u"yes" && value != u"no"))
+            if (!walk.takeValue(value) || (value != u"yes" && value != u"no"))
                 return usage(QStringLiteral("--answer takes yes or no"));
             answers.add(value == u"yes" ? Answer::Yes : Answer::No);
         } else if (a == u"--pcvan-key") {
-            if (!takeValue())
+            if (!walk.takeValue(value))
                 return usage(QStringLiteral("--pcvan-key needs a command"));
             pcvanKeys.add(value);
         } else if (a == u"--new-dir") {
-            if (!takeValue())
+            if (!walk.takeValue(value))
                 return usage(QStringLiteral("--new-dir needs a folder"));
             newDir = value;
         } else if (a == u"--help" || a == u"-h") {
             std::fputs(kImportUsage, stdout);
             return 0;
         } else if (a == u"--") {
-            logs << args.mid(i + 1);
+            logs << walk.rest();
             break;
         } else if (a.startsWith(u'-') && a.size() > 1) {
-            return usage(QStringLiteral("unknown option \"") + args[i] + u'"');
+            return usage(QStringLiteral("unknown option \"") + walk.given() + u'"');
         } else {
             logs << a;
         }

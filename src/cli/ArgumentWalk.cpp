@@ -1,0 +1,29 @@
+#include "cli/ArgumentWalk.h"
+
+namespace kestrin::cli {
+
+bool ArgumentWalk::next() {
+    if (++i_ >= args_.size())
+        return false;
+    word_ = args_[i_];
+    hasInlineValue_ = word_.startsWith(QStringLiteral("--")) && word_.contains(u'=');
+    if (hasInlineValue_) {
+        const qsizetype eq = word_.indexOf(u'=');
+        inlineValue_ = word_.mid(eq + 1);
+        word_.truncate(eq);
+    }
+    return true;
+}
+
+bool ArgumentWalk::takeValue(QString& value) {
+    if (hasInlineValue_) {
+        value = inlineValue_;
+        return true;
+    }
+    if (i_ + 1 >= args_.size())
+        return false;
+    value = args_[++i_];
+    return true;
+}
+
+} // namespace kestrin::cli

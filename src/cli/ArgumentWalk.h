@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kestrin::cli {
+
+// Walks a command's arguments one by one. An option's value may follow it as the next
+// argument ("--out DIR") or stand in the same one ("--out=DIR").
+class ArgumentWalk {
+public:
+    explicit ArgumentWalk(const QStringList& args) : args_(args) {}
+
+    // Moves to the next argument; false past the last.
+    bool next();
+    // The argument, without its "=value" when it is an option given as "--name=value".
+    const QString& word() const { return word_; }
+    // The argument as it was given.
+    const QString& given() const { return args_[i_]; }
+    // The option's value: the part after "=", else the next argument (which is then passed
+    // over). False when there is none.
+    bool takeValue(QString& value);
+    // The arguments after this one.
+    QStringList rest() const { return args_.mid(i_ + 1); }
+
+private:
+    const QStringList& args_;
+    qsizetype i_ = -1;
+    QString word_;
+    QString inlineValue_;
+    bool hasInlineValue_ = false;
+};
+
+} // namespace kestrin::cli
