@@ -24,6 +24,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMediaDevices>
@@ -39,6 +40,8 @@
 #include <QTranslator>
 #include <QTreeView>
 #include <QUrl>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -286,13 +289,12 @@ private:
 QSize columnsSize(const QFileDialog& d) {
     const QFontMetrics fm(d.font());
     QSize size = d.sizeHint();
-    int columns = 0;
-    if (const auto* tree = d.findChild<QTreeView*>(QStringLiteral("treeView")))
-        columns = tree->header()->sectionSize(0);
+    // Names get the room of 26 wide letters, as the toolkit gives them at first.
+    int columns = fm.horizontalAdvance(QString(26, u'w'));
     const QString date = QLocale::system().toString(
         QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)), QLocale::ShortFormat);
     for (const QString& sample :
-         {QStringLiteral("999.99 KiB"), QStringLiteral("Markdown document"), date})
+         {QStringLiteral("999 bytes"), QStringLiteral("plain text document"), date})
         columns += fm.horizontalAdvance(sample) + 24;
     int sidebar = 0;
     if (const auto* side = d.findChild<QWidget*>(QStringLiteral("sidebar")))
@@ -302,28 +304,32 @@ QSize columnsSize(const QFileDialog& d) {
     return size;
 }
 
-// Once the folder's listing is in, the size, type and date columns take the width of their
-// texts; a dialog that has no size of the user's grows to show them.
-void fitColumnsWhenListed(QFileDialog& d, bool mayGrow) {
+// Whenever the listing changes (a folder read, the details of its files coming in), the
+// size, type and date columns take the width of their texts and the names the rest; where
+// the dialog is too narrow for all of them the names give way, down to a least width.
+void fitColumnsToListing(QFileDialog& d) {
     auto* tree = d.findChild<QTreeView*>(QStringLiteral("treeView"));
     auto* model = d.findChild<QFileSystemModel*>();
     if (!tree || !model)
         return;
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, &d, [&d, tree, mayGrow] {
-        for (int column = 1; column <= 3; ++column)
-            tree->resizeColumnToContents(column);
-        const int missing = tree->header()->length() - tree->viewport()->width();
-        if (mayGrow && missing > 0) {
-            d.resize(boundedToScreen(&d, d.size() + QSize(missing, 0)));
-            keepOnScreen(&d);
-        }
-        // The names take the room that is left over, and give way where the screen allows
-        // no wider dialog.
+    auto* settle = new QTimer(&d);
+    settle->setSingleShot(true);
+    settle->setInterval(30);
+    QObject::connect(settle, &QTimer::timeout, &d, [tree] {
         QHeaderView* header = tree->header();
-        const int spare = tree->viewport()->width() - header->length();
+        int others = 0;
+        for (int column = 1; column <= 3; ++column) {
+            tree->resizeColumnToContents(column);
+            others += header->sectionSize(column);
+        }
         const int narrowest = tree->fontMetrics().horizontalAdvance(QString(12, u'w'));
-        header->resizeSection(0, std::max(narrowest, header->sectionSize(0) + spare));
+        header->resizeSection(0, std::max(narrowest, tree->viewport()->width() - others));
     });
+    const auto later = [settle] { settle->start(); };
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, settle, later);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, settle, later);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, settle, later);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, settle, later);
 }
 
 } // namespace
@@ -371,7 +377,7 @@ FileDialogResult QtPlatform::runFileDialog(const FileDialogRequest& request, boo
     // The size the user last gave a file dialog holds for the run; the first one is wide
     // enough for its columns.
     d.resize(boundedToScreen(&d, fileDialogSize_.isValid() ? fileDialogSize_ : columnsSize(d)));
-    fitColumnsWhenListed(d, !fileDialogSize_.isValid());
+    fitColumnsToListing(d);
     const int outcome = d.exec();
     fileDialogSize_ = d.size();
     if (outcome != QDialog::Accepted)

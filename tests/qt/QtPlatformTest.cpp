@@ -203,16 +203,26 @@ TEST_F(QtPlatformFixture, FileDialogShowsItsColumnsAndKeepsItsSizeForTheRun) {
         ASSERT_NE(tree, nullptr);
         QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) >= 2; }, 3000);
         QHeaderView* header = tree->header();
-        QTest::qWaitFor([&] { return header->length() <= tree->viewport()->width(); }, 2000);
-        for (int column = 1; column <= 3; ++column) {
-            SCOPED_TRACE(column);
-            int content = 0;
+        // The widest text of a column, as the view draws it.
+        const auto content = [tree](int column) {
+            int widest = 0;
             for (int row = 0; row < tree->model()->rowCount(tree->rootIndex()); ++row)
-                content = std::max(
-                    content,
+                widest = std::max(
+                    widest,
                     tree->sizeHintForIndex(tree->model()->index(row, column, tree->rootIndex()))
                         .width());
-            EXPECT_GE(header->sectionSize(column), content);
+            return widest;
+        };
+        const auto whole = [&] {
+            for (int column = 1; column <= 3; ++column)
+                if (header->sectionSize(column) < content(column))
+                    return false;
+            return true;
+        };
+        QTest::qWaitFor(whole, 3000);
+        for (int column = 1; column <= 3; ++column) {
+            SCOPED_TRACE(column);
+            EXPECT_GE(header->sectionSize(column), content(column));
         }
         EXPECT_LE(header->length(), tree->viewport()->width()) << "no column pushed out of sight";
         opened = w->size();
