@@ -4,8 +4,9 @@ namespace kestrin {
 
 struct Program;
 
-// Where a dialog of the given size (twips) goes: centred over the main window, 800 twips
-// lower; never negative.
+// Where a dialog of the given size (twips) goes: the main window's left and top edges plus
+// half its inner area, less half the dialog, and 800 twips lower; never negative. The views
+// keep the dialog on the screen from there.
 int DialogLeft(const Program& p, int width);
 int DialogTop(const Program& p, int height);
 

@@ -37,6 +37,8 @@ struct Program {
     // The main window as the view last reported it, in twips (dialogs place themselves by it).
     struct MainWindowGeometry {
         int left = 0, top = 0, width = 9600, height = 6000;
+        // The inner area, where the catalogue windows live between the toolbar and the
+        // status bar.
         int innerWidth = 9600, innerHeight = 6000;
     } mainWindow;
     QString commandLine; // the file named at start, made absolute
