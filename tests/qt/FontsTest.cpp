@@ -20,6 +20,7 @@
 #include <QPushButton>
 
 #include "ModalHelpers.h"
+#include "WindowHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -83,29 +84,10 @@ TEST(FontChoiceDialog, HelpShowsItsContext) {
     EXPECT_EQ(fake.helpCalls[0].context, 3);
 }
 
-struct DisplayFontFixture : ::testing::Test {
-    test::TempDir dir;
-    QtPlatform platform{dir.file(QStringLiteral("config"))};
-    Program p{platform};
-    std::unique_ptr<MainWindow> window;
-
+struct DisplayFontFixture : test::MainWindowFixture {
     void SetUp() override {
         p.settings.setDefaults(QStringLiteral("/k/"), 9);
-        window = std::make_unique<MainWindow>(p);
-        p.setFrame(window.get());
-        platform.setParentWidget(window.get());
-        window->applySettings();
-        window->resize(800, 600);
-        window->show();
-        p.menu.topMenusEnabled = true;
-        UpdateMenuState(p);
-    }
-    void TearDown() override {
-        for (int f = -25; f <= 50; ++f)
-            if (f != 0)
-                p.forms[f].changed = false;
-        window.reset();
-        p.setFrame(nullptr);
+        showWindow(true, QSize(800, 600));
     }
     CatalogueView* view(int form) {
         return qobject_cast<CatalogueView*>(window->subWindow(form)->widget());

@@ -1,5 +1,6 @@
 #include "qt/LibraryInfoDialogView.h"
 
+#include "WindowHelpers.h"
 #include "catalogue/LibraryInfoDialog.h"
 #include "program/Dialogs.h"
 #include "program/Program.h"
@@ -20,21 +21,6 @@
 
 namespace kestrin {
 namespace {
-
-// Typing with key events that carry their text (QTest::keyClicks cannot type Japanese).
-void type(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-void key(QWidget* w, int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, k, mods);
-    QApplication::sendEvent(w, &press);
-}
 
 class LibraryInfoDialogViewTest : public ::testing::Test {
 protected:
@@ -90,7 +76,7 @@ TEST_F(LibraryInfoDialogViewTest, ShowsTheFormAndFollowsTheDialogConvention) {
 
     view.show();
     view.textBox(2)->setFocus();
-    key(view.textBox(2), Qt::Key_F1);
+    test::key(view.textBox(2), Qt::Key_F1);
     ASSERT_EQ(fake.helpCalls.size(), 1u);
     EXPECT_EQ(fake.helpCalls[0].command, HelpCommand::Context);
     EXPECT_EQ(fake.helpCalls[0].context, 103);
@@ -99,8 +85,8 @@ TEST_F(LibraryInfoDialogViewTest, ShowsTheFormAndFollowsTheDialogConvention) {
 // Placed over a main window near the screen's corner, the dialog still lies on the screen.
 TEST_F(LibraryInfoDialogViewTest, StaysOnTheScreenOverAMainWindowNearItsEdge) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    p.mainWindow = {(screen.right() - 100) * 15, (screen.bottom() - 80) * 15, 9600, 6000,
-                    9600, 6000};
+    p.mainWindow = {
+        (screen.right() - 100) * 15, (screen.bottom() - 80) * 15, 9600, 6000, 9600, 6000};
     LibraryInfoDialog d(p);
     d.load();
     LibraryInfoDialogView view(p, d);
@@ -138,10 +124,10 @@ TEST_F(LibraryInfoDialogViewTest, ChoosingANetAndTypingThenOkChangesTheFile) {
     view.show();
     view.netList()->setCurrentIndex(3); // ゆいNET
     view.textBox(0)->clear();
-    type(view.textBox(0), QStringLiteral(" yui/5 "));
+    test::type(view.textBox(0), QStringLiteral(" yui/5 "));
     view.textBox(1)->clear();
-    type(view.textBox(1), QStringLiteral("ゆいフォーラム"));
-    type(view.textBox(2), QStringLiteral("ﾗｲﾌﾞﾗﾘ"));
+    test::type(view.textBox(1), QStringLiteral("ゆいフォーラム"));
+    test::type(view.textBox(2), QStringLiteral("ﾗｲﾌﾞﾗﾘ"));
     view.okButton()->click();
 
     const FormSlot& s = p.forms[2];
@@ -161,9 +147,9 @@ TEST_F(LibraryInfoDialogViewTest, EscInATextBoxCancelsTheModalDialog) {
         ASSERT_NE(modal, nullptr);
         auto* view = qobject_cast<LibraryInfoDialogView*>(modal);
         ASSERT_NE(view, nullptr);
-        type(view->textBox(1), QStringLiteral("x"));
+        test::type(view->textBox(1), QStringLiteral("x"));
         view->netList()->setCurrentIndex(1);
-        key(view->textBox(1), Qt::Key_Escape);
+        test::key(view->textBox(1), Qt::Key_Escape);
     });
     frame.onNetSet = [&](LibraryInfoDialog& d) { runLibraryInfoDialogView(p, d, nullptr); };
     LibraryInfoCommand(p);
@@ -217,7 +203,7 @@ TEST(InsertModeLineEditTest, OverwriteModeReplacesTheCharacterRightOfTheCaret) {
             box.setSelection(c.selStart, c.selLength);
         else
             box.setCursorPosition(c.caret);
-        type(&box, QString::fromUtf16(c.typed));
+        test::type(&box, QString::fromUtf16(c.typed));
         EXPECT_EQ(box.text(), QString::fromUtf16(c.expected))
             << QString::fromUtf16(c.text).toStdString();
         EXPECT_EQ(box.cursorPosition(), c.expectedCaret)
@@ -227,23 +213,23 @@ TEST(InsertModeLineEditTest, OverwriteModeReplacesTheCharacterRightOfTheCaret) {
     // Backspace still deletes to the left in overwrite mode.
     box.setText(QStringLiteral("abc"));
     box.setCursorPosition(2);
-    key(&box, Qt::Key_Backspace);
+    test::key(&box, Qt::Key_Backspace);
     EXPECT_EQ(box.text(), QStringLiteral("ac"));
 
     // Insert without modifiers switches the mode; with Shift it does not.
-    key(&box, Qt::Key_Insert);
+    test::key(&box, Qt::Key_Insert);
     EXPECT_TRUE(p.status.insertMode);
-    key(&box, Qt::Key_Insert, Qt::ShiftModifier);
+    test::key(&box, Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_TRUE(p.status.insertMode);
     box.setText(QStringLiteral("abcd"));
     box.setCursorPosition(1);
-    type(&box, QStringLiteral("X"));
+    test::type(&box, QStringLiteral("X"));
     EXPECT_EQ(box.text(), QStringLiteral("aXbcd"));
-    key(&box, Qt::Key_Insert);
+    test::key(&box, Qt::Key_Insert);
     EXPECT_FALSE(p.status.insertMode);
 
     // Enter inserts nothing.
-    key(&box, Qt::Key_Return);
+    test::key(&box, Qt::Key_Return);
     EXPECT_EQ(box.text(), QStringLiteral("aXbcd"));
 }
 

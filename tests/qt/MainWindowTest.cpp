@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include "ModalHelpers.h"
+#include "WindowHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -51,27 +52,7 @@ void clickInNextBox(const QString& button, QString* text) {
     });
 }
 
-struct MainWindowFixture : ::testing::Test {
-    test::TempDir dir;
-    QtPlatform platform{dir.file(QStringLiteral("config"))};
-    Program p{platform};
-    std::unique_ptr<MainWindow> window;
-
-    void SetUp() override {
-        window = std::make_unique<MainWindow>(p);
-        p.setFrame(window.get());
-        platform.setParentWidget(window.get());
-        window->applySettings();
-        window->show();
-    }
-    void TearDown() override {
-        // Leave without questions: nothing is changed any more.
-        for (int f = -25; f <= 50; ++f)
-            if (f != 0)
-                p.forms[f].changed = false;
-        window.reset();
-        p.setFrame(nullptr);
-    }
+struct MainWindowFixture : test::MainWindowFixture {
     void startupDone() {
         p.menu.topMenusEnabled = true;
         UpdateMenuState(p);

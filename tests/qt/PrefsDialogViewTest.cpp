@@ -34,25 +34,12 @@
 #include <QToolButton>
 
 #include "ModalHelpers.h"
+#include "WindowHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace kestrin {
 namespace {
-
-void type(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-void key(QWidget* w, int k) {
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-}
 
 class PrefsDialogViewTest : public ::testing::Test {
 protected:
@@ -102,7 +89,7 @@ TEST_F(PrefsDialogViewTest, OtherSettingsEscDiscardsTheClicks) {
     OthersDialogView view(p, d);
     view.show();
     view.box(6)->click();
-    key(view.box(6), Qt::Key_Escape);
+    test::key(view.box(6), Qt::Key_Escape);
     EXPECT_EQ(view.result(), QDialog::Rejected);
     EXPECT_FALSE(p.settings.options.BackFile);
     EXPECT_EQ(fake.store.size(), 0u);
@@ -125,7 +112,7 @@ TEST_F(PrefsDialogViewTest, ToolbarListsFollowDoubleClicksEnterAndTheButtons) {
     // Enter in List1 hides the selected button; it is consumed, OK is not pressed.
     view.shownList()->setCurrentRow(2);
     view.shownList()->setFocus();
-    key(view.shownList(), Qt::Key_Return);
+    test::key(view.shownList(), Qt::Key_Return);
     EXPECT_TRUE(view.isVisible());
     EXPECT_EQ(view.shownList()->count(), 2);
     EXPECT_EQ(view.hiddenList()->item(view.hiddenList()->count() - 1)->text(),
@@ -163,12 +150,12 @@ TEST_F(PrefsDialogViewTest, NetAddNumberBoxesRefuseWhatTheyMustAndPagesTurn) {
     EXPECT_TRUE(view.textBox(0)->text().isEmpty());
     EXPECT_FALSE(view.textBox(2)->isEnabled());
 
-    type(view.textBox(0), QStringLiteral("MyNet"));
+    test::type(view.textBox(0), QStringLiteral("MyNet"));
     view.checkBox(0)->click();
     EXPECT_TRUE(view.textBox(2)->isEnabled());
     InsertModeLineEdit* start = view.textBox(2);
     start->clear();
-    type(start, QStringLiteral("1a2-34567"));
+    test::type(start, QStringLiteral("1a2-34567"));
     EXPECT_EQ(start->text(), QStringLiteral("1234"));
     InsertModeLineEdit* count = view.textBox(8);
     count->clear();
@@ -248,7 +235,7 @@ TEST_F(SoundViewTest, OlderStyleWalksIntoAFolderAndTheBoxSwitchesSounds) {
     view.eventList()->setCurrentRow(5);
     view.fileList()->setCurrentRow(int(entries.indexOf(QStringLiteral("[more]"))));
     view.fileList()->setFocus();
-    key(view.fileList(), Qt::Key_Return);
+    test::key(view.fileList(), Qt::Key_Return);
     EXPECT_TRUE(view.isVisible()) << "Enter in the file list is consumed";
     EXPECT_TRUE(view.folderLabel()->text().endsWith(QStringLiteral("/sounds/media/more")));
     view.fileList()->setCurrentRow(view.fileList()->row(
@@ -268,28 +255,8 @@ TEST_F(SoundViewTest, OlderStyleWalksIntoAFolderAndTheBoxSwitchesSounds) {
 
 // The main window runs the dialogs from its menu, rebuilds the toolbar after its dialog and
 // lets the library information dialog add nets.
-struct PrefsMainWindowTest : ::testing::Test {
-    test::TempDir dir;
-    QtPlatform platform{dir.file(QStringLiteral("config"))};
-    Program p{platform};
-    std::unique_ptr<MainWindow> window;
-
-    void SetUp() override {
-        window = std::make_unique<MainWindow>(p);
-        p.setFrame(window.get());
-        platform.setParentWidget(window.get());
-        window->applySettings();
-        window->show();
-        p.menu.topMenusEnabled = true;
-        UpdateMenuState(p);
-    }
-    void TearDown() override {
-        for (int f = -25; f <= 50; ++f)
-            if (f != 0)
-                p.forms[f].changed = false;
-        window.reset();
-        p.setFrame(nullptr);
-    }
+struct PrefsMainWindowTest : test::MainWindowFixture {
+    void SetUp() override { showWindow(true); }
 };
 
 TEST_F(PrefsMainWindowTest, ToolbarDialogOkChangesTheToolbarAtOnce) {
@@ -333,7 +300,7 @@ TEST_F(PrefsMainWindowTest, LibraryDialogAddsANetThatCanBeChosenAtOnce) {
             auto* nets = qobject_cast<NetAddDialogView*>(n);
             ASSERT_NE(nets, nullptr);
             nets->scrollBar()->setValue(6);
-            type(nets->textBox(0), QStringLiteral("MyNet"));
+            test::type(nets->textBox(0), QStringLiteral("MyNet"));
             nets->okButton()->click();
         });
         info->addNetButton()->click();

@@ -26,6 +26,7 @@
 #include <QTest>
 
 #include "ModalHelpers.h"
+#include "WindowHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -150,30 +151,12 @@ TEST_F(PrintFixture, UnwritableFileIsReportedAndAnOldFileStays) {
 
 // The main window's print command over the program's printer set to a PDF file: the print
 // dialog, frmPrint, the copies.
-struct PrintWindowFixture : ::testing::Test {
-    test::TempDir dir;
-    QtPlatform platform{dir.file(QStringLiteral("config"))};
-    Program p{platform};
-    std::unique_ptr<MainWindow> window;
-
+struct PrintWindowFixture : test::MainWindowFixture {
     void SetUp() override {
         p.settings.setDefaults(QStringLiteral("/k/"), 9);
-        window = std::make_unique<MainWindow>(p);
-        p.setFrame(window.get());
-        platform.setParentWidget(window.get());
-        window->applySettings();
-        window->show();
-        p.menu.topMenusEnabled = true;
-        UpdateMenuState(p);
+        showWindow(true);
         OpenFiles(p, QStringLiteral(KESTRIN_SOURCE_DIR "/data/samples/nifty_fgal3.dat"));
         ASSERT_EQ(p.CurrentForm, 1);
-    }
-    void TearDown() override {
-        for (int f = -25; f <= 50; ++f)
-            if (f != 0)
-                p.forms[f].changed = false;
-        window.reset();
-        p.setFrame(nullptr);
     }
 };
 

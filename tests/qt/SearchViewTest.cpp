@@ -1,6 +1,7 @@
 #include "qt/SearchDialogView.h"
 #include "qt/SearchProgressView.h"
 
+#include "WindowHelpers.h"
 #include "program/Program.h"
 #include "qt/InsertModeLineEdit.h"
 #include "search/Search.h"
@@ -21,18 +22,6 @@
 
 namespace kestrin {
 namespace {
-
-void type(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-    }
-}
-
-void key(QWidget* w, int k) {
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-}
 
 class SearchViewTest : public ::testing::Test {
 protected:
@@ -70,7 +59,7 @@ TEST_F(SearchViewTest, DialogShowsTheFramesOfItsKindAndKeepsARefusedInput) {
     EXPECT_EQ(view.option(1)->text(), QStringLiteral("以下(&D)"));
     EXPECT_TRUE(view.option(0)->isChecked());
 
-    type(view.text2(), QStringLiteral("0"));
+    test::type(view.text2(), QStringLiteral("0"));
     view.okButton()->click();
     EXPECT_EQ(platform.messageTexts(),
               QStringList{QStringLiteral("データが不正です。正整数を入力してください。")});
@@ -78,7 +67,7 @@ TEST_F(SearchViewTest, DialogShowsTheFramesOfItsKindAndKeepsARefusedInput) {
     EXPECT_EQ(view.text2()->text(), QStringLiteral("0"));
 
     // Esc from an option button cancels.
-    key(view.option(1), Qt::Key_Escape);
+    test::key(view.option(1), Qt::Key_Escape);
     EXPECT_FALSE(view.isVisible());
     EXPECT_EQ(r.SearchMode, SizeField);
 }
@@ -90,7 +79,7 @@ TEST_F(SearchViewTest, DialogOkLeavesTheModeOfTheChosenOption) {
     d.load();
     SearchDialogView view(p, d);
     view.show();
-    type(view.text3(), QStringLiteral("96/03/31"));
+    test::type(view.text3(), QStringLiteral("96/03/31"));
     view.option(1)->click();
     view.okButton()->click();
     EXPECT_FALSE(view.isVisible());
