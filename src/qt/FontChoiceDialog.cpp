@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QHBoxLayout>
@@ -17,8 +18,34 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace kestrin {
+
+namespace {
+
+// The style of a face that draws the weight and slant asked for, the plainest first. The font
+// dialog keeps a style by its name and otherwise takes the face's first style, which for
+// faces whose upright style has a name of its own ("Book") is a slanted one.
+QString matchingStyle(const QString& family, bool bold, bool italic) {
+    QString best;
+    int bestScore = 0;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        if (QFontDatabase::italic(family, style) != italic ||
+            QFontDatabase::bold(family, style) != bold)
+            continue;
+        const int wanted = bold ? QFont::Bold : QFont::Normal;
+        const int score =
+            std::abs(QFontDatabase::weight(family, style) - wanted) * 100 + int(style.size());
+        if (best.isEmpty() || score < bestScore) {
+            best = style;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+} // namespace
 
 FontChoiceDialog::FontChoiceDialog(Platform& platform, const FontDialogRequest& request,
                                    QWidget* parent)
@@ -32,9 +59,6 @@ FontChoiceDialog::FontChoiceDialog(Platform& platform, const FontDialogRequest& 
     font_ = new QFontDialog(this);
     font_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     font_->setWindowFlags(Qt::Widget);
-    QFont shown = stored;
-    shown.setFamilies({resolvedFamily_});
-    font_->setCurrentFont(shown);
     layout->addWidget(font_);
 
     auto* colourRow = new QHBoxLayout;
@@ -53,13 +77,30 @@ FontChoiceDialog::FontChoiceDialog(Platform& platform, const FontDialogRequest& 
     colourRow->addWidget(bold_);
     colourRow->addWidget(italic_);
     colourRow->addStretch(1);
-    // A bold or italic style chosen in the list ticks its box.
+    // A face, stored or picked in the list, opens on the style the boxes ask for; a bold or
+    // italic style then chosen in the list ticks its box.
     connect(font_, &QFontDialog::currentFontChanged, this, [this](const QFont& f) {
+        if (f.family() != shownFamily_) {
+            shownFamily_ = f.family();
+            const QString style =
+                matchingStyle(shownFamily_, bold_->isChecked(), italic_->isChecked());
+            if (!style.isEmpty() && style != QFontDatabase::styleString(f)) {
+                QFont g = QFontDatabase::font(shownFamily_, style, int(f.pointSizeF() + 0.5));
+                g.setPointSizeF(f.pointSizeF());
+                g.setStrikeOut(f.strikeOut());
+                g.setUnderline(f.underline());
+                font_->setCurrentFont(g);
+            }
+            return;
+        }
         if (f.bold())
             bold_->setChecked(true);
         if (f.italic())
             italic_->setChecked(true);
     });
+    QFont shown = stored;
+    shown.setFamilies({resolvedFamily_});
+    font_->setCurrentFont(shown);
     layout->addLayout(colourRow);
     connect(colourButton_, &QPushButton::clicked, this, &FontChoiceDialog::chooseColour);
     setColour(colourOf(request.font.color, palette().color(QPalette::WindowText)));

@@ -43,6 +43,7 @@ private:
     Platform& platform_;
     FontDialogRequest request_;
     QString resolvedFamily_; // what the stored name resolves to here
+    QString shownFamily_;    // the face the dialog shows, to tell a new face from a new style
     QFontDialog* font_;
     QPushButton* colourButton_;
     QCheckBox* bold_;

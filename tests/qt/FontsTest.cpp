@@ -13,9 +13,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QLabel>
+#include <QListView>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
@@ -73,6 +75,36 @@ TEST(FontChoiceDialog, ChoiceGivesFaceWholeSizeStylesAndColour) {
     EXPECT_FALSE(s.strikethru);
     EXPECT_TRUE(s.underline);
     EXPECT_EQ(s.color, 0x563412);
+}
+
+// A face whose upright style is not called "Normal" (DejaVu's "Book") opens on the style the
+// boxes ask for, whether it is the stored face or one picked in the list.
+TEST(FontChoiceDialog, AFaceOpensOnTheStyleOfTheBoxesNotOnItsFirstStyle) {
+    const QString face = QStringLiteral("DejaVu Sans Mono");
+    if (!QFontDatabase::families().contains(face))
+        GTEST_SKIP() << "needs a face with a slanted style besides its upright one";
+    test::FakePlatform fake;
+    {
+        FontChoiceDialog d(fake, requestFor({face, 10}));
+        EXPECT_FALSE(d.fontDialog()->currentFont().italic());
+        EXPECT_FALSE(d.italicBox()->isChecked());
+    }
+    for (bool bold : {false, true}) {
+        FontChoiceDialog d(fake, requestFor({QStringLiteral("IPAGothic"), 10, bold}));
+        auto* families = d.fontDialog()->findChildren<QListView*>().value(0);
+        ASSERT_NE(families, nullptr);
+        const QModelIndexList hit = families->model()->match(
+            families->model()->index(0, 0), Qt::DisplayRole, face, 1, Qt::MatchExactly);
+        ASSERT_EQ(hit.size(), 1);
+        families->setCurrentIndex(hit.front());
+        ASSERT_EQ(d.fontDialog()->currentFont().family(), face);
+        const FontSetting s = d.chosen();
+        EXPECT_EQ(s.name, face);
+        EXPECT_FALSE(s.italic) << "picking a face ticks no italic box";
+        EXPECT_EQ(s.bold, bold);
+        EXPECT_FALSE(d.fontDialog()->currentFont().italic());
+        EXPECT_EQ(d.fontDialog()->currentFont().bold(), bold);
+    }
 }
 
 TEST(FontChoiceDialog, HelpShowsItsContext) {
