@@ -668,7 +668,16 @@ void MainWindow::runSearchProgress(SearchRun& run) {
 }
 
 void MainWindow::setMainWindowVisible(bool visible) {
+    // While the main window is hidden (a search runs), the progress window and its message
+    // boxes are the only windows shown: closing one of them does not end the program.
+    if (!visible && isVisible()) {
+        quitOnLastClosed_ = QGuiApplication::quitOnLastWindowClosed();
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    }
+    const bool wasHidden = !isVisible();
     setVisible(visible);
+    if (visible && wasHidden)
+        QGuiApplication::setQuitOnLastWindowClosed(quitOnLastClosed_);
 }
 
 void MainWindow::runOthersDialog(OthersDialog& dialog) {

@@ -123,6 +123,7 @@ private:
     bool closedMaximised_ = false; // the window just closed was the maximised active one
     bool tracking_ = false;        // geometry changes reach the settings once they are applied
     bool shutDown_ = false;
+    bool quitOnLastClosed_ = true; // the application's setting while the window is hidden
 };
 
 } // namespace kestrin

@@ -8,6 +8,8 @@
 #include "qt/QtPlatform.h"
 #include "qt/StatusBarWidget.h"
 #include "qt/ToolbarWidget.h"
+#include "search/Search.h"
+#include "search/SearchRequest.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -450,6 +452,57 @@ TEST_F(MainWindowFixture, AnAmpersandInARecentPathShowsEverywhere) {
     for (const QLabel* l : window->toolbar()->findChildren<QLabel*>())
         tips << l->text();
     EXPECT_TRUE(tips.contains(QStringLiteral("1 ") + path)) << tips.join(u'|').toStdString();
+}
+
+// Sees whether the application was told to quit on its own, and keeps it running.
+struct QuitWatcher : QObject {
+    bool quitPosted = false;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == qApp && e->type() == QEvent::Quit) {
+            quitPosted = true;
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(MainWindowFixture, AnsweringTheSearchRunsQuestionsLeavesTheProgramRunning) {
+    startupDone();
+    OpenFiles(p, sample("people_music.dat")); // no ID column: the run says so and asks
+    QuitWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    QStringList texts;
+    bool mainHidden = true;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        texts << box->text();
+        mainHidden = mainHidden && !window->isVisible();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == u"OK" || b->text() == u"はい(&Y)") {
+                b->click();
+                return;
+            }
+    });
+    answer.start();
+    QTimer::singleShot(0, [&] {
+        SearchRequest r;
+        r.SearchMode = 12;
+        r.SearchCriteria[0] = QStringLiteral("GBB");
+        RunSearch(p, r);
+        QCoreApplication::exit(0);
+    });
+    QApplication::exec();
+    qApp->removeEventFilter(&watcher);
+    EXPECT_TRUE(mainHidden);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("開いているデータにはこの検索項目がありません。"),
+                                  QStringLiteral("検索を中止してもいいですか？")}));
+    // Closing a box while the main window is hidden is not closing the program's last window.
+    EXPECT_FALSE(watcher.quitPosted);
+    EXPECT_TRUE(window->isVisible());
 }
 
 } // namespace
