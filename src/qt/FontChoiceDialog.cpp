@@ -59,6 +59,12 @@ FontChoiceDialog::FontChoiceDialog(Platform& platform, const FontDialogRequest& 
     font_ = new QFontDialog(this);
     font_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     font_->setWindowFlags(Qt::Widget);
+    // The embedded dialog answers Esc (and Enter) by closing itself; the whole dialog closes
+    // instead, with its font part kept.
+    connect(font_, &QDialog::finished, this, [this](int result) {
+        font_->setVisible(true);
+        done(result);
+    });
     layout->addWidget(font_);
 
     auto* colourRow = new QHBoxLayout;

@@ -16,7 +16,9 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -104,6 +106,33 @@ TEST(FontChoiceDialog, AFaceOpensOnTheStyleOfTheBoxesNotOnItsFirstStyle) {
         EXPECT_EQ(s.bold, bold);
         EXPECT_FALSE(d.fontDialog()->currentFont().italic());
         EXPECT_EQ(d.fontDialog()->currentFont().bold(), bold);
+    }
+}
+
+// Esc in the face list, the style list or the size box cancels the dialog as a whole, instead
+// of leaving it open with its font part gone.
+TEST(FontChoiceDialog, EscInTheFontPartCancelsTheWholeDialog) {
+    test::FakePlatform fake;
+    const auto children = [](FontChoiceDialog& d) {
+        QList<QWidget*> w;
+        for (QListView* v : d.fontDialog()->findChildren<QListView*>())
+            w << v;
+        for (QLineEdit* e : d.fontDialog()->findChildren<QLineEdit*>())
+            w << e;
+        return w;
+    };
+    FontChoiceDialog probe(fake, requestFor({QStringLiteral("System"), 8}));
+    const qsizetype count = children(probe).size();
+    ASSERT_GT(count, 0);
+    for (qsizetype i = 0; i < count; ++i) {
+        FontChoiceDialog d(fake, requestFor({QStringLiteral("System"), 8}));
+        d.show();
+        QWidget* target = children(d).value(i);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &esc);
+        EXPECT_FALSE(d.isVisible()) << i;
+        EXPECT_EQ(d.result(), QDialog::Rejected) << i;
+        EXPECT_TRUE(d.fontDialog()->isVisibleTo(&d)) << i;
     }
 }
 
