@@ -14,7 +14,11 @@ namespace kestrin::cli {
 // left as cancelled and the file is not opened.
 class BatchFrame : public Frame {
 public:
-    void runLibraryInfoDialog(LibraryInfoDialog&) override { libraryInfoWanted = true; }
+    void runLibraryInfoDialog(LibraryInfoDialog& dialog) override {
+        libraryInfoWanted = true;
+        if (onLibraryInfoDialog)
+            onLibraryInfoDialog(dialog);
+    }
     // The search dialog is filled in and confirmed by the command that opened it; the search
     // run, left alone, goes to its end at once.
     void runSearchDialog(SearchDialog& dialog) override {
@@ -33,6 +37,8 @@ public:
     }
 
     std::function<void(SearchDialog&)> onSearchDialog;
+    // Told of each file left unopened for want of a net.
+    std::function<void(LibraryInfoDialog&)> onLibraryInfoDialog;
     bool libraryInfoWanted = false;
     QString outputFolder;
 };

@@ -1,6 +1,7 @@
 #include "cli/BatchSession.h"
 
 #include "catalogue/CatalogueWindow.h"
+#include "catalogue/LibraryInfoDialog.h"
 #include "cli/BatchVerb.h"
 #include "frame/MenuEnabling.h"
 #include "platform/Files.h"
@@ -10,8 +11,20 @@
 
 namespace kestrin::cli {
 
-BatchSession::BatchSession(std::FILE* out) : platform(out), p(platform, &frame), out_(out) {
+BatchSession::BatchSession(std::FILE* out, const char* command)
+    : platform(out), p(platform, &frame), out_(out) {
     platform.loadSettings(p);
+    // Nobody can choose the net of a data file that names none: the file is skipped, and
+    // said so, as "show" says it.
+    frame.onLibraryInfoDialog = [this, command](LibraryInfoDialog& d) {
+        const QByteArray b = toOutputUtf8(QStringLiteral("kestrin-cli ") +
+                                          QString::fromUtf8(command) + QStringLiteral(": ") +
+                                          p.forms[d.form()].path +
+                                          QStringLiteral(": skipped: it names no known net (a "
+                                                         "NetName= line)\n"));
+        std::fflush(out_);
+        std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+    };
     platform.onQuestion = [this](const MessageBox& box) { return answerQuestion(box); };
     platform.onInput = [this](const QString&, const QString&) { return answerInput(); };
     platform.onSave = [this](const FileDialogRequest& r) { return answerSave(r); };

@@ -22,7 +22,8 @@ public:
     // loop that only a person could end.
     static constexpr int kRepeatLimit = 100;
 
-    explicit BatchSession(std::FILE* out = stdout);
+    // command names the kestrin-cli command in what is said on standard error.
+    explicit BatchSession(std::FILE* out = stdout, const char* command = "batch");
     BatchSession(const BatchSession&) = delete;
     BatchSession& operator=(const BatchSession&) = delete;
 

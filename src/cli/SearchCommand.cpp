@@ -111,7 +111,7 @@ int runSearch(const QStringList& args) {
     if (files.isEmpty())
         return usage(QStringLiteral("no data file given"));
 
-    BatchSession session(stdout);
+    BatchSession session(stdout, "search");
     session.guardRepeats = false; // a pattern may match many files that each ask
     Program& p = session.p;
 

@@ -220,4 +220,24 @@ TEST_F(SearchCommand, RefusedInputAndNoHits) {
     EXPECT_EQ(r.out, QString());
 }
 
+TEST_F(SearchCommand, AFileThatNamesNoNetIsSaidToBeSkipped) {
+    const QString nonet = dir.writeLines(
+        QStringLiteral("nonet.dat"),
+        {QStringLiteral("   3  GBB01234 96/11/28  869017  290 B KNIGHT.LZH   騎士")});
+    const CliRun r = search({QStringLiteral("--id"), QStringLiteral("GBB01234"), nonet,
+                             kSamples + QStringLiteral("nifty_fgal3.dat")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("NIFTY-Serve [検索結果]\n"))) << r.out.toStdString();
+    EXPECT_EQ(r.err, QStringLiteral("kestrin-cli search: ") + nonet +
+                         QStringLiteral(": skipped: it names no known net (a NetName= line)\n"));
+
+    const CliRun b = kestrin::test::runCli({QStringLiteral("batch"), QStringLiteral("-")},
+                                           dir.path(), dir.file(QStringLiteral("home")),
+                                           QByteArray("open nonet.dat\nshow\n"));
+    EXPECT_EQ(b.status, 0);
+    EXPECT_EQ(b.out, QString());
+    EXPECT_EQ(b.err, QStringLiteral("kestrin-cli batch: ") + nonet +
+                         QStringLiteral(": skipped: it names no known net (a NetName= line)\n"));
+}
+
 } // namespace
