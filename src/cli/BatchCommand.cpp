@@ -21,7 +21,8 @@ const char kBatchUsage[] =
     "input-box prompt is printed on stdout, one line per line of its text. A line that cannot\n"
     "be carried out as written prints \"line N: <reason>\" on stderr and stops with exit 2, as\n"
     "does a line that was answered more than 100 questions from the repeating last answer.\n"
-    "WINDOW is the path of an open data file or result:K, the K-th open result window.\n"
+    "WINDOW is the path of an open data file (a new file never saved: the name it was\n"
+    "given), or result:K, the K-th open result window.\n"
     "A command whose menu item is disabled at that moment does nothing.\n"
     "\n"
     "Commands:\n";

@@ -17,11 +17,11 @@ BatchSession::BatchSession(std::FILE* out, const char* command)
     // Nobody can choose the net of a data file that names none: the file is skipped, and
     // said so, as "show" says it.
     frame.onLibraryInfoDialog = [this, command](LibraryInfoDialog& d) {
-        const QByteArray b = toOutputUtf8(QStringLiteral("kestrin-cli ") +
-                                          QString::fromUtf8(command) + QStringLiteral(": ") +
-                                          p.forms[d.form()].path +
-                                          QStringLiteral(": skipped: it names no known net (a "
-                                                         "NetName= line)\n"));
+        const QByteArray b =
+            toOutputUtf8(QStringLiteral("kestrin-cli ") + QString::fromUtf8(command) +
+                         QStringLiteral(": ") + p.forms[d.form()].path +
+                         QStringLiteral(": skipped: it names no known net (a "
+                                        "NetName= line)\n"));
         std::fflush(out_);
         std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
     };
@@ -145,6 +145,14 @@ int BatchSession::window(const QString& word) const {
         const FormSlot& s = p.forms[f];
         if (s.inUse() && !s.path.isEmpty() && !s.path.startsWith(u'*') &&
             files::samePath(s.path, path))
+            return f;
+    }
+    // A new file that was never saved goes by the name it was given (its path, behind the
+    // "*" that marks it as not saved yet).
+    for (int f = 1; f <= FormTable::kMaxData; ++f) {
+        const FormSlot& s = p.forms[f];
+        if (s.inUse() && s.path.startsWith(u'*') &&
+            QStringView(s.path).mid(1).compare(word, Qt::CaseInsensitive) == 0)
             return f;
     }
     throw BatchError{u'"' + word + QStringLiteral("\" is not open")};

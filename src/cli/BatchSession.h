@@ -48,7 +48,8 @@ public:
     static QString absolutePath(const QString& path);
 
     // The form number a WINDOW word names: "result:K" for the K-th open result window in
-    // slot order, else the path of an open data file. Throws BatchError when none is open.
+    // slot order, else the path of an open data file, or the name a new file that was never
+    // saved was given. Throws BatchError when none is open.
     int window(const QString& word) const;
     // Every open window in slot order: data slots 1 to 50, then result slots -25 to -1.
     std::vector<int> openWindows() const;

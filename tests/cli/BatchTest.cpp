@@ -112,6 +112,19 @@ TEST_F(Batch, SaveWritesANewFileUnderItsSuggestedNameAndAFreeNumber) {
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("FGAL.04")))); // its import was declined
 }
 
+TEST_F(Batch, SaveNamesANewFileByItsSuggestedName) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRIN_FIXTURES "/import/logs/nifty.log"),
+                            dir.file(QStringLiteral("nifty.log"))));
+    const CliRun r = run(QStringLiteral("answer yes\n"
+                                        "import nifty.log\n"
+                                        "save FGAL.04\n"
+                                        "show FGAL.04\n"));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\nNIFTY-Serve [FGAL.04]\n"))) << r.out.toStdString();
+    EXPECT_TRUE(dir.read(QStringLiteral("FGAL.04")).startsWith("NetName=NIFTY-Serve\r\n"));
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("FGAL.03")))); // only the one named
+}
+
 TEST_F(Batch, AScriptThatCannotBeReadIsRefused) {
     const CliRun r = kestrin::test::runCli({QStringLiteral("batch"), dir.file("none.txt")},
                                            dir.path(), dir.file(QStringLiteral("home")));
