@@ -49,8 +49,10 @@ DirDialogView::DirDialogView(Program& p, DirDialog& dialog, QWidget* parent)
     drives_->addItems(d_.drives);
 
     // The model reads folders in the background: the open folder is shown once its parents
-    // have been read.
+    // have been read, unless the user has highlighted another folder meanwhile.
     connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& folder) {
+        if (userMoved_)
+            return;
         if (d_.path == folder || d_.path.startsWith(folder.endsWith(u'/') ? folder : folder + u'/'))
             selectPath();
     });

@@ -14,10 +14,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -127,6 +129,33 @@ TEST_F(MarksViewsTest, DirViewShowsThePathAndEnterOnItAccepts) {
     other.cancelButton()->click();
     EXPECT_TRUE(cancelled.closed);
     EXPECT_TRUE(cancelled.result.isEmpty());
+}
+
+TEST_F(MarksViewsTest, DirViewKeepsTheFolderTheUserMovedToWhileTheTreeIsStillRead) {
+    QDir().mkpath(dir.file(QStringLiteral("a/b")));
+    QDir().mkpath(dir.file(QStringLiteral("a/c")));
+    p.browseFolder = dir.file(QStringLiteral("a"));
+    DirDialog d(p);
+    d.load();
+    DirDialogView view(p, d);
+    view.show();
+    auto* model = qobject_cast<QFileSystemModel*>(view.folderList()->model());
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return view.folderList()->currentIndex() == model->index(d.path); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(model->index(d.path)) == 2; }));
+
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(view.folderList(), &down);
+    ASSERT_EQ(view.highlighted(), dir.file(QStringLiteral("a/b")));
+    // The model goes on reading folders after the user has moved.
+    Q_EMIT model->directoryLoaded(dir.file(QStringLiteral("a")));
+    EXPECT_EQ(view.highlighted(), dir.file(QStringLiteral("a/b")));
+
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view.folderList(), &enter);
+    EXPECT_FALSE(d.closed);
+    EXPECT_EQ(d.path, dir.file(QStringLiteral("a/b")));
 }
 
 } // namespace
