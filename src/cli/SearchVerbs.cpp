@@ -25,7 +25,10 @@ SearchInput parseSearch(const QStringList& args) {
     QStringList rest = args.mid(1);
     if (field == u"name" || field == u"id" || field == u"file") {
         in.kind = field == u"name" ? DataNameField : field == u"id" ? IdField : FileNameField;
-        if (in.kind == DataNameField && rest.size() > 1 && rest.back() == u"all") {
+        if (rest.size() > 1 && rest.back() == u"all") {
+            // ID and file-name searches have no "all strings" option.
+            if (in.kind != DataNameField)
+                bad(QStringLiteral("all goes with a name search only"));
             in.second = true;
             rest.removeLast();
         }

@@ -178,6 +178,7 @@ TEST_F(Batch, BadSearchLines) {
     const char* lines[] = {"search",
                            "search name",
                            "search name a b c d e f",
+                           "search id GBB01234 all", // "all" is the data-name search's alone
                            "search date 96/01/01",
                            "search size big 5",
                            "search colour red"};
@@ -240,7 +241,8 @@ TEST_F(SearchCommand, AFileThatNamesNoNetIsSaidToBeSkipped) {
     const CliRun r = search({QStringLiteral("--id"), QStringLiteral("GBB01234"), nonet,
                              kSamples + QStringLiteral("nifty_fgal3.dat")});
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.out.startsWith(QStringLiteral("NIFTY-Serve [検索結果]\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("NIFTY-Serve [検索結果]\n")))
+        << r.out.toStdString();
     EXPECT_EQ(r.err, QStringLiteral("kestrin-cli search: ") + nonet +
                          QStringLiteral(": skipped: it names no known net (a NetName= line)\n"));
 
