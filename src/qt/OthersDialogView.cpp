@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kestrin {
 namespace {
@@ -42,11 +43,15 @@ OthersDialogView::OthersDialogView(Program& p, OthersDialog& dialog, QWidget* pa
         const double needPixels = boxes_[i]->sizeHint().width() + 8;
         width = std::max(width, int(needPixels * kTwipsPerPixel / scale()) + 2 * kBoxLeft);
     }
-    const int frameHeight = kFirstBoxTop + OthersDialog::kBoxes * kBoxHeight + 120;
+    // The boxes start below the frame's title and line, which may take more room at this
+    // font than the design gave them.
+    const int firstBoxTop = std::max(
+        kFirstBoxTop, int(std::ceil(frame_->contentsMargins().top() * kTwipsPerPixel / scale())));
+    const int frameHeight = firstBoxTop + OthersDialog::kBoxes * kBoxHeight + 120;
     const int okTop = kFrameTop + frameHeight + 60;
     place(frame_, kFrameLeft, kFrameTop, width, frameHeight);
     for (int i = 0; i < OthersDialog::kBoxes; ++i)
-        place(boxes_[i], kBoxLeft, kFirstBoxTop + i * kBoxHeight, width - 2 * kBoxLeft, kBoxHeight);
+        place(boxes_[i], kBoxLeft, firstBoxTop + i * kBoxHeight, width - 2 * kBoxLeft, kBoxHeight);
     const int right = kFrameLeft + width;
     place(cancel_, right - kButtonWidth, okTop, kButtonWidth, kButtonHeight);
     place(ok_, right - 2 * kButtonWidth - 120, okTop, kButtonWidth, kButtonHeight);

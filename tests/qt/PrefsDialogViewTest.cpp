@@ -70,6 +70,8 @@ TEST_F(PrefsDialogViewTest, OtherSettingsShowsElevenWholeBoxesAndOkAfterAClick) 
         if (i > 0) // stacked, to the rounding of twips to pixels
             EXPECT_NEAR(view.box(i)->y(), view.box(i - 1)->y() + view.box(i - 1)->height(), 1);
     }
+    // The first box stands below the frame's line, not on it.
+    EXPECT_GE(view.box(0)->y(), view.findChild<QGroupBox*>()->contentsRect().top());
     EXPECT_TRUE(view.box(8)->isChecked());
     EXPECT_LE(view.okButton()->geometry().bottom(), view.height());
     EXPECT_FALSE(view.okButton()->isEnabled());
