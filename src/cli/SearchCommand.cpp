@@ -6,6 +6,7 @@
 #include "program/NetTable.h"
 #include "search/SearchDialog.h"
 
+#include <array>
 #include <cstdio>
 
 namespace kestrin::cli {
@@ -136,13 +137,18 @@ int runSearch(const QStringList& args) {
         std::fputs("kestrin-cli search: no data file opened\n", stderr);
         return 1;
     }
+    // A saved result among the files is no hit of this search: only the windows the run
+    // opens are printed.
+    std::array<bool, FormTable::kMaxResults> before{};
+    for (int r = -FormTable::kMaxResults; r <= -1; ++r)
+        before[size_t(r + FormTable::kMaxResults)] = p.forms[r].inUse();
     // The run asks only when it must stop: it stops, and shows what it found.
     session.setReplies({BatchSession::Reply::Yes});
     in.run(p);
 
     bool first = true;
     for (int r = -FormTable::kMaxResults; r <= -1; ++r) {
-        if (!p.forms[r].inUse())
+        if (!p.forms[r].inUse() || before[size_t(r + FormTable::kMaxResults)])
             continue;
         if (!first)
             session.platform.print(QString());

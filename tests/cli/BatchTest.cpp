@@ -255,4 +255,22 @@ TEST_F(SearchCommand, AFileThatNamesNoNetIsSaidToBeSkipped) {
                          QStringLiteral(": skipped: it names no known net (a NetName= line)\n"));
 }
 
+TEST_F(SearchCommand, ASavedResultAmongTheFilesIsNoHitOfThisSearch) {
+    dir.writeLines(QStringLiteral("old.dat"),
+                   {QStringLiteral("[VA200 Search DAT]"), QStringLiteral("NetName=NIFTY-Serve"),
+                    QStringLiteral("FGAL/3            18  GBB01234 96/11/28  869017  290 B "
+                                   "KNIGHT.LZH   騎士")});
+    const QString files = dir.file(QStringLiteral("old.dat"));
+    CliRun r = search({QStringLiteral("--name"), QStringLiteral("no such text at all"),
+                       kSamples + QStringLiteral("nifty_fgal3.dat"), files});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, QString());
+
+    r = search({QStringLiteral("--name"), QStringLiteral("騎士"),
+                kSamples + QStringLiteral("nifty_fgal3.dat"), files});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.count(QStringLiteral("[検索結果]")), 1) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("検索条件:  騎士\n"))) << r.out.toStdString();
+}
+
 } // namespace
