@@ -10,6 +10,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrin {
@@ -184,6 +185,7 @@ void MacroDialog::onOk() {
     }
 
     QString pending;
+    QStringList made; // the lists written so far
     for (int i = 0; i < kNets; ++i) {
         const size_t k = size_t(i);
         if (!checked[k])
@@ -192,8 +194,13 @@ void MacroDialog::onOk() {
         QString error;
         if (fileNames[k].isEmpty())
             error = QStringLiteral("ファイル名がありません。");
+        else if (std::any_of(made.cbegin(), made.cend(),
+                             [&](const QString& w) { return files::samePath(w, path); }))
+            error = QStringLiteral("ファイルは既に開かれています。"); // an earlier net's list
         else
             error = files::writeAtomically(path, DownloadListBytes(p_, i + 1));
+        if (error.isEmpty())
+            made << path;
         if (!error.isEmpty() && pending.isEmpty())
             pending = u'「' + path + QStringLiteral("」\n") + error;
     }

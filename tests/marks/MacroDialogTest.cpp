@@ -177,6 +177,24 @@ TEST_F(MacroDialogTest, AFailedWriteIsShownAndKeepsMacroDir) {
     EXPECT_EQ(p.settings.MacroDir, QStringLiteral("/before"));
 }
 
+TEST_F(MacroDialogTest, TwoNetsGivenOneFileNameKeepTheFirstListAndReportTheSecond) {
+    addFile(1, 1, QStringLiteral("FGAL/3"), {{QStringLiteral("1"), M::NewMark}});
+    addFile(2, 5, QStringLiteral("CG"), {{QStringLiteral("･1205"), M::NewMark}});
+    p.settings.MacroDir = QStringLiteral("/before");
+    MacroDialog d(p);
+    d.load(day);
+    d.onFileName(4, QStringLiteral("NI960331.DAT"));
+    d.onDir(out());
+    d.onOk();
+    EXPECT_FALSE(d.closed);
+    EXPECT_EQ(list(QStringLiteral("NI960331.DAT")),
+              QStringLiteral("[AUTOMATE.MAC NIFTY-Serve]\r\nFGAL/3 1\r\n"));
+    EXPECT_TRUE(
+        fake.messageTexts().back().startsWith(u'「' + out() + QStringLiteral("/NI960331.DAT」\n")));
+    EXPECT_TRUE(fake.sounds.isEmpty());
+    EXPECT_EQ(p.settings.MacroDir, QStringLiteral("/before"));
+}
+
 TEST_F(MacroDialogTest, BrowseTakesTheChosenFolder) {
     addFile(1, 1, QStringLiteral("A"), {{QStringLiteral("1"), M::NewMark}});
     MacroDialog d(p);

@@ -141,8 +141,8 @@ TEST_F(MarksViewsTest, DirViewKeepsTheFolderTheUserMovedToWhileTheTreeIsStillRea
     view.show();
     auto* model = qobject_cast<QFileSystemModel*>(view.folderList()->model());
     ASSERT_NE(model, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return view.folderList()->currentIndex() == model->index(d.path); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return view.folderList()->currentIndex() == model->index(d.path); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(model->index(d.path)) == 2; }));
 
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
