@@ -12,7 +12,10 @@ void installFontSubstitutions() {
 QFont fontOf(const FontSetting& setting) {
     static const bool substituted = (installFontSubstitutions(), true);
     (void)substituted;
-    QFont f(setting.name);
+    // A face from another machine falls back to the fixed-width Japanese face, not to the
+    // toolkit's proportional default, so that the columns of a catalogue still line up.
+    QFont f;
+    f.setFamilies({setting.name, QStringLiteral("IPAGothic")});
     if (setting.size > 0)
         f.setPointSizeF(setting.size);
     f.setBold(setting.bold);

@@ -14,7 +14,7 @@ namespace kestrin {
 void installFontSubstitutions();
 
 // The toolkit's font for a stored font setting (size in points). A face this machine does not
-// have resolves to its substitute; the setting keeps its name.
+// have resolves to its substitute, else to IPAGothic; the setting keeps its name.
 QFont fontOf(const FontSetting& setting);
 
 // A colour number &H00BBGGRR& (red in the low byte) as the toolkit's colour; a negative number

@@ -3,6 +3,7 @@
 // others are opened after it.
 #include "app/Startup.h"
 #include "program/Program.h"
+#include "qt/FontSupport.h"
 #include "qt/MainWindow.h"
 #include "qt/QtPlatform.h"
 #include "qt/SplashWindow.h"
@@ -29,9 +30,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrin"));
     kestrin::QtPlatform::installToolkitTranslations();
     // The stored face names are the Windows ones; the IPA fonts stand in for them.
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
+    kestrin::installFontSubstitutions();
 
     kestrin::QtPlatform platform;
     kestrin::Program program(platform);

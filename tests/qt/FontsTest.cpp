@@ -4,6 +4,7 @@
 #include "frame/MenuEnabling.h"
 #include "program/Program.h"
 #include "qt/CatalogueView.h"
+#include "qt/FontSupport.h"
 #include "qt/MainWindow.h"
 #include "qt/QtPlatform.h"
 #include "qt/StatusBarWidget.h"
@@ -16,6 +17,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,8 +49,7 @@ TEST(FontChoiceDialog, StoredNamesThisMachineLacksAreKeptUnlessAnotherFaceIsChos
         const FontSetting font{QString::fromUtf8(stored), 12, true, false, true, false, 0xFF0000};
         FontChoiceDialog d(fake, requestFor(font));
         // The dialog shows the face the name stands for here.
-        EXPECT_EQ(d.fontDialog()->currentFont().family(),
-                  QFontInfo(QFont(QString::fromUtf8(stored))).family())
+        EXPECT_EQ(d.fontDialog()->currentFont().family(), QFontInfo(fontOf(font)).family())
             << stored;
         EXPECT_EQ(d.colour(), QColor(0, 0, 255));
         EXPECT_EQ(d.chosen(), font) << stored;
@@ -57,6 +58,23 @@ TEST(FontChoiceDialog, StoredNamesThisMachineLacksAreKeptUnlessAnotherFaceIsChos
         FontChoiceDialog d(fake, requestFor({QStringLiteral("ＭＳ ゴシック"), 9}));
         EXPECT_EQ(d.fontDialog()->currentFont().family(), QStringLiteral("IPAGothic"));
     }
+}
+
+TEST(FontSupport, AFaceThisMachineLacksFallsBackToTheFixedWidthJapaneseFace) {
+    if (!QFontDatabase::hasFamily(QStringLiteral("IPAGothic")))
+        GTEST_SKIP() << "needs IPAGothic";
+    for (const char* stored : {"ＭＳ ゴシック", "System", "NoSuchFaceAnywhere"}) {
+        const QFont f = fontOf({QString::fromUtf8(stored), 12});
+        EXPECT_EQ(QFontInfo(f).family(), QStringLiteral("IPAGothic")) << stored;
+        // The columns line up: a full-width character is exactly two half-width ones.
+        const QFontMetricsF m(f);
+        EXPECT_DOUBLE_EQ(m.horizontalAdvance(QStringLiteral("ア")),
+                         2 * m.horizontalAdvance(QStringLiteral("i")))
+            << stored;
+    }
+    // A face this machine has is taken as it is.
+    const QString present = QFontDatabase::families().value(0);
+    EXPECT_EQ(QFontInfo(fontOf({present, 12})).family(), QFontInfo(QFont(present)).family());
 }
 
 TEST(FontChoiceDialog, ChoiceGivesFaceWholeSizeStylesAndColour) {
