@@ -201,6 +201,17 @@ QString writeInPlace(const QByteArray& target, const QByteArray& bytes) {
     const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return errorText(errno);
+    // The room is taken before the first byte is overwritten, so that a full disk leaves the
+    // old file whole instead of the new one's head.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size < off_t(bytes.size())) {
+        const int reserve = ::posix_fallocate(fd, 0, off_t(bytes.size()));
+        if (reserve != 0 && reserve != EOPNOTSUPP && reserve != EINVAL) {
+            (void)::ftruncate(fd, st.st_size);
+            ::close(fd);
+            return errorText(reserve);
+        }
+    }
     int error = 0;
     if (!writeAll(fd, bytes) || ::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0)
         error = errno;

@@ -168,6 +168,38 @@ TEST(WriteAtomically, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
     ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
 
+// Written in place on a full disk, the file would keep the new text's head and lose the rest
+// of both: it is either written whole or left as it was.
+TEST(WriteAtomically, WritingInPlaceOnAFullDiskLeavesTheFileAsItWas) {
+    test::TempDir dir;
+    test::ChildSetup setup;
+    setup.tmpfsKiB = 64;
+    setup.tmpfsAt = dir.file(QStringLiteral("disk"));
+    setup.asOrdinaryUser = true;
+    test::handToOrdinaryUser(setup.tmpfsAt);
+    KESTRIN_RUN_IN_CHILD(setup, [&] {
+        test::ChildChecks c;
+        const QString folder = setup.tmpfsAt + QStringLiteral("/ro");
+        QDir().mkpath(folder);
+        const QByteArray old(3000, 'o');
+        const QString target = folder + QStringLiteral("/cat.dat");
+        QFile f(target);
+        c.expect(f.open(QIODevice::WriteOnly) && f.write(old) == old.size(), "made the file");
+        f.close();
+        QFile fill(setup.tmpfsAt + QStringLiteral("/fill"));
+        fill.open(QIODevice::WriteOnly);
+        while (fill.write(QByteArray(1024, 'f')) == 1024 && fill.flush()) {
+        }
+        fill.close();
+        ::chmod(QFile::encodeName(folder).constData(), 0555);
+        c.expectEq(files::writeAtomically(target, QByteArray(9000, 'n')), systemText(ENOSPC),
+                   QStringLiteral("the full disk is reported"));
+        c.expect(dir.read(target) == old, QStringLiteral("the file is as it was"));
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        return c.result();
+    });
+}
+
 // The names in one order, as one text, so that a failure shows them.
 std::string sorted(QStringList l) {
     std::sort(l.begin(), l.end());
