@@ -66,12 +66,12 @@ QString BaseName(const QString& name) {
 }
 
 QString FreeNumberedName(const QString& folder, const QString& name) {
-    if (!QFileInfo::exists(folder + name))
+    if (!files::nameTaken(folder + name))
         return name;
     const QString stem = BaseName(name);
     for (int n = 1;; ++n) {
         const QString candidate = stem + QString::number(n);
-        if (!QFileInfo::exists(folder + candidate))
+        if (!files::nameTaken(folder + candidate))
             return candidate;
     }
 }

@@ -330,7 +330,7 @@ int ConvertPackFiles(Program& p, const QStringList& paths) {
             BeginGauge(p);
             const PackResult r = ConvertPack(
                 *bytes, files::fileNamePart(path),
-                [&out](const QString& name) { return QFileInfo::exists(out + name); },
+                [&out](const QString& name) { return files::nameTaken(out + name); },
                 [&p](int percent) { UpdateGauge(p, percent); });
             EndGauge(p);
             QString pending = r.failure;

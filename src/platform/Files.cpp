@@ -280,6 +280,11 @@ QString writeAtomically(const QString& path, const QByteArray& bytes) {
     return writeReplacing(path, bytes, nullptr);
 }
 
+bool nameTaken(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
 QString createExclusively(const QString& path, bool* taken) {
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);

@@ -46,6 +46,9 @@ inline constexpr char kTemporarySuffix[] = ".kestrin-save";
 // write in place fails); returns the system's error text, empty when the write succeeded.
 QString writeAtomically(const QString& path, const QByteArray& bytes);
 
+// True when the name exists as anything: a file, a folder, a symbolic link (dangling or not).
+bool nameTaken(const QString& path);
+
 // Creates a new, empty file, exclusively: a name that exists as anything (a folder, a symbolic
 // link, dangling or not) is taken and never followed. Returns the error text, empty when the
 // file was created; *taken tells a taken name from other failures.

@@ -53,6 +53,31 @@ TEST_F(MarkConvert, ConvertYuiTakesKeysForNamesWithoutANumber) {
     EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("out/LIST.1"))));
 }
 
+// A name in the output folder that is a symbolic link, even one pointing nowhere, is the
+// user's: the conversion names its file as it does beside any taken name and leaves the link
+// as it was.
+TEST_F(MarkConvert, ConversionsPassOverADanglingLinkWithTheirName) {
+    const QString nowhere = dir.file(QStringLiteral("nowhere"));
+    for (const char* name : {"out/NIFTY.01", "out/Y12.TXT"})
+        ASSERT_TRUE(QFile::link(nowhere, dir.file(QString::fromLatin1(name))));
+    EXPECT_EQ(cli({QStringLiteral("convert-pack"), QStringLiteral("--out"), QStringLiteral("out"),
+                   kSamples + QStringLiteral("convert/NIFTY.TXT")})
+                  .status,
+              0);
+    EXPECT_EQ(cli({QStringLiteral("convert-yui"), QStringLiteral("--out"), QStringLiteral("out"),
+                   kSamples + QStringLiteral("convert/Y12.TXT")})
+                  .status,
+              0);
+    for (const char* name : {"out/NIFTY.01", "out/Y12.TXT"})
+        EXPECT_TRUE(QFileInfo(dir.file(QString::fromLatin1(name))).isSymLink()) << name;
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+    QStringList made = QDir(dir.file(QStringLiteral("out"))).entryList(QDir::Files);
+    made.sort();
+    EXPECT_EQ(made, (QStringList{QStringLiteral("1.01"), QStringLiteral("NIFTY.02"),
+                                 QStringLiteral("NIFTY.03"), QStringLiteral("Y12.1")}))
+        << made.join(u' ').toStdString();
+}
+
 TEST_F(MarkConvert, ConvertPackMakesOneFilePerLibrary) {
     const CliRun r = cli({QStringLiteral("convert-pack"), QStringLiteral("--out"),
                           QStringLiteral("out"), kSamples + QStringLiteral("convert/NIFTY.TXT"),
