@@ -101,13 +101,13 @@ QString BatchSession::absolutePath(const QString& path) {
 
 QString BatchSession::freeTarget(const QString& folder, const QString& name) {
     const QString dir = folder.endsWith(u'/') ? folder : folder + u'/';
-    if (!QFileInfo::exists(dir + name))
+    if (!files::nameTaken(dir + name))
         return dir + name;
     const qsizetype dot = name.indexOf(u'.');
     const QString stem = dot >= 0 ? name.left(dot + 1) : name + u'.';
     for (int n = 1;; ++n) {
         const QString candidate = dir + stem + QString::number(n);
-        if (!QFileInfo::exists(candidate))
+        if (!files::nameTaken(candidate))
             return candidate;
     }
 }

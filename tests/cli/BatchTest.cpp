@@ -2,6 +2,7 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,21 @@ TEST_F(Batch, SaveWritesANewFileUnderItsSuggestedNameAndAFreeNumber) {
     EXPECT_TRUE(r.out.contains(QStringLiteral("\nNIFTY-Serve [FGAL.1]\n"))) << r.out.toStdString();
     EXPECT_EQ(dir.read(QStringLiteral("FGAL.03")), QByteArray("taken\r\n"));
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("FGAL.04")))); // its import was declined
+}
+
+// A symbolic link with the suggested name, even one pointing nowhere, takes the name too.
+TEST_F(Batch, SaveTakesADanglingLinkForATakenName) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRIN_FIXTURES "/import/logs/nifty.log"),
+                            dir.file(QStringLiteral("nifty.log"))));
+    ASSERT_TRUE(
+        QFile::link(dir.file(QStringLiteral("nowhere")), dir.file(QStringLiteral("FGAL.03"))));
+    const CliRun r = run(QStringLiteral("answer yes no\n"
+                                        "import nifty.log\n"
+                                        "save-all\n"));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("FGAL.03"))).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("nowhere"))));
+    EXPECT_TRUE(dir.read(QStringLiteral("FGAL.1")).startsWith("NetName=NIFTY-Serve\r\n"));
 }
 
 TEST_F(Batch, SaveNamesANewFileByItsSuggestedName) {
