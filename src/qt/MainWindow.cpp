@@ -24,6 +24,7 @@
 #include "print/PrintCommands.h"
 #include "program/Program.h"
 #include "qt/AboutDialog.h"
+#include "qt/ScreenPlacement.h"
 #include "qt/CatalogueView.h"
 #include "qt/DirDialogView.h"
 #include "qt/MacroDialogView.h"
@@ -402,7 +403,9 @@ void MainWindow::applySettings() {
     const Settings& s = p_.settings;
     tracking_ = false;
     move(s.MainLeft / kTwips, s.MainTop / kTwips);
-    resize(s.MainWidth / kTwips, s.MainHeight / kTwips);
+    // The stored place may come from a larger screen or a hand-edited file.
+    resize(boundedToScreen(this, QSize(s.MainWidth / kTwips, s.MainHeight / kTwips)));
+    placeOnScreen(this, QPoint(s.MainLeft / kTwips, s.MainTop / kTwips));
     toolbar_->setVisible(s.toolbarVisible);
     status_->setVisible(s.statusBarVisible);
     toolbar_->layOut();

@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -132,6 +134,27 @@ TEST_F(MainWindowFixture, MenuBarCarriesEveryCaptionAndShortcut) {
     }
     for (const char* toggle : {"mnuSetToolC", "mnuSetStatasC", "mnuSetWavC"})
         EXPECT_TRUE(window->action(toggle)->isChecked()) << toggle;
+}
+
+// A stored place from a larger screen, or a hand-edited one, still puts the window where
+// the user can reach it.
+TEST_F(MainWindowFixture, AStoredPlaceOffTheScreenIsBroughtBackOntoIt) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct {
+        int left, top, width, height;
+    } cases[] = {{999999, -99999, 9600, 6000},
+                 {(screen.right() - 50) * 15, (screen.bottom() - 20) * 15, 9600, 6000},
+                 {0, 0, (screen.width() + 400) * 15, (screen.height() + 300) * 15}};
+    for (const auto& c : cases) {
+        p.settings.MainLeft = c.left;
+        p.settings.MainTop = c.top;
+        p.settings.MainWidth = c.width;
+        p.settings.MainHeight = c.height;
+        window->applySettings();
+        EXPECT_TRUE(screen.contains(QRect(window->pos(), window->size())))
+            << c.left << "," << c.top << " -> " << window->pos().x() << "," << window->pos().y()
+            << " " << window->width() << "x" << window->height();
+    }
 }
 
 TEST_F(MainWindowFixture, MenusStayOffUntilStartupIsDone) {
