@@ -1,7 +1,7 @@
 #include "catalogue/CatalogueWindow.h"
 
-#include "program/Program.h"
 #include "frame/StatusBar.h"
+#include "program/Program.h"
 
 #include <algorithm>
 

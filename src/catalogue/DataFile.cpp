@@ -1,8 +1,8 @@
 #include "catalogue/DataFile.h"
 
+#include "platform/Files.h"
 #include "program/FormTable.h"
 #include "program/NetTable.h"
-#include "platform/Files.h"
 #include "text/Cp932.h"
 #include "text/Text.h"
 

@@ -1,9 +1,9 @@
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
 
-#include "program/Program.h"
 #include "catalogue/Opening.h"
 #include "platform/Files.h"
+#include "program/Program.h"
 
 #include <QFileInfo>
 

@@ -1,10 +1,10 @@
 #include "import/LogSource.h"
 
-#include "program/Program.h"
+#include "frame/StatusBar.h"
 #include "import/ImportContext.h"
 #include "import/LogReaders.h"
 #include "platform/Files.h"
-#include "frame/StatusBar.h"
+#include "program/Program.h"
 #include "text/Text.h"
 
 namespace kestrin {

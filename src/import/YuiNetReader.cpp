@@ -1,9 +1,9 @@
-#include "program/Program.h"
 #include "import/ImportText.h"
 #include "import/LogReaders.h"
 #include "import/LogSource.h"
 #include "import/Merge.h"
 #include "platform/Files.h"
+#include "program/Program.h"
 
 #include <QLocale>
 

@@ -55,7 +55,8 @@ bool nameTaken(const QString& path);
 QString createExclusively(const QString& path, bool* taken = nullptr);
 
 // Copies a file over an existing one (safely). A new copy gets the mode, owner and group of
-// the file it copies, so that a backup of a private file is as private. Returns an error text, empty on success.
+// the file it copies, so that a backup of a private file is as private. Returns an error text,
+// empty on success.
 QString copy(const QString& from, const QString& to);
 
 // Ordinary files (not folders, not hidden files) of a folder whose names match the wildcard

@@ -1,8 +1,8 @@
 #include "prefs/SettingsIO.h"
 
-#include "program/Program.h"
-#include "platform/SettingsStore.h"
 #include "frame/Sounds.h"
+#include "platform/SettingsStore.h"
+#include "program/Program.h"
 #include "text/Text.h"
 
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "qt/AboutDialog.h"
 
+#include "platform/Platform.h"
 #include "program/Dialogs.h"
 #include "program/Program.h"
 #include "qt/ScreenPlacement.h"
-#include "platform/Platform.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -137,8 +137,8 @@ void showAboutBox(Program& p, QWidget* parent) {
     layout->addWidget(buttons);
     box.setFixedSize(box.sizeHint());
     // Like every dialog of the program: over the middle of the main window, 800 twips lower.
-    placeOnScreen(&box, QPoint(DialogLeft(p, box.width() * 15) / 15,
-                               DialogTop(p, box.height() * 15) / 15));
+    placeOnScreen(
+        &box, QPoint(DialogLeft(p, box.width() * 15) / 15, DialogTop(p, box.height() * 15) / 15));
     building.reset();
     box.exec();
 }

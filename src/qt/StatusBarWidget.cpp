@@ -1,8 +1,8 @@
 #include "qt/StatusBarWidget.h"
 
-#include "program/Program.h"
 #include "frame/StatusBar.h"
 #include "frame/Toolbar.h"
+#include "program/Program.h"
 
 #include <QKeyEvent>
 #include <QLabel>

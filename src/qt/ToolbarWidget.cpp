@@ -1,9 +1,9 @@
 #include "qt/ToolbarWidget.h"
 
 #include "frame/MenuEnabling.h"
-#include "program/Program.h"
-#include "platform/Files.h"
 #include "frame/StatusBar.h"
+#include "platform/Files.h"
+#include "program/Program.h"
 
 #include <QKeyEvent>
 #include <QLabel>

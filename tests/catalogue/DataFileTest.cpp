@@ -1,8 +1,8 @@
 #include "catalogue/DataFile.h"
 
+#include "catalogue/Saving.h"
 #include "program/FormTable.h"
 #include "program/NetTable.h"
-#include "catalogue/Saving.h"
 #include "text/Cp932.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "catalogue/Opening.h"
 
-#include "program/Program.h"
-#include "catalogue/Saving.h"
 #include "catalogue/LibraryInfoDialog.h"
+#include "catalogue/Saving.h"
 #include "platform/FileSelection.h"
+#include "program/Program.h"
 #include "support/FakePlatform.h"
 #include "support/TempDir.h"
 

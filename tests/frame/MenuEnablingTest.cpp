@@ -1,8 +1,8 @@
 #include "frame/MenuEnabling.h"
 
-#include "program/Program.h"
 #include "frame/StatusBar.h"
 #include "frame/Toolbar.h"
+#include "program/Program.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "frame/Toolbar.h"
 
 #include "frame/MenuEnabling.h"
-#include "program/Program.h"
 #include "frame/RecentFiles.h"
+#include "program/Program.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "program/Program.h"
 #include "import/ImportContext.h"
+#include "program/Program.h"
 #include "support/FakePlatform.h"
 #include "support/TempDir.h"
 #include "text/Cp932.h"

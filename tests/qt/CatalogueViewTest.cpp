@@ -1,7 +1,7 @@
 #include "qt/CatalogueView.h"
 
-#include "program/Program.h"
 #include "catalogue/CatalogueWindow.h"
+#include "program/Program.h"
 #include "support/FakePlatform.h"
 
 #include <QImage>

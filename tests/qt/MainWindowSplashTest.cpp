@@ -3,8 +3,8 @@
 #include "program/Program.h"
 #include "support/FakePlatform.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 

@@ -1,8 +1,8 @@
 #include "qt/StatusBarWidget.h"
 #include "qt/ToolbarWidget.h"
 
-#include "program/Program.h"
 #include "frame/StatusBar.h"
+#include "program/Program.h"
 #include "support/FakePlatform.h"
 
 #include <QApplication>

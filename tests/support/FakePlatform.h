@@ -9,8 +9,8 @@
 #include <QStringList>
 
 #include <deque>
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 // Failed comparisons of texts show the text itself.

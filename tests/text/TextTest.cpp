@@ -1,5 +1,5 @@
-#include "text/Cp932.h"
 #include "text/Text.h"
+#include "text/Cp932.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,11 @@ TEST(Cp932, DecodesAndEncodesJapanese) {
 
 TEST(Cp932, InvalidBytesRoundTripByteForByte) {
     const QByteArray cases[] = {
-        QByteArray("\x81", 1),            // lone lead byte at the end
-        QByteArray("\x81\x20x", 3),       // lead byte with a bad trail
+        QByteArray("\x81", 1),      // lone lead byte at the end
+        QByteArray("\x81\x20x", 3), // lead byte with a bad trail
         QByteArray("\x80\xA0\xFD\xFE\xFF", 5),
-        QByteArray("\x85\x40", 2),        // unmapped double-byte code
-        QByteArray("a\0b", 3),            // NUL is an ordinary character
+        QByteArray("\x85\x40", 2), // unmapped double-byte code
+        QByteArray("a\0b", 3),     // NUL is an ordinary character
     };
     for (const QByteArray& c : cases) {
         QString d = cp932::decode(c);
@@ -56,11 +56,10 @@ TEST(NumericValue, ReadsTheNumberAtTheStart) {
         const char16_t* text;
         double value;
     } cases[] = {
-        {u"", 0},        {u"abc", 0},        {u"12", 12},         {u"  12abc", 12},
-        {u"1 2 3", 123}, {u"-5", -5},        {u"- 5", -5},        {u"+7", 7},
-        {u"3.25x", 3.25}, {u".5", 0.5},      {u"1e3", 1000},      {u"1E+2", 100},
-        {u"2e", 2},      {u"\t4\n2", 42},    {u"--5", 0},         {u"１２", 0},
-        {u"1,234", 1},   {u"7.", 7},
+        {u"", 0},       {u"abc", 0},    {u"12", 12}, {u"  12abc", 12}, {u"1 2 3", 123},
+        {u"-5", -5},    {u"- 5", -5},   {u"+7", 7},  {u"3.25x", 3.25}, {u".5", 0.5},
+        {u"1e3", 1000}, {u"1E+2", 100}, {u"2e", 2},  {u"\t4\n2", 42},  {u"--5", 0},
+        {u"１２", 0},   {u"1,234", 1},  {u"7.", 7},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(NumericValue(QString::fromUtf16(c.text)), c.value)
