@@ -2,13 +2,11 @@
 // crash or a hang, keep every counter of the form table in step, keep the merge's entry
 // numbers in step with the entries, and count what it changed consistently with the entry
 // counts. IMPORT_NET selects the reader (1, 2, 4 or 5).
-#include "program/Program.h"
 #include "import/ImportContext.h"
 #include "import/LogReaders.h"
 #include "import/LogSource.h"
 #include "import/Merge.h"
-#include "platform/MemorySettingsStore.h"
-#include "platform/Platform.h"
+#include "program/Program.h"
 #include "text/Cp932.h"
 
 #include <cstdint>
@@ -20,38 +18,13 @@
 #endif
 
 #include "FuzzCheck.h"
+#include "YesPlatform.h"
 
 using namespace kestrin;
 
 namespace {
 
 #define check(ok) FUZZ_CHECK("import", ok)
-
-// Says yes to every question and takes every proposed command, so that new files get made.
-class YesPlatform : public Platform {
-public:
-    Answer messageBox(const MessageBox& box) override {
-        return box.buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
-    }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString& d) override {
-        return d;
-    }
-    FileDialogResult openFileDialog(const FileDialogRequest&) override { return {}; }
-    FileDialogResult saveFileDialog(const FileDialogRequest&) override { return {}; }
-    SettingsStore& settings() override { return store; }
-    void setClipboardText(const QString&) override {}
-    void playSound(const QString&) override {}
-    void playSoundSync(const QString&) override {}
-    QString showHelp(HelpCommand, int, const QString&) override { return {}; }
-    void beginWait() override {}
-    void endWait() override {}
-    InstanceLock acquireSingleInstance() override { return {}; }
-    int screenWidthTwips() override { return 0; }
-    int screenHeightTwips() override { return 0; }
-    std::unique_ptr<Timer> createTimer(int, bool, std::function<void()>) override { return {}; }
-    bool modalOpen() override { return false; }
-    MemorySettingsStore store;
-};
 
 // A few open files of the net, with marks, that typical keys of the fuzzed logs can reach.
 void openForms(Program& p) {
@@ -72,7 +45,7 @@ void openForms(Program& p) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    YesPlatform platform;
+    YesPlatform platform(true); // every proposed command is taken, so new files get made
     Program p(platform);
     p.settings.soundOn = false;
     openForms(p);

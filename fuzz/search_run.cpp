@@ -2,52 +2,19 @@
 // seen every entry exactly once, every hit stands behind its library's 16-character command
 // and links back to the entry it came from, and no result window holds more than 10000.
 #include "catalogue/DataFile.h"
-#include "platform/MemorySettingsStore.h"
 #include "program/Program.h"
 #include "search/Search.h"
 #include "search/SearchRun.h"
 #include "text/Cp932.h"
 
 #include "FuzzCheck.h"
+#include "YesPlatform.h"
 
 #include <cstdint>
 
 using namespace kestrin;
 
 #define check(ok) FUZZ_CHECK("search_run", ok)
-
-namespace {
-
-// Every question is answered Yes: a run that cannot go on stops at once.
-class YesPlatform : public Platform {
-public:
-    Answer messageBox(const MessageBox& box) override {
-        return box.buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
-    }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    FileDialogResult openFileDialog(const FileDialogRequest&) override { return {}; }
-    FileDialogResult saveFileDialog(const FileDialogRequest&) override { return {}; }
-    SettingsStore& settings() override { return store; }
-    void setClipboardText(const QString&) override {}
-    void playSound(const QString&) override {}
-    void playSoundSync(const QString&) override {}
-    QString showHelp(HelpCommand, int, const QString&) override { return {}; }
-    void beginWait() override {}
-    void endWait() override {}
-    InstanceLock acquireSingleInstance() override { return {}; }
-    int screenWidthTwips() override { return 1920 * 15; }
-    int screenHeightTwips() override { return 1080 * 15; }
-    std::unique_ptr<Timer> createTimer(int, bool, std::function<void()>) override {
-        return nullptr;
-    }
-    bool modalOpen() override { return false; }
-
-    MemorySettingsStore store;
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
@@ -65,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray files = nul < 0 ? rest : rest.mid(nul + 1);
     const qsizetype second = files.indexOf('\0');
 
-    YesPlatform platform;
+    YesPlatform platform; // a run that cannot go on stops at once
     Program p(platform);
     p.settings.soundOn = false;
     const QByteArray parts[2] = {files.left(second < 0 ? files.size() : second),
