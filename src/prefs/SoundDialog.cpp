@@ -353,16 +353,22 @@ void SoundDialog::onHelp() {
 // ---- both --------------------------------------------------------------------------------
 
 void SoundDialog::onOk() {
-    WaitCursor wait(p_.platform);
-    if (style == Style::Classic && p_.settings.soundOn != enableChecked) {
-        p_.settings.soundOn = enableChecked;
-        p_.frame().menuStateChanged(); // the check mark of "サウンド(&W)" follows
+    QString error;
+    {
+        WaitCursor wait(p_.platform);
+        const auto before = p_.settings.soundFiles;
+        const bool soundWasOn = p_.settings.soundOn;
+        if (style == Style::Classic && p_.settings.soundOn != enableChecked) {
+            p_.settings.soundOn = enableChecked;
+            p_.frame().menuStateChanged(); // the check mark of "サウンド(&W)" follows
+        }
+        for (int e = 0; e < kEvents; ++e)
+            p_.settings.soundFiles[size_t(e)] =
+                joinSoundFile(folder[size_t(e)], name[size_t(e)], soundFolder_);
+        error = WriteSoundSettings(p_, before, soundWasOn);
     }
-    for (int e = 0; e < kEvents; ++e)
-        p_.settings.soundFiles[size_t(e)] =
-            joinSoundFile(folder[size_t(e)], name[size_t(e)], soundFolder_);
-    WriteSoundSettings(p_);
     closed = accepted = true;
+    p_.showPendingError(error);
 }
 
 void SoundDialog::onCancel() {
