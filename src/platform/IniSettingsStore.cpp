@@ -75,6 +75,20 @@ void makePrivate(const QString& path) {
     ::close(fd);
 }
 
+// The lines of a settings file that are no setting, told once: the first few by number.
+QString strayLinesNotice(const QString& path, const std::vector<int>& lines) {
+    constexpr size_t kNamed = 5;
+    QStringList numbers;
+    for (size_t i = 0; i < lines.size() && i < kNamed; ++i)
+        numbers << QString::number(lines[i]);
+    QString which = numbers.join(QStringLiteral("、")) + QStringLiteral("行目");
+    if (lines.size() > kNamed)
+        which += QStringLiteral("など%1行").arg(lines.size());
+    return QStringLiteral("設定ファイル「%1」の%2は設定の形（名前=値）になっていないので読み飛ばしました。\n"
+                          "ほかの設定はそのまま使います。読み飛ばした行もファイルに残します。")
+        .arg(path, which);
+}
+
 } // namespace
 
 IniSettingsStore::IniSettingsStore(QString configDir, Writes writes)
@@ -133,8 +147,12 @@ IniSettingsStore::File& IniSettingsStore::file(const QString& application) {
     f.path = fileName(application);
     QByteArray bytes;
     switch (readDisk(f, f.doc, bytes)) {
-    case Disk::Missing:
     case Disk::Read:
+        if (!f.doc.strayLines().empty())
+            notices_ << strayLinesNotice(f.path, f.doc.strayLines());
+        makePrivate(f.path);
+        break;
+    case Disk::Missing:
         makePrivate(f.path);
         break;
     case Disk::Unreadable:
