@@ -64,7 +64,7 @@ private:
     std::vector<int> strayLines_;
     bool bom_ = false;
     bool finalNewline_ = true;
-    bool crlf_ = false; // most lines end in CR LF: so do the lines added
+    bool crlf_ = false;                     // most lines end in CR LF: so do the lines added
     std::map<Address, size_t> keys_;        // the line of each key (its last, when repeated)
     std::map<QString, size_t> sectionEnds_; // after the last key or header of each section
 };

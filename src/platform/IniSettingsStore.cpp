@@ -84,8 +84,9 @@ QString strayLinesNotice(const QString& path, const std::vector<int>& lines) {
     QString which = numbers.join(QStringLiteral("、")) + QStringLiteral("行目");
     if (lines.size() > kNamed)
         which += QStringLiteral("など%1行").arg(lines.size());
-    return QStringLiteral("設定ファイル「%1」の%2は設定の形（名前=値）になっていないので読み飛ばしました。\n"
-                          "ほかの設定はそのまま使います。読み飛ばした行もファイルに残します。")
+    return QStringLiteral(
+               "設定ファイル「%1」の%2は設定の形（名前=値）になっていないので読み飛ばしました。\n"
+               "ほかの設定はそのまま使います。読み飛ばした行もファイルに残します。")
         .arg(path, which);
 }
 

@@ -63,8 +63,8 @@ TEST_F(IniStrayLines, OnlyAFileThatIsNotTextIsBroken) {
     const Case cases[] = {
         {"[Settei]\nno equals sign\nSoundVis=0\n", false},
         {"[Settei]\nSoundVis=0\n[unclosed\n", false},
-        {QByteArray("[Settei]\nSoundVis=0\x01\n"), true},      // a control character
-        {QByteArray("[Settei]\nSoundVis=\xff\xfe\n"), true},    // not UTF-8
+        {QByteArray("[Settei]\nSoundVis=0\x01\n"), true},     // a control character
+        {QByteArray("[Settei]\nSoundVis=\xff\xfe\n"), true},  // not UTF-8
         {QByteArray("[Settei]\nSoundVis=0\n\0\n", 22), true}, // a NUL byte
     };
     for (const Case& c : cases) {
@@ -89,7 +89,8 @@ TEST_F(IniStrayLines, ManyStrayLinesAreCountedNotAllNamed) {
     IniSettingsStore store(config());
     store.read(kApp, "Settei", "SoundVis");
     const QString notice = store.takeLoadNotice();
-    EXPECT_TRUE(notice.contains(QStringLiteral("2、3、4、5、6行目など40行"))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("2、3、4、5、6行目など40行")))
+        << notice.toStdString();
 }
 
 TEST_F(IniStrayLines, LinesAddedToACrLfFileEndInCrLf) {

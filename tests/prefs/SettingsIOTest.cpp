@@ -480,7 +480,7 @@ TEST_F(SettingsIOTest, NetWriterWritesTheNetsThatChangedAsAWhole) {
     p.nets[7].columnCaption = QStringLiteral("  cap ");
     p.nets[7].fields[2] = {12, 8};
     p.nets[2].columnCaption = QStringLiteral("PC-VAN columns"); // a built-in net, edited
-    p.nets[3] = NetDefinition{};                               // a built-in net, freed
+    p.nets[3] = NetDefinition{};                                // a built-in net, freed
     EXPECT_EQ(WriteNetDefinitions(p, before), QString());
     EXPECT_FALSE(has("UseNet", "NetName1")) << "an unchanged net is left as it is stored";
     EXPECT_EQ(got("UseNet", "IDStart7"), QStringLiteral("12"));
