@@ -251,6 +251,7 @@ void LoadDataFile(Program& p, const QString& path) {
         ++p.forms.OpenResultCount;
         LinkResultEntries(p, form);
         slot.caption = p.nets.name(slot.net) + QStringLiteral(" [検索結果]");
+        slot.columnCaption = p.nets[slot.net].columnCaption;
     } else {
         ++p.forms.OpenDataCount;
         NormaliseOrder(p.forms, form);
