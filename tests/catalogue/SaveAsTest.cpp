@@ -26,9 +26,9 @@ protected:
     Program p{platform, &frame};
 
     int openChanged(const QString& name) {
-        const QString path = dir.writeLines(
-            name, {QStringLiteral("NetName=NIFTY-Serve"), QStringLiteral("Command=FGAL/3"),
-                   QStringLiteral("   1  a")});
+        const QString path =
+            dir.writeLines(name, {QStringLiteral("NetName=NIFTY-Serve"),
+                                  QStringLiteral("Command=FGAL/3"), QStringLiteral("   1  a")});
         OpenFiles(p, path);
         p.forms.changeMark(p.CurrentForm, 1, MarkState::NewMark);
         return p.CurrentForm;
