@@ -391,12 +391,14 @@ QStringList matchingFiles(const QString& folder, const QString& pattern) {
 }
 
 bool nameOrder(const QString& a, const QString& b) {
-    if (const int folded = a.compare(b, Qt::CaseInsensitive); folded != 0)
-        return folded < 0;
-    // Names that differ only in case: by code point (UTF-16 order puts U+E000..U+FFFF after
-    // the characters beyond U+FFFF).
-    const QList<uint> ua = a.toUcs4(), ub = b.toUcs4();
-    return std::lexicographical_compare(ua.cbegin(), ua.cend(), ub.cbegin(), ub.cend());
+    const auto byCodePoint = [](const QString& x, const QString& y) {
+        const QList<uint> ux = x.toUcs4(), uy = y.toUcs4();
+        return std::lexicographical_compare(ux.cbegin(), ux.cend(), uy.cbegin(), uy.cend());
+    };
+    const QString fa = a.toCaseFolded(), fb = b.toCaseFolded();
+    if (fa != fb)
+        return byCodePoint(fa, fb);
+    return byCodePoint(a, b);
 }
 
 bool samePath(const QString& a, const QString& b) {
