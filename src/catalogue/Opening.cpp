@@ -191,6 +191,9 @@ void LoadDataFile(Program& p, const QString& path) {
         break;
     }
 
+    if (!RecoverUnfinishedSave(p, path))
+        return;
+
     // The file is read once; a file that cannot be read takes no slot.
     QString readError;
     std::optional<QByteArray> bytes = files::readAll(path, &readError);

@@ -61,10 +61,24 @@ int runShow(const QStringList& args) {
     Program p(platform, &frame);
     platform.loadSettings(p);
 
-    int status = 0;
-    bool first = true;
+    // A FILE whose name holds "*" is a pattern, as in the open command: its files in name
+    // order.
+    QStringList paths;
     for (const QString& arg : args) {
         const QString path = QFileInfo(arg).absoluteFilePath();
+        const QString folder = files::folderPart(path);
+        const QStringList matches = files::fileNamePart(path).contains(u'*')
+                                        ? files::matchingFiles(folder, files::fileNamePart(path))
+                                        : QStringList();
+        if (matches.isEmpty())
+            paths << path;
+        for (const QString& name : matches)
+            paths << (folder.endsWith(u'/') ? folder : folder + u'/') + name;
+    }
+
+    int status = 0;
+    bool first = true;
+    for (const QString& path : paths) {
         if (!files::exists(path)) {
             platform.print(u'「' + path + QStringLiteral("」\nファイルが見つかりません。"));
             status = 1;
