@@ -1,6 +1,7 @@
 #include "cli/BatchSession.h"
 #include "cli/Commands.h"
 #include "cli/SearchInput.h"
+#include "cli/Utf8Writer.h"
 
 #include "catalogue/Opening.h"
 #include "program/NetTable.h"
@@ -30,7 +31,7 @@ const char kSearchUsage[] =
 
 int usage(const QString& text) {
     const QByteArray b = toOutputUtf8(QStringLiteral("kestrin-cli search: ") + text + u'\n');
-    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+    writeError(std::string_view(b.constData(), size_t(b.size())));
     std::fputs(kSearchUsage, stderr);
     return 2;
 }
@@ -134,7 +135,7 @@ int runSearch(const QStringList& args) {
     for (const QString& file : files)
         OpenFiles(p, BatchSession::absolutePath(file));
     if (p.forms.OpenDataCount == 0) {
-        std::fputs("kestrin-cli search: no data file opened\n", stderr);
+        writeError(std::string_view("kestrin-cli search: no data file opened\n"));
         return 1;
     }
     // A saved result among the files is no hit of this search: only the windows the run
@@ -155,8 +156,8 @@ int runSearch(const QStringList& args) {
         first = false;
         session.printWindow(r);
     }
-    std::fflush(stdout);
-    return 0;
+    // The open files and their results need not be freed one by one on the way out.
+    exitNow(0);
 }
 
 } // namespace kestrin::cli
