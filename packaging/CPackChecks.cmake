@@ -1,0 +1,10 @@
+# Read by cpack before it packs. The dependencies of the Debian package are found by
+# dpkg-shlibdeps, which is part of dpkg-dev.
+if(CPACK_GENERATOR STREQUAL "DEB")
+  find_program(KESTRIN_DPKG_SHLIBDEPS dpkg-shlibdeps)
+  if(NOT KESTRIN_DPKG_SHLIBDEPS)
+    message(FATAL_ERROR "The Debian package needs dpkg-shlibdeps to find its dependencies, "
+      "and this machine has none: install the dpkg-dev package "
+      "(\"apt-get install dpkg-dev\", or run scripts/setup) and run cpack again.")
+  endif()
+endif()
