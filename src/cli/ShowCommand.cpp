@@ -1,6 +1,7 @@
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
 #include "cli/Utf8Writer.h"
+#include "cli/StructuredOutput.h"
 
 #include "catalogue/Opening.h"
 #include "platform/Files.h"
@@ -46,11 +47,23 @@ void printSlot(Utf8Writer& out, const Program& p, int form) {
 
 } // namespace
 
-int runShow(const QStringList& args) {
-    if (args.isEmpty()) {
-        std::fputs("usage: kestrin-cli show FILE...\n", stderr);
+int runShow(const QStringList& given) {
+    const char usage[] = "usage: kestrin-cli show [--format text|tsv|json] FILE...\n";
+    QStringList args = given;
+    OutputFormat format = OutputFormat::Text;
+    QString formatError;
+    if (!takeFormatOption(args, format, formatError)) {
+        const QByteArray b =
+            toOutputUtf8(QStringLiteral("kestrin-cli show: ") + formatError + u'\n');
+        std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+        std::fputs(usage, stderr);
         return 2;
     }
+    if (args.isEmpty()) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    StructuredOutput structured(stdout, format);
     CliPlatform platform(stderr);
     bool questionAsked = false;
     platform.onQuestion = [&questionAsked](const MessageBox&) {
@@ -101,11 +114,17 @@ int runShow(const QStringList& args) {
             status = 1;
             continue;
         }
+        if (format != OutputFormat::Text) {
+            out.flush(); // what was said so far goes before the window
+            structured.add(p, form);
+            continue;
+        }
         if (!first)
             out.endLine();
         first = false;
         printSlot(out, p, form);
     }
+    structured.finish();
     // Half a million entries need not be freed one by one on the way out.
     exitNow(status);
 }
