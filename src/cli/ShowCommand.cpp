@@ -1,6 +1,7 @@
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
 
+#include "catalogue/ConvertedOpen.h"
 #include "catalogue/Opening.h"
 #include "platform/Files.h"
 #include "program/Program.h"
@@ -53,7 +54,11 @@ int runShow(const QStringList& args) {
     }
     CliPlatform platform(stderr);
     bool questionAsked = false;
-    platform.onQuestion = [&questionAsked](const MessageBox&) {
+    platform.onQuestion = [&questionAsked](const MessageBox& box) {
+        // A file saved in another encoding is shown as it is, every byte kept, as the
+        // question's default does.
+        if (IsConvertedOpenQuestion(box))
+            return Answer::No;
         questionAsked = true;
         return Answer::No;
     };
