@@ -358,12 +358,12 @@ int ConvertPackFiles(Program& p, const QStringList& paths, TextEncoding encoding
         }
     }
     PlaySoundEvent(p, DatPack);
-    p.platform.messageBox({notes.appendTo(QString::number(count) +
-                                          QStringLiteral("個のファイルを作成しました。")),
-                           Icon::Information,
-                           Buttons::Ok,
-                           1,
-                           {}});
+    p.platform.messageBox(
+        {notes.appendTo(QString::number(count) + QStringLiteral("個のファイルを作成しました。")),
+         Icon::Information,
+         Buttons::Ok,
+         1,
+         {}});
     return count;
 }
 

@@ -218,12 +218,12 @@ int ConvertYuiListings(Program& p, const QStringList& paths, TextEncoding encodi
         }
     }
     PlaySoundEvent(p, DatYui);
-    p.platform.messageBox({notes.appendTo(QString::number(count) +
-                                          QStringLiteral("個のファイルを変更しました。")),
-                           Icon::Information,
-                           Buttons::Ok,
-                           1,
-                           {}});
+    p.platform.messageBox(
+        {notes.appendTo(QString::number(count) + QStringLiteral("個のファイルを変更しました。")),
+         Icon::Information,
+         Buttons::Ok,
+         1,
+         {}});
     return count;
 }
 

@@ -449,6 +449,11 @@ TextEncoding recogniseEncoding(std::string_view bytes) {
     return TextEncoding::Cp932;
 }
 
+bool isValidCp932(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    return validCp932(p, p + bytes.size());
+}
+
 std::optional<TextEncoding> encodingFromWord(QStringView word) {
     if (word == u"auto")
         return TextEncoding::Auto;

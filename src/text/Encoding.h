@@ -26,6 +26,10 @@ enum class TextEncoding { Auto, Cp932, Utf8, EucJp, Iso2022Jp };
 // Never Auto.
 TextEncoding recogniseEncoding(std::string_view bytes);
 
+// Whether every byte of the text decodes to a character in code page 932 (no byte is kept as
+// a placeholder).
+bool isValidCp932(std::string_view bytes);
+
 // The word of an --encoding option: auto, cp932, utf-8, euc-jp or iso-2022-jp.
 std::optional<TextEncoding> encodingFromWord(QStringView word);
 // The words encodingFromWord takes, "|" between them.
