@@ -3,6 +3,7 @@
 #include "cli/Utf8Writer.h"
 #include "cli/StructuredOutput.h"
 
+#include "catalogue/ConvertedOpen.h"
 #include "catalogue/Opening.h"
 #include "platform/Files.h"
 #include "program/Program.h"
@@ -66,7 +67,11 @@ int runShow(const QStringList& given) {
     StructuredOutput structured(stdout, format);
     CliPlatform platform(stderr);
     bool questionAsked = false;
-    platform.onQuestion = [&questionAsked](const MessageBox&) {
+    platform.onQuestion = [&questionAsked](const MessageBox& box) {
+        // A file saved in another encoding is shown as it is, every byte kept, as the
+        // question's default does.
+        if (IsConvertedOpenQuestion(box))
+            return Answer::No;
         questionAsked = true;
         return Answer::No;
     };
