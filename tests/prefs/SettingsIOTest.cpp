@@ -86,12 +86,19 @@ TEST_F(SettingsIOTest, FirstRunWithEmptyStoreKeepsEveryDefault) {
     EXPECT_EQ(s.MacroDir, p.programFolder + QStringLiteral("DOWNDATA"));
     EXPECT_EQ(s.HedDir, p.programFolder + QStringLiteral("TEMP"));
     EXPECT_EQ(s.HedName, QStringLiteral("DOC"));
-    const NetTable builtIn;
+    const char16_t* const builtIn[NetTable::kNets][2] = {
+        {u"NIFTY-Serve", u"番号  ID       登録日付 バイト  参照   データ名"},
+        {u"PC-VAN", u"　　 ファイル名　登録者ＩＤ 登録日　サイズ　アクセス コメント"},
+        {u"People", u" 日付      回数  表題                                     連番"},
+        {u"ゆいNET", u" No ファイル名   ｻｲｽﾞ  DL 日   付  ｱｯﾌﾟ者ID コメント"},
+        {u"東京BBS",
+         u"No.==  Date==== Time== = Id======  Title=====［[W]WRITE [RET]READ [?]HELP］"},
+        {u"", u""}, {u"", u""}, {u"", u""}, {u"", u""}, {u"", u""},
+    };
     for (int n = 1; n <= NetTable::kNets; ++n) {
-        EXPECT_EQ(p.nets[n].name, builtIn[n].name) << n;
-        EXPECT_EQ(p.nets[n].columnCaption, builtIn[n].columnCaption) << n;
+        EXPECT_EQ(p.nets[n].name, QString::fromUtf16(builtIn[n - 1][0])) << n;
+        EXPECT_EQ(p.nets[n].columnCaption, QString::fromUtf16(builtIn[n - 1][1])) << n;
     }
-    EXPECT_TRUE(p.nets[6].name.isEmpty());
 }
 
 struct PositionCase {
@@ -352,10 +359,10 @@ TEST_F(SettingsIOTest, BadValueFallsBackWithoutDroppingLaterKeys) {
     EXPECT_TRUE(s.options.SaveChange);
     EXPECT_EQ(s.HedName, QStringLiteral("H"));
     EXPECT_EQ(q->nets[1].name, QStringLiteral("Nifty"));
-    EXPECT_EQ(q->nets[1].field(1).start, NetTable()[1].field(1).start);
+    EXPECT_EQ(q->nets[1].field(1).start, 40) << "the built-in start stays";
     EXPECT_EQ(q->nets[1].field(1).length, 30);
     EXPECT_EQ(s.ToolbarLayout[0], 3);
-    EXPECT_EQ(s.ToolbarLayout[1], p.settings.ToolbarLayout[1]);
+    EXPECT_EQ(s.ToolbarLayout[1], 98) << "the default entry stays";
     EXPECT_EQ(s.ToolbarLayout[2], 4);
     EXPECT_EQ(s.ToolbarLayout[3], 99);
 }
@@ -516,7 +523,8 @@ TEST_F(SettingsIOTest, NetWriterWritesTheNetsThatChangedAsAWhole) {
 }
 
 TEST_F(SettingsIOTest, ToolbarTextStopsAfterTheFirstEndMarkAfterEntryZero) {
-    EXPECT_EQ(toolbarLayoutText(p), QString::fromLatin1(Settings::defaultToolbarLayout()));
+    EXPECT_EQ(toolbarLayoutText(p), QStringLiteral("14,98,0,1,2,3,4,5,98,6,98,9,10,11,12,13,98,15,98,"
+                                                   "16,17,18,19,20,21,98,28,29,98,38,99"));
     p.settings.ToolbarLayout.fill(0);
     p.settings.ToolbarLayout[0] = 99;
     WriteToolbarLayout(p);
