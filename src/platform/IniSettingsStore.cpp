@@ -62,6 +62,18 @@ QString replaceFile(const QString& target, const QByteArray& bytes) {
     return QString();
 }
 
+// The temporary files that copies killed while writing left beside target. Only a copy
+// holding the file's lock writes one, so to a copy holding it every one is stale.
+void removeStaleTemporaries(const QString& target) {
+    const QFileInfo info(target);
+    QDir dir(info.absolutePath());
+    const QString prefix = u'.' + info.fileName() + u'.';
+    const QStringList names = dir.entryList({prefix + QStringLiteral("??????")},
+                                            QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names)
+        dir.remove(name);
+}
+
 // A settings file that others may read is made private; a folder or anything else that is
 // not a plain file is left alone.
 void makePrivate(const QString& path) {
@@ -229,6 +241,7 @@ QString IniSettingsStore::syncFile(File& f) {
         const QFileInfo info(f.path);
         const QString target =
             info.isSymLink() && info.isFile() ? info.canonicalFilePath() : f.path;
+        removeStaleTemporaries(target);
         const QString why = replaceFile(target, bytes);
         if (!why.isEmpty())
             return cannotWrite(f.path, why);
