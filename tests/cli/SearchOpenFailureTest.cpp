@@ -29,7 +29,8 @@ TEST(SearchOpenFailure, AFileThatCannotBeOpenedGivesStatusOneAfterTheOthersResul
         QString message; // what stdout says about it
     } cases[] = {
         {dir.file(QStringLiteral("missing.dat")),
-         u'「' + dir.file(QStringLiteral("missing.dat")) + QStringLiteral("」\nファイルが見つかりません。\n")},
+         u'「' + dir.file(QStringLiteral("missing.dat")) +
+             QStringLiteral("」\nファイルが見つかりません。\n")},
         {dir.file(QStringLiteral("nofolder/*.dat")),
          u'「' + dir.file(QStringLiteral("nofolder")) + QStringLiteral("」\n")},
         {folder, u'「' + folder + QStringLiteral("」\nファイルが見つかりません。\n")},
@@ -38,10 +39,10 @@ TEST(SearchOpenFailure, AFileThatCannotBeOpenedGivesStatusOneAfterTheOthersResul
     for (const Case& c : cases) {
         if (c.file == unreadable && canStillRead)
             continue; // run as root: the file reads anyway
-        const CliRun r = kestrin::test::runCli(
-            {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("騎士"), c.file,
-             kSamples + QStringLiteral("nifty_fgal3.dat")},
-            dir.path(), dir.file(QStringLiteral("home")));
+        const CliRun r = kestrin::test::runCli({QStringLiteral("search"), QStringLiteral("--name"),
+                                                QStringLiteral("騎士"), c.file,
+                                                kSamples + QStringLiteral("nifty_fgal3.dat")},
+                                               dir.path(), dir.file(QStringLiteral("home")));
         EXPECT_EQ(r.status, 1) << c.file.toStdString();
         EXPECT_TRUE(r.out.startsWith(c.message)) << r.out.toStdString();
         EXPECT_TRUE(r.out.contains(kHit)) << "the other file is searched";
