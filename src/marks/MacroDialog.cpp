@@ -202,7 +202,9 @@ void MacroDialog::onOk() {
         if (!checked[k] || fileNames[k].isEmpty())
             continue;
         const QString path = out + fileNames[k];
-        if (!files::exists(path))
+        // A symbolic link whose file is missing is a name taken too: it is replaced by the
+        // list only when the user agrees.
+        if (!files::exists(path) && !files::danglingLink(path))
             continue;
         const Answer a = p_.platform.messageBox(
             {path + QStringLiteral("\nこのファイルはすでに存在します。\n\n上書きしますか？"),
