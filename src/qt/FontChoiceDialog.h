@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QFontDialog;
+class QLineEdit;
 class QPushButton;
 
 namespace kestrin {
@@ -31,12 +32,16 @@ public:
     QCheckBox* boldBox() const { return bold_; }
     QCheckBox* italicBox() const { return italic_; }
     QColor colour() const { return colour_; }
+    // The sample text, drawn as OK would take the font: the styles of the boxes, the colour.
+    QLineEdit* sample() const { return sample_; }
     void setColour(const QColor& colour);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void followFont(const QFont& f);
+    void styleSample();
     void chooseColour();
     void showHelp();
 
@@ -48,6 +53,7 @@ private:
     QPushButton* colourButton_;
     QCheckBox* bold_;
     QCheckBox* italic_;
+    QLineEdit* sample_ = nullptr;
     QColor colour_;
 };
 
