@@ -309,6 +309,7 @@ int ConvertPackFiles(Program& p, const QStringList& paths) {
     int count = 0;
     {
         WaitCursor wait(p.platform);
+        p.frame().repaintWindows(); // the chooser has just closed over them
         for (const QString& path : paths) {
             QString error;
             const std::optional<QByteArray> bytes = files::readAll(path, &error);

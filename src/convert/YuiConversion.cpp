@@ -176,6 +176,7 @@ int ConvertYuiListings(Program& p, const QStringList& paths) {
     int count = 0;
     {
         WaitCursor wait(p.platform);
+        p.frame().repaintWindows(); // the chooser has just closed over them
         for (const QString& path : paths) {
             const QString name = files::fileNamePart(path);
             long long library = YuiLibraryFromName(name);
