@@ -101,6 +101,7 @@ FontChoiceDialog::FontChoiceDialog(Platform& platform, const FontDialogRequest& 
     layout->addLayout(colourRow);
     connect(colourButton_, &QPushButton::clicked, this, &FontChoiceDialog::chooseColour);
     setColour(colourOf(request.font.color, palette().color(QPalette::WindowText)));
+    colourChosen_ = false;
 
     auto* buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
@@ -152,6 +153,7 @@ void FontChoiceDialog::styleSample() {
 
 void FontChoiceDialog::setColour(const QColor& colour) {
     colour_ = colour;
+    colourChosen_ = true;
     QPixmap swatch(colourButton_->iconSize());
     swatch.fill(colour);
     QPainter g(&swatch);
@@ -195,7 +197,7 @@ FontSetting FontChoiceDialog::chosen() const {
     s.italic = italic_->isChecked();
     s.strikethru = f.strikeOut();
     s.underline = f.underline();
-    s.color = colourNumber(colour_);
+    s.color = colourChosen_ ? colourNumber(colour_) : request_.font.color;
     return s;
 }
 

@@ -34,6 +34,7 @@ public:
     QColor colour() const { return colour_; }
     // The sample text, drawn as OK would take the font: the styles of the boxes, the colour.
     QLineEdit* sample() const { return sample_; }
+    // The user's choice of colour (the colour button's dialog calls it too).
     void setColour(const QColor& colour);
 
 protected:
@@ -55,6 +56,7 @@ private:
     QCheckBox* italic_;
     QLineEdit* sample_ = nullptr;
     QColor colour_;
+    bool colourChosen_ = false; // else the stored colour is kept, "the system's" included
 };
 
 } // namespace kestrin

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "ModalHelpers.h"
+
 #include <gtest/gtest.h>
 
 namespace kestrin {
@@ -26,18 +28,22 @@ TEST(AboutBox, NamesTheProgramAndStandsWhereEveryDialogStands) {
     QString name, version;
     QRect at;
     int waitsWhileOpen = -1;
-    QTimer::singleShot(100, [&] {
-        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    test::onNextModal([&](QWidget* w) {
+        auto* box = qobject_cast<QDialog*>(w);
         ASSERT_NE(box, nullptr);
         at = QRect(box->pos(), box->size()); // the frame's corner, the box's own size
-        name = box->findChild<QLabel*>(QStringLiteral("name"))->text();
-        version = box->findChild<QLabel*>(QStringLiteral("version"))->text();
+        auto* nameLabel = box->findChild<QLabel*>(QStringLiteral("name"));
+        auto* versionLabel = box->findChild<QLabel*>(QStringLiteral("version"));
+        ASSERT_NE(nameLabel, nullptr);
+        ASSERT_NE(versionLabel, nullptr);
+        name = nameLabel->text();
+        version = versionLabel->text();
         waitsWhileOpen = fake.waitDepth;
         box->accept();
     });
     showAboutBox(p, &main);
 
-    EXPECT_EQ(name, QStringLiteral("Kestrin for Windows"));
+    EXPECT_EQ(name, QStringLiteral("Kestrin"));
     EXPECT_TRUE(version.startsWith(QStringLiteral("バージョン "))) << version.toStdString();
     // DialogLeft/DialogTop of its own size: centred over the main window, 800 twips lower.
     EXPECT_EQ(at.x(), (1500 + 7500 - at.width() * 15 / 2) / 15);

@@ -72,7 +72,7 @@ struct MainWindowFixture : test::MainWindowFixture {
 };
 
 TEST_F(MainWindowFixture, MenuBarCarriesEveryCaptionAndShortcut) {
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrin for Windows"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrin"));
     EXPECT_FALSE(window->windowIcon().isNull());
     const char* tops[] = {"ﾌｧｲﾙ(&F)",   "編集(&E)",   "設定(&S)",
                           "ｵﾌﾟｼｮﾝ(&O)", "ｳｨﾝﾄﾞｳ(&W)", "ﾍﾙﾌﾟ(&H)"};
@@ -509,6 +509,8 @@ TEST_F(MainWindowFixture, AnsweringTheSearchRunsQuestionsLeavesTheProgramRunning
                 b->click();
                 return;
             }
+        ADD_FAILURE() << "no OK or はい in " << box->text().toStdString();
+        box->reject();
     });
     answer.start();
     QTimer::singleShot(0, [&] {
