@@ -183,9 +183,16 @@ QRect CatalogueView::rowRect(int row) const {
         .toAlignedRect();
 }
 
+double CatalogueView::rowRight() const {
+    // In a window wider than the rows they reach to the scroll bar: the caret's highlight
+    // spans the whole width, and a click beside a row's text still hits the row.
+    const double right = panelLeft() + (kCatalogueLineLeft + kCatalogueLineWidth) / kTwipsPerPixel;
+    return std::max(right, double(vbar_->x()));
+}
+
 int CatalogueView::rowAt(const QPointF& pos) const {
     double left = panelLeft() + kCatalogueLineLeft / kTwipsPerPixel;
-    double right = left + kCatalogueLineWidth / kTwipsPerPixel;
+    double right = rowRight();
     double y = pos.y() - 3.0 * rowHeight_;
     if (pos.x() < left || pos.x() >= right || y < 0)
         return -1;
@@ -220,7 +227,7 @@ void CatalogueView::paintEvent(QPaintEvent*) {
             break;
         if (r == s.caretRow) {
             g.setClipping(false);
-            g.fillRect(QRectF(left, top, width, rowHeight_), kCaretColour);
+            g.fillRect(QRectF(left, top, rowRight() - left, rowHeight_), kCaretColour);
         }
         int e = s.topEntry + r;
         if (e < 1 || e > s.entryCount())

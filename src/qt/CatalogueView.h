@@ -60,6 +60,7 @@ private:
     // Font, row height, scroll bars and visible rows after a resize or a font change.
     void layOut();
     bool takeFont();
+    double rowRight() const; // where the rows end, in pixels
     int rowAt(const QPointF& pos) const;
     double panelLeft() const;
 

@@ -407,17 +407,18 @@ bool QtPlatform::canPlay(const QString& path) const {
     return !path.isEmpty() && QFileInfo(path).isFile() && !QMediaDevices::audioOutputs().isEmpty();
 }
 
-void QtPlatform::playSound(const QString& path) {
+bool QtPlatform::playSound(const QString& path) {
     if (sound_) {
         sound_->stop();
         sound_->deleteLater();
         sound_ = nullptr;
     }
     if (!canPlay(path))
-        return;
+        return false;
     sound_ = new QSoundEffect;
     sound_->setSource(QUrl::fromLocalFile(path));
     sound_->play();
+    return true;
 }
 
 void QtPlatform::playSoundSync(const QString& path) {
