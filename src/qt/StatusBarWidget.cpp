@@ -149,10 +149,20 @@ void StatusBarWidget::refresh() {
 }
 
 void StatusBarWidget::refreshGauge() {
+    const bool wasVisible = gauge_->isVisible();
     gauge_->setVisible(p_.status.gaugeVisible);
     if (p_.status.gaugeVisible) {
         gauge_->raise();
-        gauge_->repaint(); // long operations do not return to the event loop
+        // Long operations do not return to the event loop: the gauge is painted at once, as
+        // often as the eye can follow. Painting it also paints every window that is waiting
+        // to be, so each percentage of each file painted would cost more than the loading.
+        constexpr int kRepaintMs = 30;
+        if (!wasVisible || !gaugePainted_.isValid() || gaugePainted_.elapsed() >= kRepaintMs) {
+            gauge_->repaint();
+            gaugePainted_.start();
+        } else {
+            gauge_->update();
+        }
     } else {
         repaint();
     }
