@@ -1,7 +1,9 @@
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
 #include "cli/Utf8Writer.h"
+#include "cli/StructuredOutput.h"
 
+#include "catalogue/ConvertedOpen.h"
 #include "catalogue/Opening.h"
 #include "platform/Files.h"
 #include "program/Program.h"
@@ -46,14 +48,30 @@ void printSlot(Utf8Writer& out, const Program& p, int form) {
 
 } // namespace
 
-int runShow(const QStringList& args) {
-    if (args.isEmpty()) {
-        std::fputs("usage: kestrin-cli show FILE...\n", stderr);
+int runShow(const QStringList& given) {
+    const char usage[] = "usage: kestrin-cli show [--format text|tsv|json] FILE...\n";
+    QStringList args = given;
+    OutputFormat format = OutputFormat::Text;
+    QString formatError;
+    if (!takeFormatOption(args, format, formatError)) {
+        const QByteArray b =
+            toOutputUtf8(QStringLiteral("kestrin-cli show: ") + formatError + u'\n');
+        std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+        std::fputs(usage, stderr);
         return 2;
     }
+    if (args.isEmpty()) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    StructuredOutput structured(stdout, format);
     CliPlatform platform(stderr);
     bool questionAsked = false;
-    platform.onQuestion = [&questionAsked](const MessageBox&) {
+    platform.onQuestion = [&questionAsked](const MessageBox& box) {
+        // A file saved in another encoding is shown as it is, every byte kept, as the
+        // question's default does.
+        if (IsConvertedOpenQuestion(box))
+            return Answer::No;
         questionAsked = true;
         return Answer::No;
     };
@@ -61,11 +79,25 @@ int runShow(const QStringList& args) {
     Program p(platform, &frame);
     platform.loadSettings(p);
 
+    // A FILE whose name holds "*" is a pattern, as in the open command: its files in name
+    // order.
+    QStringList paths;
+    for (const QString& arg : args) {
+        const QString path = QFileInfo(arg).absoluteFilePath();
+        const QString folder = files::folderPart(path);
+        const QStringList matches = files::fileNamePart(path).contains(u'*')
+                                        ? files::matchingFiles(folder, files::fileNamePart(path))
+                                        : QStringList();
+        if (matches.isEmpty())
+            paths << path;
+        for (const QString& name : matches)
+            paths << (folder.endsWith(u'/') ? folder : folder + u'/') + name;
+    }
+
     Utf8Writer& out = standardOutput();
     int status = 0;
     bool first = true;
-    for (const QString& arg : args) {
-        const QString path = QFileInfo(arg).absoluteFilePath();
+    for (const QString& path : paths) {
         if (!files::exists(path)) {
             platform.print(u'「' + path + QStringLiteral("」\nファイルが見つかりません。"));
             status = 1;
@@ -87,11 +119,17 @@ int runShow(const QStringList& args) {
             status = 1;
             continue;
         }
+        if (format != OutputFormat::Text) {
+            out.flush(); // what was said so far goes before the window
+            structured.add(p, form);
+            continue;
+        }
         if (!first)
             out.endLine();
         first = false;
         printSlot(out, p, form);
     }
+    structured.finish();
     // Half a million entries need not be freed one by one on the way out.
     exitNow(status);
 }
