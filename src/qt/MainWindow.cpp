@@ -536,6 +536,7 @@ bool MainWindow::createCatalogueWindow(int form) {
     auto* sub = new QMdiSubWindow;
     sub->setWidget(view);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setAutoFillBackground(true);
     sub->setWindowTitle(p_.forms[form].windowCaption());
     sub->setWindowIcon(programIcon());
     mdi_->addSubWindow(sub);

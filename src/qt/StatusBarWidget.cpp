@@ -149,22 +149,21 @@ void StatusBarWidget::refresh() {
 }
 
 void StatusBarWidget::refreshGauge() {
-    const bool wasVisible = gauge_->isVisible();
     gauge_->setVisible(p_.status.gaugeVisible);
-    if (p_.status.gaugeVisible) {
+    if (p_.status.gaugeVisible)
         gauge_->raise();
-        // Long operations do not return to the event loop: the gauge is painted at once, as
-        // often as the eye can follow. Painting it also paints every window that is waiting
-        // to be, so each percentage of each file painted would cost more than the loading.
-        constexpr int kRepaintMs = 30;
-        if (!wasVisible || !gaugePainted_.isValid() || gaugePainted_.elapsed() >= kRepaintMs) {
-            gauge_->repaint();
-            gaugePainted_.start();
-        } else {
-            gauge_->update();
-        }
+    QWidget* const changed = p_.status.gaugeVisible ? gauge_ : this;
+    // Long operations do not return to the event loop: the gauge is painted at once, as often
+    // as the eye can follow. Painting anything paints every window that is waiting to be, so
+    // painting each percentage (or each start and end of the gauge) of fifty files one after
+    // another would cost more than loading them. Between those times it is painted when
+    // the event loop next runs.
+    constexpr int kRepaintMs = 30;
+    if (!gaugePainted_.isValid() || gaugePainted_.elapsed() >= kRepaintMs) {
+        changed->repaint();
+        gaugePainted_.start();
     } else {
-        repaint();
+        changed->update();
     }
 }
 
