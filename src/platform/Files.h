@@ -92,6 +92,16 @@ bool nameOrder(const QString& a, const QString& b);
 // not exist, their absolute forms).
 bool samePath(const QString& a, const QString& b);
 
+// A file's device and inode, links followed; nullopt when it cannot be looked at. Two paths
+// whose identities differ are never the same path, so a comparison of many paths with one
+// needs samePath only where the identities are equal or unknown.
+struct FileIdentity {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> fileIdentity(const QString& path);
+
 // Keeps a name taken from outside input a plain file name inside its folder: only the
 // file-name part, with "/", NUL and control characters replaced by "_"; empty, "." or ".."
 // become "_".

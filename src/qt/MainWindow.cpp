@@ -114,11 +114,19 @@ MainWindow::~MainWindow() {
 }
 
 QIcon MainWindow::programIcon() {
-    QIcon icon;
+    // Every catalogue window carries it: the pictures are read once per data folder. Kept
+    // to the end of the process, past the application object it must not outlive.
+    static QString loadedFrom;
+    static QIcon* icon = nullptr;
     const QString folder = files::installDataFolder() + QStringLiteral("pictures/");
-    for (int size : {16, 32, 48, 256})
-        icon.addFile(folder + QStringLiteral("kestrin-%1.png").arg(size), QSize(size, size));
-    return icon;
+    if (!icon || folder != loadedFrom) {
+        auto* fresh = new QIcon;
+        for (int size : {16, 32, 48, 256})
+            fresh->addFile(folder + QStringLiteral("kestrin-%1.png").arg(size), QSize(size, size));
+        icon = fresh; // an icon read before stays alive: windows may still share its pictures
+        loadedFrom = folder;
+    }
+    return *icon;
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const std::string& name, const QString& caption,
@@ -528,6 +536,7 @@ bool MainWindow::createCatalogueWindow(int form) {
     auto* sub = new QMdiSubWindow;
     sub->setWidget(view);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setAutoFillBackground(true);
     sub->setWindowTitle(p_.forms[form].windowCaption());
     sub->setWindowIcon(programIcon());
     mdi_->addSubWindow(sub);
