@@ -84,8 +84,9 @@ TEST(ManPages, ManShowsEachPageWithoutAWarning) {
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
         proc.setProcessEnvironment(env);
-        proc.start(man, {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
-                         QStringLiteral("-l"), kPages + QLatin1String(c.file)});
+        proc.start(man,
+                   {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
+                    QStringLiteral("-l"), kPages + QLatin1String(c.file)});
         proc.waitForFinished(60000);
         const QString out = QString::fromUtf8(proc.readAllStandardOutput());
         EXPECT_EQ(proc.exitCode(), 0) << c.file;
