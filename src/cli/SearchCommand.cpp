@@ -1,6 +1,7 @@
 #include "cli/BatchSession.h"
 #include "cli/Commands.h"
 #include "cli/SearchInput.h"
+#include "cli/Utf8Writer.h"
 #include "cli/StructuredOutput.h"
 
 #include "catalogue/Opening.h"
@@ -34,7 +35,7 @@ const char kSearchUsage[] =
 
 int usage(const QString& text) {
     const QByteArray b = toOutputUtf8(QStringLiteral("kestrin-cli search: ") + text + u'\n');
-    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+    writeError(std::string_view(b.constData(), size_t(b.size())));
     std::fputs(kSearchUsage, stderr);
     return 2;
 }
@@ -145,7 +146,7 @@ int runSearch(const QStringList& given) {
     for (const QString& file : files)
         OpenFiles(p, BatchSession::absolutePath(file));
     if (p.forms.OpenDataCount == 0) {
-        std::fputs("kestrin-cli search: no data file opened\n", stderr);
+        writeError(std::string_view("kestrin-cli search: no data file opened\n"));
         return 1;
     }
     // A saved result among the files is no hit of this search: only the windows the run
@@ -157,6 +158,8 @@ int runSearch(const QStringList& given) {
     session.setReplies({BatchSession::Reply::Yes});
     in.run(p);
 
+    // Messages said so far go out before the document.
+    standardOutput().flush();
     StructuredOutput structured(stdout, format);
     bool first = true;
     for (int r = -FormTable::kMaxResults; r <= -1; ++r) {
@@ -172,8 +175,8 @@ int runSearch(const QStringList& given) {
         session.printWindow(r);
     }
     structured.finish();
-    std::fflush(stdout);
-    return 0;
+    // The open files and their results need not be freed one by one on the way out.
+    exitNow(0);
 }
 
 } // namespace kestrin::cli
