@@ -76,6 +76,7 @@ TEST(Completion, OffersCommandsOptionValuesAndTheFilesEachCommandTakes) {
          {QStringLiteral("--answer"), QStringLiteral("--data"), QStringLiteral("--new-dir"),
           QStringLiteral("--pcvan-key")},
          false},
+        {"kestrin-cli import --enc", {QStringLiteral("--encoding")}, true},
         {"kestrin-cli search --c",
          {QStringLiteral("--count-max"), QStringLiteral("--count-min")},
          true},
