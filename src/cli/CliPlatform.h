@@ -27,6 +27,8 @@ public:
     explicit CliPlatform(std::FILE* out = stdout) : out_(out) {}
 
     std::function<Answer(const MessageBox&)> onQuestion;
+    // Told of every message box that asks nothing (an OK button alone), after it is printed.
+    std::function<void(const MessageBox&)> onNotice;
     std::function<std::optional<QString>(const QString& prompt, const QString& defaultText)>
         onInput;
     std::function<FileDialogResult(const FileDialogRequest&)> onSave;
