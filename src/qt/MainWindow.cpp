@@ -25,6 +25,7 @@
 #include "qt/AboutDialog.h"
 #include "qt/CatalogueView.h"
 #include "qt/DirDialogView.h"
+#include "qt/FileDrop.h"
 #include "qt/LibraryInfoDialogView.h"
 #include "qt/MacroDialogView.h"
 #include "qt/MarkDialogView.h"
@@ -73,6 +74,7 @@ std::string recentItem(int k) {
 MainWindow::MainWindow(Program& p, QWidget* parent) : QMainWindow(parent), p_(p) {
     setWindowTitle(QStringLiteral("Kestrin"));
     setWindowIcon(programIcon());
+    setAcceptDrops(true);
 
     auto* centre = new QWidget(this);
     auto* layout = new QVBoxLayout(centre);
@@ -505,6 +507,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
         (!p_.status.hint.isEmpty() || p_.status.tipVisible))
         ClearStatusHint(p_);
     return QMainWindow::eventFilter(watched, e);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
+    takeFileDrag(p_, e);
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* e) {
+    takeFileDrag(p_, e);
+}
+
+void MainWindow::dropEvent(QDropEvent* e) {
+    takeFileDrop(p_, e, this);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
