@@ -192,6 +192,9 @@ void LoadDataFile(Program& p, const QString& path) {
         break;
     }
 
+    if (!RecoverUnfinishedSave(p, path))
+        return;
+
     // The file is read once; a file that cannot be read takes no slot.
     QString readError;
     std::optional<QByteArray> bytes = files::readAll(path, &readError);
@@ -253,6 +256,7 @@ void LoadDataFile(Program& p, const QString& path) {
         ++p.forms.OpenResultCount;
         LinkResultEntries(p, form);
         slot.caption = p.nets.name(slot.net) + QStringLiteral(" [検索結果]");
+        slot.columnCaption = p.nets[slot.net].columnCaption;
     } else {
         ++p.forms.OpenDataCount;
         NormaliseOrder(p.forms, form);

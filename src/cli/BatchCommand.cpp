@@ -2,6 +2,7 @@
 #include "cli/BatchSession.h"
 #include "cli/BatchVerb.h"
 #include "cli/Commands.h"
+#include "cli/Utf8Writer.h"
 
 #include <QFile>
 
@@ -41,8 +42,7 @@ void printUsage(std::FILE* to) {
 void lineError(int line, const QString& reason) {
     const QByteArray b = toOutputUtf8(QStringLiteral("line ") + QString::number(line) +
                                       QStringLiteral(": ") + reason + u'\n');
-    std::fflush(stdout);
-    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+    writeError(std::string_view(b.constData(), size_t(b.size())));
 }
 
 // Reads the script line by line, so that a script fed through a pipe runs as it comes.
@@ -55,6 +55,9 @@ public:
         return file_.open(QIODevice::ReadOnly);
     }
     bool next(QString& line) {
+        // Someone typing the script sees what each line printed before the next is read.
+        if (file_.handle() == 0)
+            standardOutput().flush();
         if (file_.atEnd())
             return false;
         line = QString::fromUtf8(file_.readLine());
@@ -83,7 +86,7 @@ int runBatch(const QStringList& args) {
         const QByteArray b =
             toOutputUtf8(QStringLiteral("kestrin-cli batch: cannot read \"") + args[0] +
                          QStringLiteral("\": ") + script.error() + u'\n');
-        std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+        writeError(std::string_view(b.constData(), size_t(b.size())));
         return 2;
     }
 
@@ -110,7 +113,7 @@ int runBatch(const QStringList& args) {
             return 2;
         }
     }
-    std::fflush(stdout);
+    standardOutput().flush();
     return 0;
 }
 

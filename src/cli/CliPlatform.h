@@ -43,8 +43,11 @@ public:
     QString saveSettings();
 
     void setOutput(std::FILE* out) { out_ = out; }
-    // Prints a text as message boxes are printed.
-    void print(const QString& text);
+    // Prints a text as message boxes are printed, through the buffered standard output when
+    // the stream is stdout.
+    void print(const QString& text) { print(QStringView(), text); }
+    // Prints head and text as one such line.
+    void print(QStringView head, QStringView text);
 
     Answer messageBox(const MessageBox& box) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title,

@@ -2,6 +2,7 @@
 #include "cli/BatchFrame.h"
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
+#include "cli/Utf8Writer.h"
 
 #include "convert/PackConversion.h"
 #include "convert/YuiConversion.h"
@@ -42,7 +43,7 @@ const char kPackUsage[] =
 int usage(const char* command, const char* text, const QString& problem) {
     const QByteArray b = toOutputUtf8(QStringLiteral("kestrin-cli ") + QLatin1String(command) +
                                       QStringLiteral(": ") + problem + u'\n');
-    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+    writeError(std::string_view(b.constData(), size_t(b.size())));
     std::fputs(text, stderr);
     return 2;
 }

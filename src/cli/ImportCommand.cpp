@@ -1,6 +1,7 @@
 #include "cli/ArgumentWalk.h"
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
+#include "cli/Utf8Writer.h"
 
 #include "catalogue/ConvertedOpen.h"
 #include "catalogue/Opening.h"
@@ -39,7 +40,7 @@ const char kImportUsage[] =
 
 void err(const QString& text) {
     const QByteArray b = toOutputUtf8(QStringLiteral("kestrin-cli import: ") + text + u'\n');
-    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+    writeError(std::string_view(b.constData(), size_t(b.size())));
 }
 
 int usage(const QString& text) {

@@ -1,7 +1,9 @@
 #include "cli/CliRun.h"
 #include "support/TempDir.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -92,10 +94,28 @@ TEST_F(PrefsVerbs, BadWordsStopTheScriptBeforeAnythingChanges) {
         {"net 6 A B 1 2",
          "line 1: usage: net N NAME CAPTION DS DL IS IL YS YL SS SL NS NL FS FL\n"},
     };
+    // Every file the runs can touch (the settings store, the user's folder), with its bytes.
+    const auto everything = [this] {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            files.insert(f, dir.read(f));
+        }
+        return files;
+    };
+    // A stored setting and a user net that the bad lines must leave as they are.
+    const CliRun setUp = run(QStringLiteral("set BackFile 1\nnet 6 A B 1 2 0 0 0 0 0 0 0 0 0 0\n"));
+    ASSERT_EQ(setUp.status, 0) << setUp.err.toStdString();
+    const QMap<QString, QByteArray> before = everything();
+    ASSERT_FALSE(before.isEmpty()) << "the settings were stored in the test's folder";
     for (const Case& c : cases) {
-        const CliRun r = run(QString::fromUtf8(c.line) + QStringLiteral("\n"));
+        // The good line after the bad one is never reached.
+        const CliRun r =
+            run(QString::fromUtf8(c.line) + QStringLiteral("\nset SaveChange 1\n"));
         EXPECT_EQ(r.status, 2) << c.line;
         EXPECT_EQ(r.err.toStdString(), c.error) << c.line;
+        EXPECT_EQ(everything(), before) << c.line;
     }
 }
 

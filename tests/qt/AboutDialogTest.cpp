@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "ModalHelpers.h"
+
 #include <gtest/gtest.h>
 
 namespace kestrin {
@@ -26,12 +28,16 @@ TEST(AboutBox, NamesTheProgramAndStandsWhereEveryDialogStands) {
     QString name, version;
     QRect at;
     int waitsWhileOpen = -1;
-    QTimer::singleShot(100, [&] {
-        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    test::onNextModal([&](QWidget* w) {
+        auto* box = qobject_cast<QDialog*>(w);
         ASSERT_NE(box, nullptr);
         at = QRect(box->pos(), box->size()); // the frame's corner, the box's own size
-        name = box->findChild<QLabel*>(QStringLiteral("name"))->text();
-        version = box->findChild<QLabel*>(QStringLiteral("version"))->text();
+        auto* nameLabel = box->findChild<QLabel*>(QStringLiteral("name"));
+        auto* versionLabel = box->findChild<QLabel*>(QStringLiteral("version"));
+        ASSERT_NE(nameLabel, nullptr);
+        ASSERT_NE(versionLabel, nullptr);
+        name = nameLabel->text();
+        version = versionLabel->text();
         waitsWhileOpen = fake.waitDepth;
         box->accept();
     });

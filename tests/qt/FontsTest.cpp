@@ -48,21 +48,18 @@ TEST(FontChoiceDialog, StoredNamesThisMachineLacksAreKeptUnlessAnotherFaceIsChos
     for (const char* stored : {"ＭＳ ゴシック", "System", "NoSuchFaceAnywhere"}) {
         const FontSetting font{QString::fromUtf8(stored), 12, true, false, true, false, 0xFF0000};
         FontChoiceDialog d(fake, requestFor(font));
-        // The dialog shows the face the name stands for here.
-        EXPECT_EQ(d.fontDialog()->currentFont().family(), QFontInfo(fontOf(font)).family())
-            << stored;
+        // The dialog shows the face the name stands for here: the fixed-width Japanese face.
+        EXPECT_EQ(d.fontDialog()->currentFont().family(), QStringLiteral("IPAGothic")) << stored;
         EXPECT_EQ(d.colour(), QColor(0, 0, 255));
         EXPECT_EQ(d.chosen(), font) << stored;
     }
-    if (QFontInfo(QFont(QStringLiteral("ＭＳ ゴシック"))).family() == u"IPAGothic") {
-        FontChoiceDialog d(fake, requestFor({QStringLiteral("ＭＳ ゴシック"), 9}));
-        EXPECT_EQ(d.fontDialog()->currentFont().family(), QStringLiteral("IPAGothic"));
-    }
+    FontChoiceDialog d(fake, requestFor({QStringLiteral("ＭＳ ゴシック"), 9}));
+    EXPECT_EQ(d.fontDialog()->currentFont().family(), QStringLiteral("IPAGothic"));
 }
 
 TEST(FontSupport, AFaceThisMachineLacksFallsBackToTheFixedWidthJapaneseFace) {
-    if (!QFontDatabase::hasFamily(QStringLiteral("IPAGothic")))
-        GTEST_SKIP() << "needs IPAGothic";
+    ASSERT_TRUE(QFontDatabase::hasFamily(QStringLiteral("IPAGothic")))
+        << "scripts/setup installs fonts-ipafont-gothic";
     for (const char* stored : {"ＭＳ ゴシック", "System", "NoSuchFaceAnywhere"}) {
         const QFont f = fontOf({QString::fromUtf8(stored), 12});
         EXPECT_EQ(QFontInfo(f).family(), QStringLiteral("IPAGothic")) << stored;
@@ -73,8 +70,9 @@ TEST(FontSupport, AFaceThisMachineLacksFallsBackToTheFixedWidthJapaneseFace) {
             << stored;
     }
     // A face this machine has is taken as it is.
-    const QString present = QFontDatabase::families().value(0);
-    EXPECT_EQ(QFontInfo(fontOf({present, 12})).family(), QFontInfo(QFont(present)).family());
+    for (const char* present : {"IPAMincho", "DejaVu Sans Mono"})
+        EXPECT_EQ(QFontInfo(fontOf({QString::fromUtf8(present), 12})).family(),
+                  QString::fromUtf8(present));
 }
 
 TEST(FontChoiceDialog, ChoiceGivesFaceWholeSizeStylesAndColour) {
@@ -101,8 +99,7 @@ TEST(FontChoiceDialog, ChoiceGivesFaceWholeSizeStylesAndColour) {
 // boxes ask for, whether it is the stored face or one picked in the list.
 TEST(FontChoiceDialog, AFaceOpensOnTheStyleOfTheBoxesNotOnItsFirstStyle) {
     const QString face = QStringLiteral("DejaVu Sans Mono");
-    if (!QFontDatabase::families().contains(face))
-        GTEST_SKIP() << "needs a face with a slanted style besides its upright one";
+    ASSERT_TRUE(QFontDatabase::families().contains(face)) << "scripts/setup installs fonts-dejavu-core";
     test::FakePlatform fake;
     {
         FontChoiceDialog d(fake, requestFor({face, 10}));

@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "ModalHelpers.h"
+
 #include <gtest/gtest.h>
 
 namespace kestrin {
@@ -65,13 +67,14 @@ TEST_F(LibraryInfoDialogViewTest, ShowsTheFormAndFollowsTheDialogConvention) {
     EXPECT_GT(fake.waitCalls, 0);
     EXPECT_EQ(fake.waitDepth, 0);
 
-    // Scaled by the font and centred over the main window, 800 twips lower.
-    const double scale = view.font().pointSizeF() / 9.75;
-    EXPECT_DOUBLE_EQ(view.scale(), scale);
-    EXPECT_EQ(view.width(), twipsToPixels((6855 - 90) * scale));
-    EXPECT_EQ(view.height(), twipsToPixels((2280 - 390) * scale));
-    const int w = view.designWidthScaled(), h = view.designHeightScaled();
-    EXPECT_EQ(view.pos(), QPoint(twipsToPixels(DialogLeft(p, w)), twipsToPixels(DialogTop(p, h))));
+    // Scaled by the 9-point font (9 / 9.75) and centred over the main window, 800 twips lower:
+    // 6855 x 2280 twips by design, 6765 x 1890 inside, at 15 twips a pixel.
+    EXPECT_EQ(view.font().pointSizeF(), 9.0);
+    EXPECT_DOUBLE_EQ(view.scale(), 9.0 / 9.75);
+    EXPECT_EQ(view.size(), QSize(416, 116));
+    EXPECT_EQ(std::pair(view.designWidthScaled(), view.designHeightScaled()), std::pair(6328, 2105));
+    // left 1500 + 11880 / 2 - 6328 / 2 = 4276 twips; top 1200 + 800 + 8000 / 2 - 2105 / 2 = 4948.
+    EXPECT_EQ(view.pos(), QPoint(285, 330));
     EXPECT_EQ(view.helpContext(), 103);
 
     view.show();
@@ -142,17 +145,18 @@ TEST_F(LibraryInfoDialogViewTest, ChoosingANetAndTypingThenOkChangesTheFile) {
 }
 
 TEST_F(LibraryInfoDialogViewTest, EscInATextBoxCancelsTheModalDialog) {
-    QTimer::singleShot(0, [] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
+    bool closedByEsc = false;
+    test::onNextModal([&](QWidget* modal) {
         auto* view = qobject_cast<LibraryInfoDialogView*>(modal);
         ASSERT_NE(view, nullptr);
         test::type(view->textBox(1), QStringLiteral("x"));
         view->netList()->setCurrentIndex(1);
         test::key(view->textBox(1), Qt::Key_Escape);
+        closedByEsc = !view->isVisible();
     });
     frame.onNetSet = [&](LibraryInfoDialog& d) { runLibraryInfoDialogView(p, d, nullptr); };
     LibraryInfoCommand(p);
+    EXPECT_TRUE(closedByEsc);
     EXPECT_EQ(frame.netSetDialogs, 1);
     const FormSlot& s = p.forms[2];
     EXPECT_EQ(s.net, 1);

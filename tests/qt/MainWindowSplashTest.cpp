@@ -6,20 +6,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
+#include <QTest>
+
+#include "ModalHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace kestrin {
 namespace {
-
-void wait(int ms) {
-    QTimer t;
-    t.setSingleShot(true);
-    t.start(ms);
-    while (t.isActive())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-}
 
 TEST(SplashWindow, ShowsTheTitlePictureCentredOverTheMainWindow) {
     test::FakePlatform fake;
@@ -46,17 +40,16 @@ TEST(SplashWindow, StepsAsideWhileAMessageBoxIsOpen) {
     SplashWindow splash(p);
     splash.showCentred();
     bool hiddenDuringBox = false;
-    QTimer::singleShot(400, [&] {
-        hiddenDuringBox = !splash.isVisible();
-        if (QWidget* w = QApplication::activeModalWidget())
-            qobject_cast<QMessageBox*>(w)->buttons().front()->click();
+    test::onNextModal([&](QWidget* w) {
+        hiddenDuringBox = QTest::qWaitFor([&] { return !splash.isVisible(); }, 5000);
+        qobject_cast<QMessageBox*>(w)->buttons().front()->click();
     });
     QMessageBox box(QMessageBox::Question, QStringLiteral("Kestrin"),
                     QStringLiteral("開きますか？"), QMessageBox::Ok);
     box.exec();
     EXPECT_TRUE(hiddenDuringBox);
-    wait(400);
-    EXPECT_TRUE(splash.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isVisible(); }, 5000))
+        << "back once the box is closed";
 }
 
 } // namespace

@@ -509,6 +509,8 @@ TEST_F(MainWindowFixture, AnsweringTheSearchRunsQuestionsLeavesTheProgramRunning
                 b->click();
                 return;
             }
+        ADD_FAILURE() << "no OK or はい in " << box->text().toStdString();
+        box->reject();
     });
     answer.start();
     QTimer::singleShot(0, [&] {

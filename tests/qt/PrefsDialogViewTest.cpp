@@ -63,9 +63,22 @@ TEST_F(PrefsDialogViewTest, OtherSettingsShowsElevenWholeBoxesAndOkAfterAClick) 
     EXPECT_EQ(view.windowTitle(), QStringLiteral("その他の設定"));
     EXPECT_EQ(view.findChild<QGroupBox*>()->title(), QStringLiteral("設定(&S)"));
     EXPECT_EQ(view.helpContext(), 8);
+    const QString captions[11] = {
+        QStringLiteral("複数起動するようにする。(&A)"),
+        QStringLiteral("タイトルロゴを表示しない。(&B)"),
+        QStringLiteral("ボタンの名前を表示しない。(&C)"),
+        QStringLiteral("子ウィンドウを標準の大きさで表示する。(&D)"),
+        QStringLiteral("開いたファイルをメニューに記憶しない。(&E)"),
+        QStringLiteral("保存したファイルをメニューに記憶しない。(&F)"),
+        QStringLiteral("バックファイルを残す。(&G)"),
+        QStringLiteral("ファイル保存後、マークを変更(赤->青)する。(&H)"),
+        QStringLiteral("Windows3.1ﾗｲｸなサウンド設定を使用する。(&I)"),
+        QStringLiteral("終了時の表示位置を記憶しない。(&J)"),
+        QStringLiteral("終了時に開いていたファイルを起動時に開く(&K)"),
+    };
     for (int i = 0; i < 11; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(view.box(i)->text(), OthersDialog::boxCaption(i));
+        EXPECT_EQ(view.box(i)->text(), captions[i]);
         EXPECT_GE(view.box(i)->width(), view.box(i)->sizeHint().width());
         if (i > 0) // stacked, to the rounding of twips to pixels
             EXPECT_NEAR(view.box(i)->y(), view.box(i - 1)->y() + view.box(i - 1)->height(), 1);
@@ -215,7 +228,7 @@ TEST_F(SoundViewTest, PropertySheetChoosesASoundForSearchEnd) {
     EXPECT_TRUE(
         fake.store
             .read(QStringLiteral("Kestrin"), QStringLiteral("Sounds"), QStringLiteral("SearchEnd"))
-            .endsWith(QStringLiteral("/sounds/media/chord.wav")));
+            == QStringLiteral("media/chord.wav"));
 }
 
 TEST_F(SoundViewTest, OlderStyleWalksIntoAFolderAndTheBoxSwitchesSounds) {
@@ -252,7 +265,7 @@ TEST_F(SoundViewTest, OlderStyleWalksIntoAFolderAndTheBoxSwitchesSounds) {
     EXPECT_TRUE(
         fake.store
             .read(QStringLiteral("Kestrin"), QStringLiteral("Sounds"), QStringLiteral("SearchEnd"))
-            .endsWith(QStringLiteral("/sounds/media/more/deep.wav")));
+            == QStringLiteral("media/more/deep.wav"));
 }
 
 // The main window runs the dialogs from its menu, rebuilds the toolbar after its dialog and

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -34,12 +35,6 @@ namespace kestrin {
 namespace {
 
 using test::onNextModal;
-
-// Closes the dialog when the check that played the user in it ends, also on a failed ASSERT.
-struct RejectAtEnd {
-    QWidget* dialog;
-    ~RejectAtEnd() { QMetaObject::invokeMethod(dialog, "reject"); }
-};
 
 TEST(QtPlatformFilters, PairsBecomeNameFilters) {
     EXPECT_EQ(
@@ -198,7 +193,6 @@ TEST_F(QtPlatformFixture, FileDialogShowsItsColumnsAndKeepsItsSizeForTheRun) {
     r.initialDir = dir.path();
     QSize opened;
     onNextModal([&](QWidget* w) {
-        RejectAtEnd closing{w};
         auto* tree = w->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(tree, nullptr);
         QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) >= 2; }, 3000);
@@ -246,7 +240,6 @@ TEST_F(QtPlatformFixture, FileDialogHelpButtonAndF1OpenItsHelpPage) {
     r.helpContext = 104;
     QString byButton, byKey;
     onNextModal([&](QWidget* w) {
-        RejectAtEnd closing{w};
         auto* box = w->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         ASSERT_NE(box, nullptr);
         QAbstractButton* help = nullptr;
@@ -273,7 +266,6 @@ TEST_F(QtPlatformFixture, FileDialogHelpButtonAndF1OpenItsHelpPage) {
     r.helpContext = 0;
     int helpButtons = -1;
     onNextModal([&](QWidget* w) {
-        RejectAtEnd closing{w};
         auto* box = w->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         ASSERT_NE(box, nullptr);
         helpButtons = 0;
@@ -415,10 +407,20 @@ TEST_F(QtPlatformFixture, TimersCallBackAndStop) {
 }
 
 TEST_F(QtPlatformFixture, MissingSoundPlaysNothingAndDoesNotWait) {
+    // Nothing starts playing, so neither the synchronous play (bound 10 s) nor the wait (bound
+    // 5 s) sits out its bound; far less than either is allowed for a loaded machine.
+    QElapsedTimer clock;
+    clock.start();
     platform.playSound(dir.file(QStringLiteral("none.wav")));
     platform.playSoundSync(dir.file(QStringLiteral("none.wav")));
-    platform.waitForSound(5000); // returns at once: nothing plays
-    SUCCEED();
+    platform.waitForSound(5000);
+    EXPECT_LT(clock.elapsed(), 2500);
+    // A folder in place of the file plays nothing either.
+    QDir().mkpath(dir.file(QStringLiteral("folder.wav")));
+    clock.restart();
+    platform.playSoundSync(dir.file(QStringLiteral("folder.wav")));
+    platform.waitForSound(5000);
+    EXPECT_LT(clock.elapsed(), 2500);
 }
 
 TEST(QtToolkitTexts, FileDialogAndWindowMenusSpeakJapanese) {

@@ -7,6 +7,7 @@
 
 #include <QAudioDevice>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QProcess>
@@ -112,19 +113,28 @@ TEST_F(SoundServer, BothBundledSoundsReachTheSoundServer) {
     ASSERT_TRUE(recorder.waitForStarted(10000));
     QString output;
     const int status = runChild(QStringLiteral("unix:") + socket_, "device", &output);
-    QThread::msleep(300);
-    recorder.terminate();
-    recorder.waitForFinished(5000);
     EXPECT_EQ(status, 0) << output.toStdString();
 
-    // The null sink heard something well above silence.
-    const QByteArray pcm = recorder.readAllStandardOutput();
+    // The null sink hears something well above silence: the recorder is read until the sound
+    // has come through (the server hands it on a little after the child ends), at most 10 s.
+    QByteArray pcm;
     int peak = 0;
-    for (qsizetype i = 0; i + 1 < pcm.size(); i += 2) {
-        int16_t v;
-        std::memcpy(&v, pcm.constData() + i, 2);
-        peak = std::max(peak, std::abs(int(v)));
+    const auto heard = [&] {
+        recorder.waitForReadyRead(50);
+        const qsizetype from = pcm.size() & ~qsizetype(1);
+        pcm += recorder.readAllStandardOutput();
+        for (qsizetype i = from; i + 1 < pcm.size(); i += 2) {
+            int16_t v;
+            std::memcpy(&v, pcm.constData() + i, 2);
+            peak = std::max(peak, std::abs(int(v)));
+        }
+        return peak > 3000 && pcm.size() > 22050;
+    };
+    QDeadlineTimer bound(10000);
+    while (!heard() && !bound.hasExpired()) {
     }
+    recorder.terminate();
+    recorder.waitForFinished(5000);
     EXPECT_GT(pcm.size(), 22050) << "at least half a second was recorded";
     EXPECT_GT(peak, 3000);
 }

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTimer>
 
+#include "ModalHelpers.h"
+
 #include <gtest/gtest.h>
 
 namespace kestrin {
@@ -43,10 +45,12 @@ TEST(Version, SplashAndVersionBoxShowTheOneVersionOfTheBuild) {
 
     QString version;
     QWidget main;
-    QTimer::singleShot(100, [&] {
-        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    test::onNextModal([&](QWidget* w) {
+        auto* box = qobject_cast<QDialog*>(w);
         ASSERT_NE(box, nullptr);
-        version = box->findChild<QLabel*>(QStringLiteral("version"))->text();
+        auto* label = box->findChild<QLabel*>(QStringLiteral("version"));
+        ASSERT_NE(label, nullptr);
+        version = label->text();
         box->accept();
     });
     showAboutBox(p, &main);

@@ -374,14 +374,31 @@ TEST_F(SearchTest, TheWindowRemembersWhereItStoodUnlessPositionsAreNotKept) {
     EXPECT_EQ(std::tuple(p.settings.SelectTop, p.settings.SelectLeft, p.settings.SelectWindowState),
               std::tuple(-30, 700, 1));
 
+    // Moved and left open: the place it was moved to is stored, and the next window opens there.
+    SearchRun moved(p, request(12, {QStringLiteral("X")}));
+    moved.load();
+    EXPECT_EQ(std::tuple(moved.top, moved.left, moved.minimised), std::tuple(0, 700, true));
+    moved.onResize(false);
+    moved.onMoved(1500, 2400);
+    moved.runToEnd();
+    EXPECT_EQ(std::tuple(p.settings.SelectTop, p.settings.SelectLeft, p.settings.SelectWindowState),
+              std::tuple(2400, 1500, 0));
+    SearchRun next(p, request(12, {QStringLiteral("X")}));
+    next.load();
+    EXPECT_EQ(std::tuple(next.top, next.left, next.minimised), std::tuple(2400, 1500, false));
+    next.runToEnd();
+
+    // Positions not kept: nothing of the window is stored.
     p.settings.options.PosMemory = true;
+    p.settings.SelectTop = -30;
+    p.settings.SelectLeft = 700;
     p.settings.SelectWindowState = 0;
     SearchRun again(p, request(12, {QStringLiteral("X")}));
     again.load();
     again.onMoved(1, 2);
     again.runToEnd();
-    EXPECT_EQ(p.settings.SelectWindowState, 0);
-    EXPECT_EQ(p.settings.SelectTop, -30);
+    EXPECT_EQ(std::tuple(p.settings.SelectTop, p.settings.SelectLeft, p.settings.SelectWindowState),
+              std::tuple(-30, 700, 0));
 }
 
 } // namespace

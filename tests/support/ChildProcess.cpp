@@ -8,9 +8,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,20 +48,33 @@ QString systemError(const char* what) {
            QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// Gives up every capability of the process: those a new user namespace grants would let it
+// past the permissions of its own files, as root.
+bool dropCapabilities() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
 // The child's setup; an empty text when it is done.
 QString setUp(const ChildSetup& setup) {
+    const bool root = ::geteuid() == 0;
     if (setup.tmpfsKiB > 0) {
-        if (::geteuid() == 0) {
+        if (root) {
             if (::unshare(CLONE_NEWNS) != 0)
                 return systemError("unshare(CLONE_NEWNS)");
         } else {
+            // An ordinary user mounts in a user namespace of its own, where it keeps its own
+            // user and group ids; the namespace's capabilities go once the mount stands.
             const uid_t uid = ::getuid();
             const gid_t gid = ::getgid();
             if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
                 return systemError("unshare(CLONE_NEWUSER)");
             writeProcFile("/proc/self/setgroups", "deny");
-            if (!writeProcFile("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
-                !writeProcFile("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+            if (!writeProcFile("/proc/self/uid_map",
+                               QByteArray::number(uid) + ' ' + QByteArray::number(uid) + " 1") ||
+                !writeProcFile("/proc/self/gid_map",
+                               QByteArray::number(gid) + ' ' + QByteArray::number(gid) + " 1"))
                 return systemError("user namespace maps");
         }
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
@@ -69,8 +84,10 @@ QString setUp(const ChildSetup& setup) {
         if (::mount("tmpfs", QFile::encodeName(setup.tmpfsAt).constData(), "tmpfs",
                     MS_NOSUID | MS_NODEV, options.constData()) != 0)
             return systemError("mount tmpfs");
+        if (!root && !dropCapabilities())
+            return systemError("capset");
     }
-    if (setup.asOrdinaryUser && ::geteuid() == 0) {
+    if (setup.asOrdinaryUser && root) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryGid) != 0 ||
             ::setuid(kOrdinaryUid) != 0)
             return systemError("setuid");

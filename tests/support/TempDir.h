@@ -8,17 +8,28 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <utility>
+
 namespace kestrin::test {
 
 // A fresh folder for one test, removed afterwards; also KESTRIN_HOME and XDG_CONFIG_HOME for
-// the test's program.
+// the test's program, as long as the folder lives: the values they had before come back with
+// its end, so that a later test never works on a removed folder.
 class TempDir {
 public:
     // The settings store lives in the folder too: no test reads or writes the user's own.
-    TempDir() {
+    TempDir()
+        : home_(qEnvironmentVariableIsSet("KESTRIN_HOME"), qgetenv("KESTRIN_HOME")),
+          config_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"), qgetenv("XDG_CONFIG_HOME")) {
         qputenv("KESTRIN_HOME", dir_.path().toUtf8() + "/home");
         qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8() + "/config");
     }
+    ~TempDir() {
+        restore("KESTRIN_HOME", home_);
+        restore("XDG_CONFIG_HOME", config_);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
     QString path() const { return dir_.path(); }
     QString file(const QString& name) const { return dir_.path() + u'/' + name; }
 
@@ -47,6 +58,16 @@ public:
     }
 
 private:
+    using Saved = std::pair<bool, QByteArray>; // was set, its value
+    static void restore(const char* name, const Saved& saved) {
+        if (saved.first)
+            qputenv(name, saved.second);
+        else
+            qunsetenv(name);
+    }
+
+    Saved home_;
+    Saved config_;
     QTemporaryDir dir_;
 };
 
