@@ -197,3 +197,25 @@ TEST_F(OtherEncodings, ACatalogueOfAnotherEncodingTakesTheAnswerGiven) {
 }
 
 } // namespace
+
+namespace {
+
+// The batch verbs read their files as the commands do.
+TEST_F(OtherEncodings, BatchVerbsRecogniseTheirFiles) {
+    const QString log = reencoded(kFixtures + QStringLiteral("logs/nifty.log"), "EUC-JP-MS");
+    const QString pack = reencoded(kSamples + QStringLiteral("convert/NIFTY.TXT"), "UTF-8");
+    QDir().mkpath(dir.file(QStringLiteral("out")));
+    const CliRun r = kestrin::test::runCli(
+        {QStringLiteral("batch"), QStringLiteral("-")}, dir.path(),
+        dir.file(QStringLiteral("home")),
+        (QStringLiteral("import ") + log + QStringLiteral("\nconvert-pack out ") + pack + u'\n')
+            .toUtf8());
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\n「NIFTY.LOG」はEUC-JPとして読み込みました。\n")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("3個のファイルを作成しました。\n"
+                                              "「NIFTY.TXT」はUTF-8として読み込みました。\n")))
+        << r.out.toStdString();
+}
+
+} // namespace

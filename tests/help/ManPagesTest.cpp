@@ -73,7 +73,8 @@ TEST(ManPages, ManShowsEachPageWithoutAWarning) {
         const char* text;
     };
     const Case cases[] = {
-        {"/man1/kestrin-cli.1.gz", "EXIT STATUS", "convert-pack --out DIR FILE..."},
+        {"/man1/kestrin-cli.1.gz", "EXIT STATUS",
+         "convert-pack [--encoding auto|cp932|utf-8|euc-jp|iso-2022-jp] --out DIR"},
         {"/man1/kestrin.1.gz", "ENVIRONMENT", "KESTRIN_HOME"},
         {"/ja/man1/kestrin-cli.1.gz", "終了ステータス", "ライブラリ目録をコマンドラインで"},
         {"/ja/man1/kestrin.1.gz", "環境変数", "利用者が定義したネット"},
