@@ -74,6 +74,8 @@ TEST(ManPages, ManShowsEachPageWithoutAWarning) {
     };
     const Case cases[] = {
         {"/man1/kestrin-cli.1.gz", "EXIT STATUS", "make data files from PACK13000 files"},
+        {"/man1/kestrin-cli.1.gz", "EXIT STATUS",
+         "convert-pack [--encoding auto|cp932|utf-8|euc-jp|iso-2022-jp] --out DIR"},
         {"/man1/kestrin.1.gz", "ENVIRONMENT", "KESTRIN_HOME"},
         {"/ja/man1/kestrin-cli.1.gz", "終了ステータス", "ライブラリ目録をコマンドラインで"},
         {"/ja/man1/kestrin.1.gz", "環境変数", "利用者が定義したネット"},
