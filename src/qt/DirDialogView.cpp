@@ -43,6 +43,11 @@ DirDialogView::DirDialogView(Program& p, DirDialog& dialog, QWidget* parent)
     for (int c = 1; c < model_->columnCount(); ++c)
         tree_->hideColumn(c);
     tree_->header()->hide();
+    // The folder column is as wide as its deepest open folder, with a scroll bar below when
+    // that is wider than the box: an item indented past a fixed column's edge would take no
+    // keyboard selection, and Down on it would lose the highlight.
+    tree_->header()->setStretchLastSection(false);
+    tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     tree_->setUniformRowHeights(true);
     tree_->installEventFilter(this);
     path_->setTextFormat(Qt::PlainText);
