@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -54,16 +55,35 @@ public:
         file_.setFileName(name);
         return file_.open(QIODevice::ReadOnly);
     }
+    // False at the script's end, and when reading fails (failed() then says so): a script
+    // that cannot be read on is never taken for one that has ended, nor read for ever.
     bool next(QString& line) {
         if (file_.atEnd())
             return false;
-        line = QString::fromUtf8(file_.readLine());
+        errno = 0;
+        const QByteArray bytes = file_.readLine();
+        if (bytes.isEmpty()) {
+            // Nothing read, yet not at the end: the read failed (the file engine keeps no
+            // error of its own for standard input).
+            const int error = errno;
+            if (!file_.atEnd()) {
+                failed_ = true;
+                readError_ = error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                                        : file_.errorString();
+            }
+            return false;
+        }
+        line = QString::fromUtf8(bytes);
         return true;
     }
+    bool failed() const { return failed_; }
+    QString readError() const { return readError_; }
     QString error() const { return file_.errorString(); }
 
 private:
     QFile file_;
+    bool failed_ = false;
+    QString readError_;
 };
 
 } // namespace
@@ -111,6 +131,13 @@ int runBatch(const QStringList& args) {
         }
     }
     std::fflush(stdout);
+    if (script.failed()) {
+        const QByteArray b =
+            toOutputUtf8(QStringLiteral("kestrin-cli batch: cannot read \"") + args[0] +
+                         QStringLiteral("\": ") + script.readError() + u'\n');
+        std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+        return 2;
+    }
     return 0;
 }
 
