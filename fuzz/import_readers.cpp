@@ -1,13 +1,15 @@
-// Any bytes, read as a communication log by one of the four readers, must merge without a
-// crash or a hang, keep every counter of the form table in step, keep the merge's entry
-// numbers in step with the entries, and count what it changed consistently with the entry
-// counts. IMPORT_NET selects the reader (1, 2, 4 or 5).
+// Any bytes, recognised and converted as the import converts a log and then read by one of
+// the four readers, must merge without a crash or a hang, keep every counter of the form
+// table in step, keep the merge's entry numbers in step with the entries, and count what it
+// changed consistently with the entry counts. The conversion keeps a Shift-JIS log byte for
+// byte and turns any other into valid CP932. IMPORT_NET selects the reader (1, 2, 4 or 5).
 #include "import/ImportContext.h"
 #include "import/LogReaders.h"
 #include "import/LogSource.h"
 #include "import/Merge.h"
 #include "program/Program.h"
 #include "text/Cp932.h"
+#include "text/Encoding.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -54,7 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ImportContext ctx;
     ctx.logFolder = QStringLiteral("/nonexistent/");
     ctx.logName = QStringLiteral("fuzz.log");
-    LogSource log(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+    Cp932Text text = toCp932(input);
+    check(text.readAs == recogniseEncoding(std::string_view(input.constData(), size)));
+    if (text.readAs == TextEncoding::Cp932) {
+        check(text.bytes == input && text.unmapped == 0);
+    } else {
+        check(isValidCp932(std::string_view(text.bytes.constData(), size_t(text.bytes.size()))));
+        check(text.unmapped >= 0 && text.unmapped <= int64_t(size));
+    }
+    LogSource log(std::move(text.bytes));
     switch (IMPORT_NET) {
     case 1:
         ReadNiftyLog(p, ctx, log);

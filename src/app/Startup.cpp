@@ -256,6 +256,9 @@ void Startup::setHandoverWatch(bool on) {
     if (!on) {
         if (timer4_)
             timer4_->stop();
+        // A copy that no longer listens offers no hand-over: the next start takes the lock
+        // and runs on its own instead of leaving its file in the store for nobody.
+        p_.platform.releaseSingleInstance();
         return;
     }
     p_.platform.acquireSingleInstance();

@@ -69,7 +69,8 @@ public:
     // Stops every start-up timer and the handover watch (the program is ending).
     void stop();
     // The handover watch runs from now on exactly when on; a copy that starts watching also
-    // takes the single-instance lock, so that later starts hand their files to it.
+    // takes the single-instance lock, so that later starts hand their files to it, and one
+    // that stops lets the lock go.
     void setHandoverWatch(bool on);
     bool handoverWatchRunning() const;
 

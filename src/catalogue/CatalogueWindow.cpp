@@ -71,11 +71,10 @@ QString CatalogueHeaderLine(const Program& p, int form, int line) {
         return s.Msg1;
     case 1:
         return s.Msg2;
-    case 2: {
-        QString caption =
-            (s.net >= 1 && s.net <= NetTable::kNets) ? p.nets[s.net].columnCaption : QString();
-        return s.isResult() ? QStringLiteral("コマンド        ") + caption : caption;
-    }
+    case 2:
+        if (s.isResult())
+            return QStringLiteral("コマンド        ") + s.columnCaption;
+        return (s.net >= 1 && s.net <= NetTable::kNets) ? p.nets[s.net].columnCaption : QString();
     default:
         return QString();
     }

@@ -1,5 +1,6 @@
 #include "catalogue/Opening.h"
 
+#include "catalogue/ConvertedOpen.h"
 #include "catalogue/DataFile.h"
 #include "catalogue/LibraryInfoDialog.h"
 #include "catalogue/Saving.h"
@@ -191,6 +192,9 @@ void LoadDataFile(Program& p, const QString& path) {
         break;
     }
 
+    if (!RecoverUnfinishedSave(p, path))
+        return;
+
     // The file is read once; a file that cannot be read takes no slot.
     QString readError;
     std::optional<QByteArray> bytes = files::readAll(path, &readError);
@@ -199,6 +203,7 @@ void LoadDataFile(Program& p, const QString& path) {
         p.showPendingError(pending);
         return;
     }
+    const bool converted = OfferConvertedOpen(p, path, *bytes);
     const bool result = isSearchResultMarker(cp932::decode(files::firstLineOf(*bytes)));
 
     int form = 0;
@@ -251,6 +256,7 @@ void LoadDataFile(Program& p, const QString& path) {
         ++p.forms.OpenResultCount;
         LinkResultEntries(p, form);
         slot.caption = p.nets.name(slot.net) + QStringLiteral(" [検索結果]");
+        slot.columnCaption = p.nets[slot.net].columnCaption;
     } else {
         ++p.forms.OpenDataCount;
         NormaliseOrder(p.forms, form);
@@ -270,7 +276,7 @@ void LoadDataFile(Program& p, const QString& path) {
 
     slot.topEntry = 1;
     slot.caretRow = 0;
-    if (p.NetSetDone)
+    if (p.NetSetDone || converted)
         slot.changed = true;
     p.frame().catalogueChanged(form);
     ++p.loadCount;

@@ -11,6 +11,10 @@
 #include "program/Program.h"
 #include "text/Text.h"
 
+#include <QFile>
+
+#include <optional>
+
 namespace kestrin {
 
 bool savesOverCutFile(const FormSlot& slot) {
@@ -44,19 +48,21 @@ FileDialogResult showSaveDialog(Program& p, const QString& proposed) {
     return p.platform.saveFileDialog(request);
 }
 
-// After a name was chosen in a save dialog. The name enters the recent files only once the
-// file was written under it (saveUnderChosenName).
-void takeChosenName(Program& p, int form, const QString& chosen) {
-    p.settings.LastDirectory = files::folderPart(chosen);
-    p.forms[form].path = chosen;
-}
-
-// SaveForm for a slot whose name was just chosen in a save dialog.
-bool saveUnderChosenName(Program& p) {
-    if (!SaveForm(p))
+// SaveForm for CurrentForm under a name just chosen in a save dialog. Only a file written
+// under it makes the name the slot's, the dialog's folder the next one's and the name a
+// recent file: after a failed save the slot keeps its path and caption, and the next
+// Ctrl+S writes where it wrote before.
+bool saveUnderChosenName(Program& p, const QString& chosen) {
+    FormSlot& slot = p.forms[p.CurrentForm];
+    const QString before = slot.path;
+    slot.path = chosen;
+    if (!SaveForm(p)) {
+        slot.path = before;
         return false;
+    }
+    p.settings.LastDirectory = files::folderPart(chosen);
     if (!p.settings.options.SaveFileMemory)
-        AddRecentFile(p, p.forms[p.CurrentForm].path);
+        AddRecentFile(p, chosen);
     return true;
 }
 
@@ -65,20 +71,35 @@ void showError(Program& p, const QString& text) {
     p.showPendingError(pending);
 }
 
-// Asks for a name for a slot without one. True when a name was taken; false on cancel or
-// error (the error is shown), with *cancelled telling which.
-bool askName(Program& p, int form, const QString& proposed, bool* cancelled = nullptr) {
+bool agreeToReplace(Program& p, const QString& path) {
+    return p.platform.messageBox(
+               {path + QStringLiteral("\nこのファイルはすでに存在します。\n\n上書きしますか？"),
+                Icon::Exclamation,
+                Buttons::YesNo,
+                2,
+                {}}) == Answer::Yes;
+}
+
+// Asks for a name for CurrentForm's slot: the chosen name, or nothing on cancel or error
+// (the error is shown), with *cancelled telling which.
+std::optional<QString> askName(Program& p, const QString& proposed, bool* cancelled = nullptr) {
     const FileDialogResult r = showSaveDialog(p, proposed);
     if (cancelled)
         *cancelled = r.cancelled();
     if (r.cancelled())
-        return false;
+        return std::nullopt;
     if (!r.chosen()) {
         showError(p, r.text);
-        return false;
+        return std::nullopt;
     }
-    takeChosenName(p, form, r.text);
-    return true;
+    // The dialog asks before it replaces a file; a symbolic link whose file is missing is a
+    // name the user made as well.
+    if (files::danglingLink(r.text) && !agreeToReplace(p, r.text)) {
+        if (cancelled)
+            *cancelled = true;
+        return std::nullopt;
+    }
+    return r.text;
 }
 
 // The lines past the limit were never read: saving over the file they are in loses them.
@@ -161,8 +182,8 @@ void SaveCommand(Program& p) {
         SaveForm(p);
         return;
     }
-    if (askName(p, form, withoutStar(p.forms[form].path)))
-        saveUnderChosenName(p);
+    if (const auto chosen = askName(p, withoutStar(p.forms[form].path)))
+        saveUnderChosenName(p, *chosen);
 }
 
 void SaveAsCommand(Program& p) {
@@ -181,8 +202,8 @@ void SaveAsCommand(Program& p) {
         if (inFolder && !rest.contains(u'/'))
             proposed = rest;
     }
-    if (askName(p, form, proposed))
-        saveUnderChosenName(p);
+    if (const auto chosen = askName(p, proposed))
+        saveUnderChosenName(p, *chosen);
 }
 
 void SaveAllCommand(Program& p) {
@@ -195,11 +216,48 @@ void SaveAllCommand(Program& p) {
             SaveForm(p);
             continue;
         }
-        if (!askName(p, f, withoutStar(p.forms[f].path)))
+        const auto chosen = askName(p, withoutStar(p.forms[f].path));
+        if (!chosen)
             break;
-        saveUnderChosenName(p);
+        saveUnderChosenName(p, *chosen);
     }
     p.CurrentForm = saved;
+}
+
+bool RecoverUnfinishedSave(Program& p, const QString& path) {
+    files::removeStaleTemporariesOf(path);
+    const QString copy = files::inPlaceCopyOf(path);
+    if (!files::exists(copy))
+        return true;
+    QString error;
+    const std::optional<QByteArray> saved = files::readAll(copy, &error);
+    if (!saved) {
+        showError(p, u'「' + copy + QStringLiteral("」\n") + error);
+        return true;
+    }
+    // Killed after the file was whole, before the copy went.
+    if (files::readAll(path) == saved) {
+        QFile::remove(copy);
+        return true;
+    }
+    const Answer a = p.platform.messageBox(
+        {u'「' + path +
+             QStringLiteral("」は保存の途中で中断されたため、正しくない可能性があります。\n") +
+             QStringLiteral("保存しようとした内容が「") + copy +
+             QStringLiteral("」に残っています。\n\n") + QStringLiteral("この内容に戻しますか？"),
+         Icon::Exclamation,
+         Buttons::YesNo,
+         1,
+         {}});
+    if (a != Answer::Yes)
+        return true;
+    error = files::writeAtomically(path, *saved);
+    if (!error.isEmpty()) {
+        showError(p, u'「' + path + QStringLiteral("」\n") + error);
+        return false;
+    }
+    QFile::remove(copy);
+    return true;
 }
 
 void CloseCommand(Program& p) {
@@ -240,19 +298,19 @@ bool CloseForm(Program& p) {
             p.stopFlag = true;
             return false;
         }
-        bool named = false;
+        std::optional<QString> chosen;
         if (unsaved(slot)) {
             bool cancelled = false;
-            if (!askName(p, form, withoutStar(slot.path), &cancelled)) {
+            chosen = askName(p, withoutStar(slot.path), &cancelled);
+            if (!chosen) {
                 if (cancelled)
                     continue; // the question is asked again
                 p.stopFlag = true;
                 return false;
             }
-            named = true;
         }
         // A save that failed keeps the window and its changes.
-        if (!(named ? saveUnderChosenName(p) : SaveForm(p))) {
+        if (!(chosen ? saveUnderChosenName(p, *chosen) : SaveForm(p))) {
             p.stopFlag = true;
             return false;
         }

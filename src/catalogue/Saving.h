@@ -35,6 +35,14 @@ void SaveAllCommand(Program& p);
 void CloseCommand(Program& p);
 void CloseAllCommand(Program& p);
 
+// Before a file is opened: removes the hidden temporary files that a save of it killed
+// half-way left, and when a save in place of it was cut short (its whole copy of the new text
+// is still in the program folder), says so, naming both, and asks (Yes the default): Yes puts
+// the copy's text into the file and removes the copy, No leaves both as they are. A copy that
+// equals the file is removed without a word. False when the file should not be opened (the
+// text could not be put back; the error is shown).
+bool RecoverUnfinishedSave(Program& p, const QString& path);
+
 // Runs when CurrentForm's window is about to close: asks about unsaved changes (Yes saves,
 // No throws them away, Cancel keeps the window), then frees the slot. Returns false when the
 // close is cancelled - by the user or because the save failed - and then sets the stop flag.

@@ -2,6 +2,7 @@
 #include "cli/BatchSession.h"
 #include "cli/BatchVerb.h"
 #include "cli/Commands.h"
+#include "cli/Utf8Writer.h"
 
 #include <QFile>
 
@@ -42,8 +43,7 @@ void printUsage(std::FILE* to) {
 void lineError(int line, const QString& reason) {
     const QByteArray b = toOutputUtf8(QStringLiteral("line ") + QString::number(line) +
                                       QStringLiteral(": ") + reason + u'\n');
-    std::fflush(stdout);
-    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+    writeError(std::string_view(b.constData(), size_t(b.size())));
 }
 
 // Reads the script line by line, so that a script fed through a pipe runs as it comes.
@@ -58,6 +58,9 @@ public:
     // False at the script's end, and when reading fails (failed() then says so): a script
     // that cannot be read on is never taken for one that has ended, nor read for ever.
     bool next(QString& line) {
+        // Someone typing the script sees what each line printed before the next is read.
+        if (file_.handle() == 0)
+            standardOutput().flush();
         if (file_.atEnd())
             return false;
         errno = 0;
@@ -103,7 +106,7 @@ int runBatch(const QStringList& args) {
         const QByteArray b =
             toOutputUtf8(QStringLiteral("kestrin-cli batch: cannot read \"") + args[0] +
                          QStringLiteral("\": ") + script.error() + u'\n');
-        std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+        writeError(std::string_view(b.constData(), size_t(b.size())));
         return 2;
     }
 
@@ -130,12 +133,12 @@ int runBatch(const QStringList& args) {
             return 2;
         }
     }
-    std::fflush(stdout);
+    standardOutput().flush();
     if (script.failed()) {
         const QByteArray b =
             toOutputUtf8(QStringLiteral("kestrin-cli batch: cannot read \"") + args[0] +
                          QStringLiteral("\": ") + script.readError() + u'\n');
-        std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+        writeError(std::string_view(b.constData(), size_t(b.size())));
         return 2;
     }
     return 0;

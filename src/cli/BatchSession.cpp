@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueWindow.h"
 #include "catalogue/LibraryInfoDialog.h"
 #include "cli/BatchVerb.h"
+#include "cli/Utf8Writer.h"
 #include "frame/MenuEnabling.h"
 #include "platform/Files.h"
 
@@ -22,8 +23,7 @@ BatchSession::BatchSession(std::FILE* out, const char* command)
                          QStringLiteral(": ") + p.forms[d.form()].path +
                          QStringLiteral(": skipped: it names no known net (a "
                                         "NetName= line)\n"));
-        std::fflush(out_);
-        std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+        writeError(std::string_view(b.constData(), size_t(b.size())));
     };
     platform.onQuestion = [this](const MessageBox& box) { return answerQuestion(box); };
     platform.onInput = [this](const QString&, const QString&) { return answerInput(); };
@@ -170,10 +170,10 @@ void BatchSession::printWindow(int form) {
         platform.print(CatalogueHeaderLine(p, form, line));
     for (int i = 1; i <= s.entryCount(); ++i) {
         const MarkState m = p.forms.shownMark(form, i);
-        const QString column = m == MarkState::ExistingMark ? QStringLiteral("* ")
-                               : m == MarkState::NewMark    ? QStringLiteral("+ ")
-                                                            : QStringLiteral("  ");
-        platform.print(column + s.entry(i));
+        const QStringView column = m == MarkState::ExistingMark ? u"* "
+                                   : m == MarkState::NewMark    ? u"+ "
+                                                                : u"  ";
+        platform.print(column, s.entry(i));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "cli/CliPlatform.h"
+#include "cli/Utf8Writer.h"
 
 #include "app/Startup.h"
 #include "prefs/SettingsIO.h"
@@ -22,7 +23,7 @@ void CliPlatform::loadSettings(Program& p) {
     const QString notice = store.takeLoadNotice();
     if (!notice.isEmpty()) {
         const QByteArray bytes = toOutputUtf8(QStringLiteral("kestrin-cli: ") + notice) + '\n';
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+        writeError(std::string_view(bytes.constData(), size_t(bytes.size())));
     }
 }
 
@@ -33,20 +34,28 @@ QString CliPlatform::saveSettings() {
     return store.syncError();
 }
 
-void CliPlatform::print(const QString& text) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(u'\r', u'\n');
-    const QByteArray bytes = toOutputUtf8(t);
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out_);
-    std::fputc('\n', out_);
-    std::fflush(out_);
+void CliPlatform::print(QStringView head, QStringView text) {
+    auto put = [&](Utf8Writer& w) {
+        w.writeLines(head);
+        w.writeLines(text);
+        w.endLine();
+    };
+    if (out_ == stdout) {
+        put(standardOutput());
+        return;
+    }
+    // Another stream (standard error): what standard output holds goes first.
+    standardOutput().flush();
+    Utf8Writer w(out_);
+    put(w);
 }
 
 Answer CliPlatform::messageBox(const MessageBox& box) {
     print(box.text);
     switch (box.buttons) {
     case Buttons::Ok:
+        if (onNotice)
+            onNotice(box);
         return Answer::Ok;
     case Buttons::YesNo:
         return onQuestion ? onQuestion(box) : Answer::No;

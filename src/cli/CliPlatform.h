@@ -27,6 +27,8 @@ public:
     explicit CliPlatform(std::FILE* out = stdout) : out_(out) {}
 
     std::function<Answer(const MessageBox&)> onQuestion;
+    // Told of every message box that asks nothing (an OK button alone), after it is printed.
+    std::function<void(const MessageBox&)> onNotice;
     std::function<std::optional<QString>(const QString& prompt, const QString& defaultText)>
         onInput;
     std::function<FileDialogResult(const FileDialogRequest&)> onSave;
@@ -43,8 +45,11 @@ public:
     QString saveSettings();
 
     void setOutput(std::FILE* out) { out_ = out; }
-    // Prints a text as message boxes are printed.
-    void print(const QString& text);
+    // Prints a text as message boxes are printed, through the buffered standard output when
+    // the stream is stdout.
+    void print(const QString& text) { print(QStringView(), text); }
+    // Prints head and text as one such line.
+    void print(QStringView head, QStringView text);
 
     Answer messageBox(const MessageBox& box) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title,

@@ -2,10 +2,12 @@
 #include "cli/BatchFrame.h"
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
+#include "cli/Utf8Writer.h"
 
 #include "convert/PackConversion.h"
 #include "convert/YuiConversion.h"
 #include "program/Program.h"
+#include "text/Encoding.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,25 +20,30 @@ namespace kestrin::cli {
 namespace {
 
 const char kYuiUsage[] =
-    "usage: kestrin-cli convert-yui [--key N]... --out DIR LISTING...\n"
+    "usage: kestrin-cli convert-yui [--key N]...\n"
+    "                               [--encoding auto|cp932|utf-8|euc-jp|iso-2022-jp]\n"
+    "                               --out DIR LISTING...\n"
     "\n"
     "Converts ゆいNET \"999\" library listings into data files in DIR (not the folder of a\n"
     "listing), one per listing, named after it (a taken name gets the smallest free number\n"
     "after its first \".\"). A listing whose name gives no library number takes the next\n"
-    "--key; when none is left it is skipped. Messages go to stdout, the count last; the exit\n"
-    "status is 1 when nothing was converted.\n";
+    "--key; when none is left it is skipped. The listings are read in the --encoding given;\n"
+    "auto (the default) tells each listing's from its bytes. Messages go to stdout, the count\n"
+    "last; the exit status is 1 when nothing was converted.\n";
 
 const char kPackUsage[] =
-    "usage: kestrin-cli convert-pack --out DIR FILE...\n"
+    "usage: kestrin-cli convert-pack [--encoding auto|cp932|utf-8|euc-jp|iso-2022-jp]\n"
+    "                                --out DIR FILE...\n"
     "\n"
     "Splits PACK13000 files of NIFTY-Serve, PC-VAN and 東京BBS into data files in DIR (not\n"
-    "the folder of an input), one per library. Messages go to stdout, the count last; the exit\n"
-    "status is 1 when no data file was written.\n";
+    "the folder of an input), one per library. The files are read in the --encoding given;\n"
+    "auto (the default) tells each file's from its bytes. Messages go to stdout, the count\n"
+    "last; the exit status is 1 when no data file was written.\n";
 
 int usage(const char* command, const char* text, const QString& problem) {
     const QByteArray b = toOutputUtf8(QStringLiteral("kestrin-cli ") + QLatin1String(command) +
                                       QStringLiteral(": ") + problem + u'\n');
-    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+    writeError(std::string_view(b.constData(), size_t(b.size())));
     std::fputs(text, stderr);
     return 2;
 }
@@ -44,7 +51,7 @@ int usage(const char* command, const char* text, const QString& problem) {
 // Reads the options of both commands; keys only when allowed. Returns 0 to go on, else the
 // exit status.
 int parse(const QStringList& args, bool keysAllowed, const char* command, const char* text,
-          QString& out, std::deque<QString>& keys, QStringList& inputs) {
+          QString& out, std::deque<QString>& keys, QStringList& inputs, TextEncoding& encoding) {
     ArgumentWalk walk(args);
     while (walk.next()) {
         const QString& a = walk.word();
@@ -56,6 +63,13 @@ int parse(const QStringList& args, bool keysAllowed, const char* command, const 
             if (!walk.takeValue(value) || value.isEmpty())
                 return usage(command, text, QStringLiteral("--out needs a folder"));
             out = value;
+        } else if (a == u"--encoding") {
+            const std::optional<TextEncoding> e =
+                walk.takeValue(value) ? encodingFromWord(value) : std::nullopt;
+            if (!e)
+                return usage(command, text,
+                             QStringLiteral("--encoding takes ") + QLatin1String(kEncodingWords));
+            encoding = *e;
         } else if (keysAllowed && a == u"--key") {
             if (!walk.takeValue(value))
                 return usage(command, text, QStringLiteral("--key needs a library number"));
@@ -87,7 +101,8 @@ int run(const QStringList& args, bool keysAllowed, const char* command, const ch
     QString out;
     std::deque<QString> keys;
     QStringList inputs;
-    if (const int status = parse(args, keysAllowed, command, text, out, keys, inputs))
+    TextEncoding encoding = TextEncoding::Auto;
+    if (const int status = parse(args, keysAllowed, command, text, out, keys, inputs, encoding))
         return status < 0 ? 0 : status;
 
     CliPlatform platform;
@@ -103,7 +118,7 @@ int run(const QStringList& args, bool keysAllowed, const char* command, const ch
         keys.pop_front();
         return k;
     };
-    return convert(p, inputs) > 0 ? 0 : 1;
+    return convert(p, inputs, encoding) > 0 ? 0 : 1;
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "cli/ArgumentWalk.h"
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
+#include "cli/Utf8Writer.h"
 
+#include "catalogue/ConvertedOpen.h"
 #include "catalogue/Opening.h"
 #include "catalogue/Saving.h"
 #include "import/LogImport.h"
 #include "platform/Files.h"
 #include "program/Program.h"
+#include "text/Encoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +24,8 @@ namespace {
 
 const char kImportUsage[] =
     "usage: kestrin-cli import [--data FILE]... [--answer yes|no] [--pcvan-key KEY]\n"
-    "                          [--new-dir DIR] LOG...\n"
+    "                          [--new-dir DIR] [--encoding auto|cp932|utf-8|euc-jp|iso-2022-jp]\n"
+    "                          LOG...\n"
     "\n"
     "Opens the data files (a path or a wildcard pattern each) in the order given, merges the\n"
     "communication logs into them in the order given, and saves every changed data file: an\n"
@@ -29,11 +33,14 @@ const char kImportUsage[] =
     "current folder; a name already taken gets the smallest free number after its first \".\").\n"
     "Each \"追加しますか？\" question takes the next --answer (default no), each PC-VAN command\n"
     "box the next --pcvan-key (default: the proposed command when the next --answer is yes,\n"
-    "none when it is no); the last answer given repeats. Messages go to stdout, one a line.\n";
+    "none when it is no); the last answer given repeats. A data file saved in another encoding\n"
+    "than Shift-JIS asks whether to open it converted and takes the next --answer too. The logs\n"
+    "are read in the --encoding given; auto (the default) tells each log's from its bytes.\n"
+    "Messages go to stdout, one a line.\n";
 
 void err(const QString& text) {
     const QByteArray b = toOutputUtf8(QStringLiteral("kestrin-cli import: ") + text + u'\n');
-    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+    writeError(std::string_view(b.constData(), size_t(b.size())));
 }
 
 int usage(const QString& text) {
@@ -106,6 +113,7 @@ int runImport(const QStringList& args) {
     AnswerList<Answer> answers;
     AnswerList<QString> pcvanKeys;
     QString newDir = QDir::currentPath();
+    TextEncoding encoding = TextEncoding::Auto;
 
     ArgumentWalk walk(args);
     while (walk.next()) {
@@ -127,6 +135,12 @@ int runImport(const QStringList& args) {
             if (!walk.takeValue(value))
                 return usage(QStringLiteral("--new-dir needs a folder"));
             newDir = value;
+        } else if (a == u"--encoding") {
+            const std::optional<TextEncoding> e =
+                walk.takeValue(value) ? encodingFromWord(value) : std::nullopt;
+            if (!e)
+                return usage(QStringLiteral("--encoding takes ") + QLatin1String(kEncodingWords));
+            encoding = *e;
         } else if (a == u"--help" || a == u"-h") {
             std::fputs(kImportUsage, stdout);
             return 0;
@@ -155,7 +169,10 @@ int runImport(const QStringList& args) {
     // refused rather than opened on a guess.
     for (const QString& data : dataFiles) {
         bool asked = false;
-        platform.onQuestion = [&](const MessageBox&) {
+        platform.onQuestion = [&](const MessageBox& box) {
+            // Whether to open a file of another encoding converted is the user's to say.
+            if (IsConvertedOpenQuestion(box))
+                return answers.next(Answer::No);
             asked = true;
             return Answer::No;
         };
@@ -193,7 +210,7 @@ int runImport(const QStringList& args) {
         return answers.next(Answer::No) == Answer::Yes ? std::optional<QString>(proposed)
                                                        : std::nullopt;
     };
-    if (!logPaths.isEmpty() && ImportLogs(p, logPaths).stopped) {
+    if (!logPaths.isEmpty() && ImportLogs(p, logPaths, encoding).stopped) {
         // An import that stopped half-way is not saved: its catalogues would hold part of a log.
         err(QStringLiteral("the import stopped at its deletion file; nothing was saved"));
         return 1;

@@ -23,7 +23,7 @@ void store(BatchSession& s, const QString& failure) {
         s.platform.print(error);
 }
 
-// "その他の設定" with one box changed: the flag takes the value and all eleven are stored.
+// "その他の設定" with one box changed: the flag takes the value and only it is stored.
 void runSet(BatchSession& s, const QStringList& args) {
     expectWords(args, 2, "set KEY 0|1");
     const int box = optionFlagBox(args[0]);
@@ -37,8 +37,7 @@ void runSet(BatchSession& s, const QStringList& args) {
     if (args[1] != u"0" && args[1] != u"1")
         throw BatchError{u'"' + args[1] + QStringLiteral("\" is no flag value: 0 or 1")};
     setOptionFlag(s.p, box, args[1] == u"1");
-    SaveOptionFlags(s.p);
-    store(s, QString());
+    store(s, SaveOptionFlags(s.p, {box}));
 }
 
 // A number as a number box takes it: one to four digits.
@@ -49,7 +48,7 @@ int fieldNumber(const QString& word) {
     return word.toInt();
 }
 
-// "使用ネット追加" with one net's page filled in: every net is stored as OK stores them.
+// "使用ネット追加" with one net's page filled in: that net is stored as OK stores it.
 void runNet(BatchSession& s, const QStringList& args) {
     static const char kSynopsis[] = "net N NAME CAPTION DS DL IS IL YS YL SS SL NS NL FS FL";
     expectWords(args, 15, kSynopsis);

@@ -1,6 +1,8 @@
 #include "cli/BatchSession.h"
 #include "cli/Commands.h"
 #include "cli/SearchInput.h"
+#include "cli/Utf8Writer.h"
+#include "cli/StructuredOutput.h"
 
 #include "catalogue/Opening.h"
 #include "program/NetTable.h"
@@ -14,23 +16,27 @@ namespace kestrin::cli {
 namespace {
 
 const char kSearchUsage[] =
-    "usage: kestrin-cli search CRITERION... [--all] FILE...\n"
+    "usage: kestrin-cli search CRITERION... [--all] [--format text|tsv|json] FILE...\n"
     "  --name TEXT        data name, any of them (with --all: every one)\n"
     "  --id TEXT          registrant ID, any of them\n"
     "  --file TEXT        file name, any of them\n"
     "  --date-from YY/MM/DD | --date-to YY/MM/DD\n"
     "  --size-min N | --size-max N | --count-min N | --count-max N\n"
+    "  --format text|tsv|json\n"
+    "                     the result windows as text (the default), as TSV or as JSON, as\n"
+    "                     \"show --format\" writes them; the run's messages go to stderr then\n"
     "\n"
     "Opens the data files (a path or a wildcard pattern each; every question while they open\n"
     "is answered No) and searches them as the search commands do. Text criteria may be\n"
     "repeated, five at most; one kind per call. A criterion the search dialog refuses prints\n"
     "its message on stderr and exits 2. stdout gets every message the run shows, then each\n"
     "result window as \"batch\" shows a window: caption, three header lines, the entries behind\n"
-    "the mark column. No hits: nothing on stdout.\n";
+    "the mark column. No hits: nothing on stdout. A FILE that cannot be opened is said among\n"
+    "the messages and the others are still searched; the exit status is then 1.\n";
 
 int usage(const QString& text) {
     const QByteArray b = toOutputUtf8(QStringLiteral("kestrin-cli search: ") + text + u'\n');
-    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+    writeError(std::string_view(b.constData(), size_t(b.size())));
     std::fputs(kSearchUsage, stderr);
     return 2;
 }
@@ -52,7 +58,14 @@ const Option kOptions[] = {
 
 } // namespace
 
-int runSearch(const QStringList& args) {
+int runSearch(const QStringList& given) {
+    QStringList args = given;
+    OutputFormat format = OutputFormat::Text;
+    QString formatError;
+    if (!takeFormatOption(args, format, formatError))
+        return usage(formatError);
+    // Structured output stays readable by a program: what the run says goes to stderr.
+    std::FILE* const said = format == OutputFormat::Text ? stdout : stderr;
     SearchInput in;
     bool all = false;
     QStringList files;
@@ -112,7 +125,7 @@ int runSearch(const QStringList& args) {
     if (files.isEmpty())
         return usage(QStringLiteral("no data file given"));
 
-    BatchSession session(stdout, "search");
+    BatchSession session(said, "search");
     session.guardRepeats = false; // a pattern may match many files that each ask
     Program& p = session.p;
 
@@ -125,16 +138,24 @@ int runSearch(const QStringList& args) {
         session.platform.setOutput(stderr);
         SearchInput check = in;
         check.enter(dialog);
-        session.platform.setOutput(stdout);
+        session.platform.setOutput(said);
         if (!request.confirmed())
             return 2;
     }
 
     session.setReplies({BatchSession::Reply::No});
+    // A file that cannot be opened (missing, unreadable, refused, past a limit) is said in a
+    // critical or plain message; the others are still searched, and the status says so.
+    bool openFailed = false;
+    session.platform.onNotice = [&openFailed](const MessageBox& box) {
+        if (box.icon == Icon::Critical || box.icon == Icon::None)
+            openFailed = true;
+    };
     for (const QString& file : files)
         OpenFiles(p, BatchSession::absolutePath(file));
+    session.platform.onNotice = nullptr;
     if (p.forms.OpenDataCount == 0) {
-        std::fputs("kestrin-cli search: no data file opened\n", stderr);
+        writeError(std::string_view("kestrin-cli search: no data file opened\n"));
         return 1;
     }
     // A saved result among the files is no hit of this search: only the windows the run
@@ -146,17 +167,25 @@ int runSearch(const QStringList& args) {
     session.setReplies({BatchSession::Reply::Yes});
     in.run(p);
 
+    // Messages said so far go out before the document.
+    standardOutput().flush();
+    StructuredOutput structured(stdout, format);
     bool first = true;
     for (int r = -FormTable::kMaxResults; r <= -1; ++r) {
         if (!p.forms[r].inUse() || before[size_t(r + FormTable::kMaxResults)])
             continue;
+        if (format != OutputFormat::Text) {
+            structured.add(p, r);
+            continue;
+        }
         if (!first)
             session.platform.print(QString());
         first = false;
         session.printWindow(r);
     }
-    std::fflush(stdout);
-    return 0;
+    structured.finish();
+    // The open files and their results need not be freed one by one on the way out.
+    exitNow(openFailed ? 1 : 0);
 }
 
 } // namespace kestrin::cli

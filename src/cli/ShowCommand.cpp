@@ -1,6 +1,9 @@
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
+#include "cli/Utf8Writer.h"
+#include "cli/StructuredOutput.h"
 
+#include "catalogue/ConvertedOpen.h"
 #include "catalogue/Opening.h"
 #include "platform/Files.h"
 #include "program/Program.h"
@@ -20,40 +23,55 @@ public:
     bool netDialogWanted = false;
 };
 
-void printLine(const QString& text) {
-    const QByteArray bytes = toOutputUtf8(text);
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fputc('\n', stdout);
-}
-
 void complain(const QString& path, const char* why) {
-    std::fprintf(stderr, "kestrin-cli show: %s: skipped: %s\n", path.toUtf8().constData(), why);
+    const QByteArray b = QByteArrayLiteral("kestrin-cli show: ") + path.toUtf8() +
+                         QByteArrayLiteral(": skipped: ") + why + '\n';
+    writeError(std::string_view(b.constData(), size_t(b.size())));
 }
 
-void printSlot(const Program& p, int form) {
+void printSlot(Utf8Writer& out, const Program& p, int form) {
     const FormSlot& s = p.forms[form];
     const QString columns =
         s.net >= 1 && s.net <= NetTable::kNets ? p.nets[s.net].columnCaption : QString();
-    printLine(s.caption);
-    printLine(s.Msg1);
-    printLine(s.Msg2);
-    printLine(s.isResult() ? QStringLiteral("コマンド        ") + columns : columns);
+    out.line(s.caption);
+    out.line(s.Msg1);
+    out.line(s.Msg2);
+    if (s.isResult())
+        out.write(u"コマンド        ");
+    out.line(columns);
     for (int i = 1; i <= s.entryCount(); ++i) {
         const bool marked = p.forms.shownMark(form, i) != MarkState::Unmarked;
-        printLine((marked ? QStringLiteral("* ") : QStringLiteral("  ")) + s.entry(i));
+        out.write(marked ? std::string_view("* ") : std::string_view("  "));
+        out.line(s.entry(i));
     }
 }
 
 } // namespace
 
-int runShow(const QStringList& args) {
-    if (args.isEmpty()) {
-        std::fputs("usage: kestrin-cli show FILE...\n", stderr);
+int runShow(const QStringList& given) {
+    const char usage[] = "usage: kestrin-cli show [--format text|tsv|json] FILE...\n";
+    QStringList args = given;
+    OutputFormat format = OutputFormat::Text;
+    QString formatError;
+    if (!takeFormatOption(args, format, formatError)) {
+        const QByteArray b =
+            toOutputUtf8(QStringLiteral("kestrin-cli show: ") + formatError + u'\n');
+        std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+        std::fputs(usage, stderr);
         return 2;
     }
+    if (args.isEmpty()) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    StructuredOutput structured(stdout, format);
     CliPlatform platform(stderr);
     bool questionAsked = false;
-    platform.onQuestion = [&questionAsked](const MessageBox&) {
+    platform.onQuestion = [&questionAsked](const MessageBox& box) {
+        // A file saved in another encoding is shown as it is, every byte kept, as the
+        // question's default does.
+        if (IsConvertedOpenQuestion(box))
+            return Answer::No;
         questionAsked = true;
         return Answer::No;
     };
@@ -61,10 +79,25 @@ int runShow(const QStringList& args) {
     Program p(platform, &frame);
     platform.loadSettings(p);
 
-    int status = 0;
-    bool first = true;
+    // A FILE whose name holds "*" is a pattern, as in the open command: its files in name
+    // order.
+    QStringList paths;
     for (const QString& arg : args) {
         const QString path = QFileInfo(arg).absoluteFilePath();
+        const QString folder = files::folderPart(path);
+        const QStringList matches = files::fileNamePart(path).contains(u'*')
+                                        ? files::matchingFiles(folder, files::fileNamePart(path))
+                                        : QStringList();
+        if (matches.isEmpty())
+            paths << path;
+        for (const QString& name : matches)
+            paths << (folder.endsWith(u'/') ? folder : folder + u'/') + name;
+    }
+
+    Utf8Writer& out = standardOutput();
+    int status = 0;
+    bool first = true;
+    for (const QString& path : paths) {
         if (!files::exists(path)) {
             platform.print(u'「' + path + QStringLiteral("」\nファイルが見つかりません。"));
             status = 1;
@@ -86,13 +119,19 @@ int runShow(const QStringList& args) {
             status = 1;
             continue;
         }
+        if (format != OutputFormat::Text) {
+            out.flush(); // what was said so far goes before the window
+            structured.add(p, form);
+            continue;
+        }
         if (!first)
-            printLine(QString());
+            out.endLine();
         first = false;
-        printSlot(p, form);
+        printSlot(out, p, form);
     }
-    std::fflush(stdout);
-    return status;
+    structured.finish();
+    // Half a million entries need not be freed one by one on the way out.
+    exitNow(status);
 }
 
 } // namespace kestrin::cli

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "program/Program.h"
 #include "text/Cp932.h"
+#include "text/Encoding.h"
 #include "text/Text.h"
 
 #include <QFileInfo>
@@ -299,7 +300,7 @@ PackResult ConvertPack(const QByteArray& input, const QString& inputName,
     return r;
 }
 
-int ConvertPackFiles(Program& p, const QStringList& paths) {
+int ConvertPackFiles(Program& p, const QStringList& paths, TextEncoding encoding) {
     QString out = ChooseConversionOutput(p, paths);
     if (out.isEmpty())
         return 0;
@@ -307,17 +308,20 @@ int ConvertPackFiles(Program& p, const QStringList& paths) {
         out += u'/';
 
     int count = 0;
+    EncodingNotes notes;
     {
         WaitCursor wait(p.platform);
         for (const QString& path : paths) {
             QString error;
-            const std::optional<QByteArray> bytes = files::readAll(path, &error);
+            std::optional<QByteArray> bytes = files::readAll(path, &error);
             if (!bytes) {
                 QString pending = u'「' + path + QStringLiteral("」\n") + error;
                 p.showPendingError(pending);
                 continue;
             }
-            const PackKind kind = RecognisePack(*bytes);
+            const Cp932Text text = toCp932(std::move(*bytes), encoding);
+            notes.add(path, text);
+            const PackKind kind = RecognisePack(text.bytes);
             if (kind != PackKind::Nifty && kind != PackKind::PcVan && kind != PackKind::TokyoBbs) {
                 p.platform.messageBox({QStringLiteral("「NIFTY,PC-VAN,東京BBS」以外、変更できませ"
                                                       "ん。\nメモ帳などで作成してください。"),
@@ -329,7 +333,7 @@ int ConvertPackFiles(Program& p, const QStringList& paths) {
             }
             BeginGauge(p);
             const PackResult r = ConvertPack(
-                *bytes, files::fileNamePart(path),
+                text.bytes, files::fileNamePart(path),
                 [&out](const QString& name) { return files::nameTaken(out + name); },
                 [&p](int percent) { UpdateGauge(p, percent); });
             EndGauge(p);
@@ -354,11 +358,12 @@ int ConvertPackFiles(Program& p, const QStringList& paths) {
         }
     }
     PlaySoundEvent(p, DatPack);
-    p.platform.messageBox({QString::number(count) + QStringLiteral("個のファイルを作成しました。"),
-                           Icon::Information,
-                           Buttons::Ok,
-                           1,
-                           {}});
+    p.platform.messageBox(
+        {notes.appendTo(QString::number(count) + QStringLiteral("個のファイルを作成しました。")),
+         Icon::Information,
+         Buttons::Ok,
+         1,
+         {}});
     return count;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/Encoding.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -45,8 +47,11 @@ PackResult ConvertPack(const QByteArray& input, const QString& inputName,
                        const std::function<void(int)>& progress = {});
 
 // Converts the inputs into the output folder chosen with the folder chooser (the steps after
-// the open dialog). Returns the number of data files written without a failure.
-int ConvertPackFiles(Program& p, const QStringList& paths);
+// the open dialog), each read in the encoding given (Auto: the one its bytes show); the
+// closing message names the inputs read in another encoding. Returns the number of data
+// files written without a failure.
+int ConvertPackFiles(Program& p, const QStringList& paths,
+                     TextEncoding encoding = TextEncoding::Auto);
 
 // The menu command "データ変更(PACK13000)(&P)" (mnuOptPack) and its toolbar button.
 void PackConvertCommand(Program& p);

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "program/Program.h"
 #include "text/Cp932.h"
+#include "text/Encoding.h"
 #include "text/Text.h"
 
 #include <limits>
@@ -166,7 +167,7 @@ QByteArray ConvertYuiListing(const QByteArray& listing, long long library,
     return out;
 }
 
-int ConvertYuiListings(Program& p, const QStringList& paths) {
+int ConvertYuiListings(Program& p, const QStringList& paths, TextEncoding encoding) {
     QString out = ChooseConversionOutput(p, paths);
     if (out.isEmpty())
         return 0;
@@ -174,6 +175,7 @@ int ConvertYuiListings(Program& p, const QStringList& paths) {
         out += u'/';
 
     int count = 0;
+    EncodingNotes notes;
     {
         WaitCursor wait(p.platform);
         for (const QString& path : paths) {
@@ -196,11 +198,13 @@ int ConvertYuiListings(Program& p, const QStringList& paths) {
 
             QString error;
             BeginGauge(p);
-            const std::optional<QByteArray> bytes = files::readAll(path, &error);
+            std::optional<QByteArray> bytes = files::readAll(path, &error);
             QString target;
             if (bytes) {
+                const Cp932Text text = toCp932(std::move(*bytes), encoding);
+                notes.add(path, text);
                 const QByteArray converted = ConvertYuiListing(
-                    *bytes, library, [&p](int percent) { UpdateGauge(p, percent); });
+                    text.bytes, library, [&p](int percent) { UpdateGauge(p, percent); });
                 target = out + FreeNumberedName(out, name);
                 error = files::writeAtomically(target, converted);
             }
@@ -214,11 +218,12 @@ int ConvertYuiListings(Program& p, const QStringList& paths) {
         }
     }
     PlaySoundEvent(p, DatYui);
-    p.platform.messageBox({QString::number(count) + QStringLiteral("個のファイルを変更しました。"),
-                           Icon::Information,
-                           Buttons::Ok,
-                           1,
-                           {}});
+    p.platform.messageBox(
+        {notes.appendTo(QString::number(count) + QStringLiteral("個のファイルを変更しました。")),
+         Icon::Information,
+         Buttons::Ok,
+         1,
+         {}});
     return count;
 }
 

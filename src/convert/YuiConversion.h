@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/Encoding.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -31,8 +33,11 @@ QByteArray ConvertYuiListing(const QByteArray& listing, long long library,
                              const std::function<void(int)>& progress = {});
 
 // Converts the listings into the output folder chosen with the folder chooser (steps after
-// the open dialog). Returns the number of listings converted without a failure.
-int ConvertYuiListings(Program& p, const QStringList& paths);
+// the open dialog), each read in the encoding given (Auto: the one its bytes show); the
+// closing message names the listings read in another encoding. Returns the number of
+// listings converted without a failure.
+int ConvertYuiListings(Program& p, const QStringList& paths,
+                       TextEncoding encoding = TextEncoding::Auto);
 
 // The menu command "データ変更(ゆいNETの999)(&Y)" (mnuOptYui) and its toolbar button.
 void YuiConvertCommand(Program& p);

@@ -84,7 +84,13 @@ QString ImportRefusedText(int64_t refused) {
 }
 
 ImportCounters ImportLogs(Program& p, const QStringList& logPaths, const QDate& today) {
+    return ImportLogs(p, logPaths, TextEncoding::Auto, today);
+}
+
+ImportCounters ImportLogs(Program& p, const QStringList& logPaths, TextEncoding encoding,
+                          const QDate& today) {
     ImportContext ctx;
+    EncodingNotes notes;
     {
         WaitCursor wait(p.platform);
         ctx.savedForm = p.CurrentForm;
@@ -114,8 +120,11 @@ ImportCounters ImportLogs(Program& p, const QStringList& logPaths, const QDate& 
                 ctx.pendingError = QStringLiteral("「") + path + QStringLiteral("」\n") + error;
                 continue;
             }
-            const int net = DetectNetInLog(*bytes);
-            LogSource log(std::move(*bytes));
+            // The file's encoding is decided once, before any reader sees a line.
+            Cp932Text text = toCp932(std::move(*bytes), encoding);
+            notes.add(path, text);
+            const int net = DetectNetInLog(text.bytes);
+            LogSource log(std::move(text.bytes));
             switch (net) {
             case NetTable::NiftyServe:
                 ReadNiftyLog(p, ctx, log);
@@ -163,7 +172,7 @@ ImportCounters ImportLogs(Program& p, const QStringList& logPaths, const QDate& 
         PosXY(p, p.CurrentForm);
         ShowMarkCounters(p, p.CurrentForm);
     }
-    info(p, ImportSummaryText(ctx.counters));
+    info(p, notes.appendTo(ImportSummaryText(ctx.counters)));
     return ctx.counters;
 }
 

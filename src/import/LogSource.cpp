@@ -5,6 +5,7 @@
 #include "import/LogReaders.h"
 #include "platform/Files.h"
 #include "program/Program.h"
+#include "text/Encoding.h"
 #include "text/Text.h"
 
 namespace kestrin {
@@ -35,7 +36,7 @@ template <typename Read> void readFile(Program& p, ImportContext& ctx, Read read
         ctx.pendingError = QStringLiteral("「") + ctx.logPath() + QStringLiteral("」\n") + error;
         return;
     }
-    LogSource log(std::move(*bytes));
+    LogSource log(toCp932(std::move(*bytes)).bytes);
     read(p, ctx, log);
 }
 

@@ -3,6 +3,7 @@
 #include "import/ImportText.h"
 #include "platform/Files.h"
 #include "text/Cp932.h"
+#include "text/Encoding.h"
 
 namespace kestrin {
 
@@ -47,7 +48,7 @@ int DetectNetInLog(const QByteArray& bytes) {
 
 int DetectNet(const QString& path) {
     const std::optional<QByteArray> bytes = files::readAll(path);
-    return bytes ? DetectNetInLog(*bytes) : 0;
+    return bytes ? DetectNetInLog(toCp932(*bytes).bytes) : 0;
 }
 
 } // namespace kestrin

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <algorithm>
+
 namespace kestrin {
 
 DirDialog::DirDialog(Program& p) : p_(p) {}
@@ -14,16 +16,43 @@ void DirDialog::load() {
     WaitCursor wait(p_.platform);
     closed = false;
     result.clear();
-    drives.clear();
-    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-        if (v.isValid() && v.isReady() && !drives.contains(v.rootPath()))
-            drives << v.rootPath();
-    drives.sort();
+    drives = driveList(mountedRoots ? mountedRoots() : QStringList());
     QString start = p_.browseFolder;
     if (start.isEmpty() || !QFileInfo(start).isDir())
         start = QDir::currentPath();
     path = QDir::cleanPath(QFileInfo(start).absoluteFilePath());
     drive = driveOf(path);
+    showHidden = insideHiddenFolder(path);
+}
+
+QStringList DirDialog::driveList(const QStringList& mountedRoots) {
+    QStringList others;
+    for (const QString& root : mountedRoots) {
+        const QString r = root.size() > 1 && root.endsWith(u'/') ? root.chopped(1) : root;
+        if (r.startsWith(u'/') && r != u"/" && !others.contains(r))
+            others << r;
+    }
+    others.sort();
+    return QStringList{QStringLiteral("/")} + others;
+}
+
+QStringList DirDialog::mountedVolumeRoots() {
+    QStringList roots;
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && v.isReady())
+            roots << v.rootPath();
+    return roots;
+}
+
+bool DirDialog::insideHiddenFolder(const QString& folder) {
+    const QStringList parts = folder.split(u'/', Qt::SkipEmptyParts);
+    return std::any_of(parts.cbegin(), parts.cend(), [](const QString& part) {
+        return part.startsWith(u'.') && part != u"." && part != u"..";
+    });
+}
+
+void DirDialog::onShowHidden(bool on) {
+    showHidden = on;
 }
 
 int DirDialog::driveOf(const QString& folder) const {
@@ -78,7 +107,10 @@ void DirDialog::onEnter(const QString& highlighted) {
 }
 
 QStringList DirDialog::subfolders() const {
-    return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QDir::Filters filters = QDir::Dirs | QDir::NoDotAndDotDot;
+    if (hiddenShown())
+        filters |= QDir::Hidden;
+    return QDir(path).entryList(filters, QDir::Name);
 }
 
 void DirDialog::onOk() {

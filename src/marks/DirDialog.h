@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace kestrin {
 
 struct Program;
@@ -14,6 +16,17 @@ class DirDialog {
 public:
     explicit DirDialog(Program& p);
 
+    // The drive list: "/" first, always (a container or a chroot may show no root in its
+    // mount table), then the other roots, sorted, each once.
+    static QStringList driveList(const QStringList& mountedRoots);
+    // The roots of the mounted, ready volumes of this machine.
+    static QStringList mountedVolumeRoots();
+    // Whether a folder is hidden or inside a hidden one (a name beginning with ".").
+    static bool insideHiddenFolder(const QString& folder);
+
+    // Where load() takes the mounted roots from; tests give their own.
+    std::function<QStringList()> mountedRoots = &DirDialog::mountedVolumeRoots;
+
     void load();
     // The folder list moved to a folder: the label follows, and the next browse starts there.
     void onDirChanged(const QString& folder);
@@ -24,17 +37,26 @@ public:
     // Enter in the folder list with a highlighted folder: opens it when it is not the current
     // one, otherwise acts as OK.
     void onEnter(const QString& highlighted);
+    // OK: the folder the path label shows, whatever the list highlights.
     void onOk();
     void onCancel(); // also Esc and the close box
+    // The box "隠しﾃﾞｨﾚｸﾄﾘを表示(&H)"; it has no effect while the open folder is inside a
+    // hidden one, where hidden folders always show.
+    void onShowHidden(bool on);
 
-    // The subfolders of the current folder, sorted, without hidden ones.
+    // The subfolders of the current folder, sorted; hidden ones only while they show.
     QStringList subfolders() const;
+    // Whether folders whose names begin with "." show in the list, and whether the box that
+    // shows them can be changed.
+    bool hiddenShown() const { return showHidden || insideHiddenFolder(path); }
+    bool hiddenBoxEnabled() const { return !insideHiddenFolder(path); }
 
     QString caption = QStringLiteral("出力先ﾃﾞｨﾚｸﾄﾘ");
-    QString path;       // the folder list's current folder; Label1(1) shows it
-    QStringList drives; // the mounted, ready volume roots
-    int drive = -1;     // the selected volume
-    QString result;     // the chosen folder; empty when cancelled
+    QString path;            // the folder list's current folder; Label1(1) shows it
+    QStringList drives;      // the mounted, ready volume roots
+    int drive = -1;          // the selected volume
+    QString result;          // the chosen folder; empty when cancelled
+    bool showHidden = false; // the box; load() ticks it when the chooser opens in a hidden folder
     bool closed = false;
 
     static constexpr int kDesignWidth = 3855;

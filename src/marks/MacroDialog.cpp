@@ -19,8 +19,35 @@ namespace {
 
 const char16_t kMiddleDot = u'･';
 
-QString plainNumber(double v) {
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+bool ignorable(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
+
+// The sign and digits a number starts with, before its first other character (blanks
+// ignored as NumericValue ignores them), without leading zeros.
+QString leadingDigits(QStringView text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && ignorable(text[i]))
+        ++i;
+    QString sign;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        sign = text[i++] == u'-' ? QStringLiteral("-") : QString();
+    QString digits;
+    for (; i < n && (ignorable(text[i]) || (text[i] >= u'0' && text[i] <= u'9')); ++i)
+        if (!ignorable(text[i]) && !(digits.isEmpty() && text[i] == u'0'))
+            digits += text[i];
+    return digits.isEmpty() ? QStringLiteral("0") : sign + digits;
+}
+
+// The item number in plain decimal. A value that no whole number holds (an exponent such
+// as "1E309" or "1E99") is written as the digits the entry starts with, never as INF.
+QString itemNumber(QStringView text) {
+    constexpr double kWholeLimit = 9.2233720368547758e18; // 2^63
+    const double v = NumericValue(text);
+    if (!std::isfinite(v) || std::fabs(v) >= kWholeLimit)
+        return leadingDigits(text);
+    if (v == std::floor(v))
         return QString::number(qint64(v)); // -0 reads 0
     return QString::number(v, 'g', 15).toUpper();
 }
@@ -47,7 +74,7 @@ QString DownloadItemNumber(const QString& entry, int net) {
         if (start == first.size())
             start = 0; // all five are dots: read from the first character
     }
-    return plainNumber(NumericValue(first.mid(start)));
+    return itemNumber(first.mid(start));
 }
 
 QString DownloadListLine(const FormSlot& s) {
@@ -101,6 +128,9 @@ void MacroDialog::load(const QDate& today) {
         const size_t k = size_t(i);
         fileNames[k] = QLatin1String(prefixes[i]) + stem + QStringLiteral(".DAT");
         const QString name = p_.nets.name(i + 1);
+        // A net the user has left without a name has no list: its files have nowhere to go.
+        if (name.isEmpty())
+            newMarks[k] = 0;
         const bool any = newMarks[k] != 0;
         checkCaptions[k] =
             any ? name + QStringLiteral(" (") + QString::number(newMarks[k]) + QStringLiteral("個)")
@@ -172,7 +202,9 @@ void MacroDialog::onOk() {
         if (!checked[k] || fileNames[k].isEmpty())
             continue;
         const QString path = out + fileNames[k];
-        if (!files::exists(path))
+        // A symbolic link whose file is missing is a name taken too: it is replaced by the
+        // list only when the user agrees.
+        if (!files::exists(path) && !files::danglingLink(path))
             continue;
         const Answer a = p_.platform.messageBox(
             {path + QStringLiteral("\nこのファイルはすでに存在します。\n\n上書きしますか？"),

@@ -13,7 +13,8 @@ struct Program;
 struct FormSlot;
 
 // The item number of an entry as a download list writes it: the number at the start of its
-// first five characters (for 東京BBS after the "･" that pad it on the left), in plain decimal.
+// first five characters (for 東京BBS after the "･" that pad it on the left), in plain decimal;
+// a value past the range of a whole number is written as the digits the text starts with.
 QString DownloadItemNumber(const QString& entry, int net);
 
 // The list line of a data file: its Command, a blank and the item numbers of its new-mark

@@ -1,12 +1,14 @@
 #include "platform/Files.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -196,20 +198,35 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
-// Writing over the file itself, for a folder in which no file can be made.
+QString writeReplacing(const QString& path, const QByteArray& bytes, const struct stat* model,
+                       bool mayWriteInPlace);
+
+// Writing over the file itself, for a folder in which no file can be made. A kill at any
+// instant leaves the old file, the new one, or a file cut short beside a whole copy of the new
+// text in the program folder, which the next open offers to put back.
 QString writeInPlace(const QByteArray& target, const QByteArray& bytes) {
     const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return errorText(errno);
+    const QString copy = inPlaceCopyOf(QFile::decodeName(target));
+    QDir().mkpath(folderPart(copy));
+    if (const QString error = writeReplacing(copy, bytes, nullptr, false); !error.isEmpty()) {
+        ::close(fd);
+        return QStringLiteral("保存中の控え「%1」を作れません。\n").arg(copy) + error;
+    }
+    const QByteArray copyName = QFile::encodeName(copy);
     // The room is taken before the first byte is overwritten, so that a full disk leaves the
-    // old file whole instead of the new one's head.
+    // old file whole instead of the new one's head. It is taken beyond the file's end without
+    // moving the end: a kill before the write leaves the old file as it was, not followed by
+    // zero bytes.
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_size < off_t(bytes.size())) {
-        const int reserve = ::posix_fallocate(fd, 0, off_t(bytes.size()));
-        if (reserve != 0 && reserve != EOPNOTSUPP && reserve != EINVAL) {
-            (void)::ftruncate(fd, st.st_size);
+        if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 &&
+            errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
+            const int error = errno;
             ::close(fd);
-            return errorText(reserve);
+            ::unlink(copyName.constData());
+            return errorText(error);
         }
     }
     int error = 0;
@@ -217,11 +234,17 @@ QString writeInPlace(const QByteArray& target, const QByteArray& bytes) {
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    return error ? errorText(error) : QString();
+    if (error)
+        return errorText(error) +
+               QStringLiteral("\n保存しようとした内容は「%1」にあります。").arg(copy);
+    ::unlink(copyName.constData());
+    return QString();
 }
 
 // writeAtomically; a new file takes its mode, owner and group from model when one is given.
-QString writeReplacing(const QString& path, const QByteArray& bytes, const struct stat* model) {
+// Without mayWriteInPlace a folder in which no file can be made is an error.
+QString writeReplacing(const QString& path, const QByteArray& bytes, const struct stat* model,
+                       bool mayWriteInPlace) {
     QByteArray target = QFile::encodeName(path);
     struct stat st {};
     if (::lstat(target.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -246,7 +269,8 @@ QString writeReplacing(const QString& path, const QByteArray& bytes, const struc
     const int fd = createTemporary(folder, stem, &temporary);
     if (fd < 0) {
         const int error = errno;
-        if ((error == EACCES || error == EPERM) && existing && S_ISREG(st.st_mode))
+        if ((error == EACCES || error == EPERM) && existing && S_ISREG(st.st_mode) &&
+            mayWriteInPlace)
             return writeInPlace(target, bytes);
         return errorText(error);
     }
@@ -277,12 +301,44 @@ QString writeReplacing(const QString& path, const QByteArray& bytes, const struc
 } // namespace
 
 QString writeAtomically(const QString& path, const QByteArray& bytes) {
-    return writeReplacing(path, bytes, nullptr);
+    return writeReplacing(path, bytes, nullptr, true);
+}
+
+QString inPlaceCopyOf(const QString& path) {
+    QFileInfo fi(path);
+    QString absolute = fi.canonicalFilePath();
+    if (absolute.isEmpty())
+        absolute = QDir::cleanPath(fi.absoluteFilePath());
+    const QByteArray hash =
+        QCryptographicHash::hash(absolute.toUtf8(), QCryptographicHash::Sha256).toHex().left(20);
+    // The name part as it is, shortened to what a file name may hold beside the hash.
+    QString name = fileNamePart(absolute);
+    while (QFile::encodeName(name).size() > 180)
+        name.chop(1);
+    return programFolder() + QStringLiteral("unfinished-saves/") + QString::fromLatin1(hash) +
+           u'-' + name;
+}
+
+void removeStaleTemporariesOf(const QString& path) {
+    QByteArray target = QFile::encodeName(path);
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    if (!resolved.isEmpty())
+        target = QFile::encodeName(resolved);
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0    ? QByteArray(".")
+                              : slash == 0 ? QByteArray("/")
+                                           : target.left(slash);
+    removeStaleTemporaries(folder, temporaryStem(target.mid(slash + 1)));
 }
 
 bool nameTaken(const QString& path) {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool danglingLink(const QString& path) {
+    struct stat st {};
+    return nameTaken(path) && ::stat(QFile::encodeName(path).constData(), &st) != 0;
 }
 
 QString createExclusively(const QString& path, bool* taken) {
@@ -304,7 +360,7 @@ QString copy(const QString& from, const QString& to) {
         return error;
     struct stat source {};
     const bool known = ::stat(QFile::encodeName(from).constData(), &source) == 0;
-    return writeReplacing(to, *bytes, known ? &source : nullptr);
+    return writeReplacing(to, *bytes, known ? &source : nullptr, true);
 }
 
 QStringList matchingFiles(const QString& folder, const QString& pattern) {
@@ -330,7 +386,19 @@ QStringList matchingFiles(const QString& folder, const QString& pattern) {
     for (const QString& n : names)
         if (match.match(n).hasMatch())
             out << n;
+    std::sort(out.begin(), out.end(), nameOrder);
     return out;
+}
+
+bool nameOrder(const QString& a, const QString& b) {
+    const auto byCodePoint = [](const QString& x, const QString& y) {
+        const QList<uint> ux = x.toUcs4(), uy = y.toUcs4();
+        return std::lexicographical_compare(ux.cbegin(), ux.cend(), uy.cbegin(), uy.cend());
+    };
+    const QString fa = a.toCaseFolded(), fb = b.toCaseFolded();
+    if (fa != fb)
+        return byCodePoint(fa, fb);
+    return byCodePoint(a, b);
 }
 
 bool samePath(const QString& a, const QString& b) {

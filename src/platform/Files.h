@@ -42,12 +42,27 @@ inline constexpr char kTemporarySuffix[] = ".kestrin-save";
 // and, where the process may, the owner and group of the file it replaces; a new file gets
 // 0666 less the umask. A stale temporary file of the same target is removed first. When no
 // file can be made in the folder (a read-only folder) but the target itself may be written,
-// the target is written in place. On failure the old file is left as it was (except when a
-// write in place fails); returns the system's error text, empty when the write succeeded.
+// the target is written in place: first a whole copy of the new text is kept, synced, at
+// inPlaceCopyOf(path); then the file is overwritten, cut to its length and synced, and the
+// copy is removed. When no copy can be kept, nothing is written. On failure the old file is
+// left as it was (except when a write in place fails after its first byte, which leaves the
+// copy); returns the error text, empty when the write succeeded.
 QString writeAtomically(const QString& path, const QByteArray& bytes);
+
+// Where a write in place of the file keeps the whole new text until the file holds it: a name
+// in the program folder's "unfinished-saves/" made of a hash of the file's absolute path and
+// its name. A copy found there means a write in place of the file was cut short.
+QString inPlaceCopyOf(const QString& path);
+
+// Removes the temporary files of writeAtomically that a program killed while it saved the
+// file left behind (those no running save holds locked).
+void removeStaleTemporariesOf(const QString& path);
 
 // True when the name exists as anything: a file, a folder, a symbolic link (dangling or not).
 bool nameTaken(const QString& path);
+// True for a taken name that leads to nothing: a symbolic link whose file is missing. Where a
+// program asks before it replaces a file, it asks for such a name too.
+bool danglingLink(const QString& path);
 
 // Creates a new, empty file, exclusively: a name that exists as anything (a folder, a symbolic
 // link, dangling or not) is taken and never followed. Returns the error text, empty when the
@@ -60,10 +75,14 @@ QString createExclusively(const QString& path, bool* taken = nullptr);
 QString copy(const QString& from, const QString& to);
 
 // Ordinary files (not folders, not hidden files) of a folder whose names match the wildcard
-// pattern case-insensitively, in the order the file system returns them. "*" stands for any
+// pattern case-insensitively, in nameOrder. "*" stands for any
 // run of characters and "?" for one; every other character stands for itself. "*.*" is
 // every file, with or without a dot.
 QStringList matchingFiles(const QString& folder, const QString& pattern);
+
+// The order in which a pattern's files are opened: by name ignoring letter case, then (names
+// that differ only in case) by code point.
+bool nameOrder(const QString& a, const QString& b);
 
 // Two paths name the same file when their canonical forms are equal (or, for files that do
 // not exist, their absolute forms).

@@ -149,6 +149,9 @@ public:
 
     // Takes the single-instance lock unless a running copy of the program holds it.
     virtual InstanceLock acquireSingleInstance() = 0;
+    // Lets the lock go, so that a later start runs as a copy of its own instead of handing
+    // its file to this one; acquiring takes it again.
+    virtual void releaseSingleInstance() {}
 
     // The screen size in twips.
     virtual int screenWidthTwips() = 0;

@@ -31,8 +31,13 @@ QString systemError(int err) {
 SingleInstanceLock::SingleInstanceLock(QString path) : path_(std::move(path)) {}
 
 SingleInstanceLock::~SingleInstanceLock() {
+    release();
+}
+
+void SingleInstanceLock::release() {
     if (fd_ >= 0)
         ::close(fd_); // the system drops the lock with the file
+    fd_ = -1;
 }
 
 QString SingleInstanceLock::defaultPath() {

@@ -19,6 +19,8 @@ public:
 
     // Asking again once the lock is held answers Acquired.
     InstanceLock acquire();
+    // Lets the lock go (the file stays); acquire() may take it again.
+    void release();
     bool held() const { return fd_ >= 0; }
     const QString& path() const { return path_; }
 

@@ -124,13 +124,12 @@ void NetAddDialog::onCancel() {
 
 QString ApplyNetDefinitions(Program& p, const std::array<NetDefinition, NetTable::kNets>& nets) {
     WaitCursor wait(p.platform);
+    const NetTable before = p.nets;
     for (int n = 1; n <= NetTable::kNets; ++n) {
         p.nets[n] = nets[size_t(n - 1)];
         p.nets[n].name = trimBlanks(p.nets[n].name);
     }
-    WriteNetDefinitions(p);
-    SettingsStore& store = p.platform.settings();
-    store.sync();
+    const QString failure = WriteNetDefinitions(p, before);
 
     for (int form = 1; form <= FormTable::kMaxData; ++form) {
         FormSlot& s = p.forms[form];
@@ -146,7 +145,7 @@ QString ApplyNetDefinitions(Program& p, const std::array<NetDefinition, NetTable
         }
         p.frame().catalogueChanged(form); // the third header line is the net's caption
     }
-    return store.syncError();
+    return failure;
 }
 
 void ShowNetAddDialog(Program& p) {

@@ -68,9 +68,13 @@ void setOptionFlag(Program& p, int box, bool on) {
         o.*kBoolFlags[box] = on;
 }
 
-void SaveOptionFlags(Program& p) {
-    WriteOptionFlags(p);
+QString SaveOptionFlags(Program& p, const std::vector<int>& boxes) {
+    QStringList keys;
+    for (int box : boxes)
+        keys << QString::fromLatin1(optionFlagKey(box));
+    QString error = WriteOptionFlags(p, keys);
     p.frame().handoverWatchChanged();
+    return error;
 }
 
 OthersDialog::OthersDialog(Program& p) : p_(p) {}
@@ -83,6 +87,7 @@ void OthersDialog::load() {
     WaitCursor wait(p_.platform);
     for (int i = 0; i < kBoxes; ++i)
         checked[size_t(i)] = optionFlag(p_, i);
+    loaded_ = checked;
     okEnabled = false;
     closed = accepted = false;
 }
@@ -95,11 +100,21 @@ void OthersDialog::onBoxClicked(int i) {
 void OthersDialog::onOk() {
     if (!okEnabled)
         return;
-    WaitCursor wait(p_.platform);
-    for (int i = 0; i < kBoxes; ++i)
-        setOptionFlag(p_, i, checked[size_t(i)]);
-    SaveOptionFlags(p_);
+    QString error;
+    {
+        WaitCursor wait(p_.platform);
+        // A box left as it opened keeps what the store holds, even when another copy of the
+        // program changed that flag meanwhile.
+        std::vector<int> changed;
+        for (int i = 0; i < kBoxes; ++i)
+            if (checked[size_t(i)] != loaded_[size_t(i)]) {
+                setOptionFlag(p_, i, checked[size_t(i)]);
+                changed.push_back(i);
+            }
+        error = SaveOptionFlags(p_, changed);
+    }
     closed = accepted = true;
+    p_.showPendingError(error);
 }
 
 void OthersDialog::onCancel() {

@@ -3,13 +3,14 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 namespace kestrin {
 
 struct Program;
 
 // The other-settings dialog frmOthers: eleven check boxes, one per option flag, in the order
-// of their store keys. OK keeps and stores them at once.
+// of their store keys. OK keeps them and stores at once the boxes the user changed.
 class OthersDialog {
 public:
     static constexpr int kBoxes = 11;
@@ -23,7 +24,7 @@ public:
     void load();
     // A click on box i: the view has already changed checked[i]; any click enables OK.
     void onBoxClicked(int i);
-    void onOk();     // SaveOptionFlags, then close
+    void onOk();     // SaveOptionFlags of the changed boxes, then close
     void onCancel(); // also Esc: nothing changes
 
     static QString boxCaption(int i);
@@ -35,6 +36,7 @@ public:
 
 private:
     Program& p_;
+    std::array<bool, kBoxes> loaded_{};
 };
 
 // The option flags' store keys in box order: "SecondStart" ... "EndFileOpen".
@@ -44,9 +46,10 @@ int optionFlagBox(const QString& key);
 bool optionFlag(const Program& p, int box);
 void setOptionFlag(Program& p, int box, bool on);
 
-// Writes the eleven flags to the store in box order and has the handover watch follow
-// "SecondStart" at once.
-void SaveOptionFlags(Program& p);
+// Writes the flags of the boxes given (the others stay as the store holds them), makes the
+// file durable and has the handover watch follow "SecondStart" at once. Returns an error
+// text, empty on success.
+QString SaveOptionFlags(Program& p, const std::vector<int>& boxes);
 
 // "その他の設定(&O)..." (mnuSetOther) and its toolbar button.
 void OtherSettingsCommand(Program& p);

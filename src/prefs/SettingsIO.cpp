@@ -83,6 +83,12 @@ private:
     SettingsStore& s_;
 };
 
+// Makes what was written reach the file at once; the error text, empty on success.
+QString durable(Store& st) {
+    st.raw().sync();
+    return st.raw().syncError();
+}
+
 void loadPositions(Program& p, Store& st) {
     Settings& s = p.settings;
     const double screenW = p.platform.screenWidthTwips();
@@ -311,42 +317,57 @@ QString WriteFontSettings(Program& p, bool print) {
     st.write(kFont, key("FontStrikethru"), flagText(f.strikethru));
     st.write(kFont, key("FontUnderline"), flagText(f.underline));
     st.write(kFont, key("Color"), QString::number(f.color));
-    st.raw().sync();
-    return st.raw().syncError();
+    return durable(st);
 }
 
-void WriteOptionFlags(Program& p) {
+QString WriteOptionFlags(Program& p, const QStringList& keys) {
     Store st(p);
     const OptionFlags& o = p.settings.options;
-    st.write(kSettei, "SecondStart", QString::number(o.SecondStart));
-    st.write(kSettei, "TitleLogo", flagText(o.TitleLogo));
-    st.write(kSettei, "BotanVis", flagText(o.BotanVis));
-    st.write(kSettei, "ChildWindow", flagText(o.ChildWindow));
-    st.write(kSettei, "OpenFileMemory", flagText(o.OpenFileMemory));
-    st.write(kSettei, "SaveFileMemory", flagText(o.SaveFileMemory));
-    st.write(kSettei, "BackFile", flagText(o.BackFile));
-    st.write(kSettei, "SaveChange", flagText(o.SaveChange));
-    st.write(kSettei, "WavPro", flagText(o.WavPro));
-    st.write(kSettei, "PosMemory", flagText(o.PosMemory));
-    st.write(kSettei, "EndFileOpen", flagText(o.EndFileOpen));
+    for (const QString& key : keys) {
+        if (key == u"SecondStart") {
+            st.write(kSettei, key, QString::number(o.SecondStart));
+            continue;
+        }
+        for (const OptionKey& k : kLoadedOptions)
+            if (key == QLatin1String(k.key))
+                st.write(kSettei, key, flagText(o.*k.flag));
+    }
+    return durable(st);
 }
 
-void WriteNetDefinitions(Program& p) {
+namespace {
+
+// The fourteen "UseNet" values of a net as they are stored: empty for a net without a name.
+std::array<QString, 14> netTexts(const NetDefinition& d) {
+    std::array<QString, 14> t;
+    if (d.name.isEmpty())
+        return t;
+    t[0] = d.name;
+    t[1] = d.columnCaption;
+    for (int i = 0; i < 12; ++i) {
+        const FieldRange& r = d.fields[size_t(i / 2 + 1)];
+        t[size_t(i + 2)] = QString::number(i % 2 == 0 ? r.start : r.length);
+    }
+    return t;
+}
+
+} // namespace
+
+QString WriteNetDefinitions(Program& p, const NetTable& before) {
     Store st(p);
     const auto& stems = NetTable::rangeKeyStems();
     for (int n = 1; n <= NetTable::kNets; ++n) {
-        const NetDefinition& d = p.nets[n];
-        const bool named = !d.name.isEmpty();
-        if (!named && st.read(kUseNet, withKey("NetName", n)).isEmpty())
+        const std::array<QString, 14> now = netTexts(p.nets[n]);
+        if (now == netTexts(before[n]))
             continue;
-        st.write(kUseNet, withKey("NetName", n), named ? d.name : QString());
-        st.write(kUseNet, withKey("NetCap", n), named ? d.columnCaption : QString());
-        for (int i = 0; i < 12; ++i) {
-            const FieldRange& r = d.fields[size_t(i / 2 + 1)];
-            const int v = i % 2 == 0 ? r.start : r.length;
-            st.write(kUseNet, withKey(stems[size_t(i)], n), named ? QString::number(v) : QString());
-        }
+        // A net's keys go together: a name written with another copy's columns would make a
+        // net neither copy defined.
+        st.write(kUseNet, withKey("NetName", n), now[0]);
+        st.write(kUseNet, withKey("NetCap", n), now[1]);
+        for (int i = 0; i < 12; ++i)
+            st.write(kUseNet, withKey(stems[size_t(i)], n), now[size_t(i + 2)]);
     }
+    return durable(st);
 }
 
 QString toolbarLayoutText(const Program& p) {
@@ -360,14 +381,21 @@ QString toolbarLayoutText(const Program& p) {
     return text;
 }
 
-void WriteToolbarLayout(Program& p) {
-    Store(p).write(kSettei, "ToolBar", toolbarLayoutText(p));
+QString WriteToolbarLayout(Program& p) {
+    Store st(p);
+    st.write(kSettei, "ToolBar", toolbarLayoutText(p));
+    return durable(st);
 }
 
-void WriteSoundSettings(Program& p) {
+QString WriteSoundSettings(Program& p, const std::array<QString, Settings::kSoundEvents>& before,
+                           bool soundWasOn) {
     Store st(p);
     for (int e = 0; e < Settings::kSoundEvents; ++e)
-        st.write(kSounds, soundEventInfo(e).key, p.settings.soundFiles[size_t(e)]);
+        if (p.settings.soundFiles[size_t(e)] != before[size_t(e)])
+            st.write(kSounds, soundEventInfo(e).key, p.settings.soundFiles[size_t(e)]);
+    if (p.settings.soundOn != soundWasOn)
+        st.write(kSettei, "SoundVis", flagText(p.settings.soundOn));
+    return durable(st);
 }
 
 } // namespace kestrin

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "program/NetTable.h"
+#include "program/Settings.h"
+
 #include <QString>
+#include <QStringList>
+
+#include <array>
 
 namespace kestrin {
 
@@ -35,19 +41,24 @@ int readSecondStart(Program& p);
 // success.
 QString SaveSettingsOnExit(Program& p);
 
-// The writers of the settings dialogs' OK buttons; each writes its keys from memory.
-// The display font (print false) or the printing font: seven keys of "Font", made durable at
-// once. Returns an error text, empty on success.
+// The writers of the settings dialogs' OK buttons. Each writes, from memory, only the keys
+// of what the user changed and makes the file durable at once: another copy of the program
+// that changed other settings meanwhile keeps them (the store lays our keys over the file as
+// it now is). Each returns an error text, empty on success.
+// The display font (print false) or the printing font: seven keys of "Font".
 QString WriteFontSettings(Program& p, bool print);
-// The eleven option flags of "Settei", as decimal text.
-void WriteOptionFlags(Program& p);
-// "UseNet": all fourteen keys of every named net; an unnamed net whose stored name is not
-// empty has its fourteen keys emptied.
-void WriteNetDefinitions(Program& p);
+// The option flags named by their "Settei" keys ("SecondStart" ... "EndFileOpen"), as
+// decimal text; a name that is no option flag is passed over.
+QString WriteOptionFlags(Program& p, const QStringList& keys);
+// "UseNet": the fourteen keys of every net whose definition differs from before (a net
+// without a name has them emptied).
+QString WriteNetDefinitions(Program& p, const NetTable& before);
 // "Settei" / "ToolBar".
-void WriteToolbarLayout(Program& p);
-// The sixteen keys of "Sounds".
-void WriteSoundSettings(Program& p);
+QString WriteToolbarLayout(Program& p);
+// The keys of "Sounds" whose event's file differs from before, and "Settei" / "SoundVis"
+// when the sound switch differs from soundWasOn.
+QString WriteSoundSettings(Program& p, const std::array<QString, Settings::kSoundEvents>& before,
+                           bool soundWasOn);
 
 // The stored form of the toolbar layout: entry 0, then "," and each entry up to and
 // including the first 99 among entries 1 to 60.

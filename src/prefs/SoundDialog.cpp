@@ -11,6 +11,7 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace kestrin {
 namespace {
@@ -34,6 +35,29 @@ QString withSlash(QString folder) {
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder;
+}
+
+QString canonicalFolder(const QString& folder) {
+    const QString c = QFileInfo(folder).canonicalFilePath();
+    return c.isEmpty() ? QString() : withSlash(c);
+}
+
+// Where a folder lies below the sound folder ("" for the sound folder itself, "media/" for its
+// media folder); nullopt when it is not inside it. A link to the sound folder counts as it.
+std::optional<QString> belowSoundFolder(const QString& folder, const QString& soundFolder) {
+    const QString f = withSlash(folder);
+    QString rest;
+    if (f.startsWith(soundFolder)) {
+        rest = f.mid(soundFolder.size());
+    } else {
+        const QString cf = canonicalFolder(f), cs = canonicalFolder(soundFolder);
+        if (cf.isEmpty() || cs.isEmpty() || !cf.startsWith(cs))
+            return std::nullopt;
+        rest = cf.mid(cs.size());
+    }
+    if (rest.split(u'/').contains(QStringLiteral("..")))
+        return std::nullopt;
+    return rest;
 }
 
 } // namespace
@@ -60,14 +84,18 @@ SoundDialog::Split SoundDialog::splitSoundFile(const QString& stored, const QStr
         const qsizetype cut = stored.lastIndexOf(u'/') + 1;
         return {stored.left(cut), stored.mid(cut)};
     }
-    const qsizetype cut = stored.indexOf(u'/') + 1; // 0 when there is none
+    const qsizetype cut = stored.lastIndexOf(u'/') + 1; // 0 when there is none
     return {soundFolder + stored.left(cut), stored.mid(cut)};
 }
 
 QString SoundDialog::joinSoundFile(const QString& folder, const QString& name,
                                    const QString& soundFolder) {
-    const QString file = files::samePath(withSlash(folder), soundFolder) ? name : folder + name;
-    return file.isEmpty() || file.endsWith(u'/') ? QStringLiteral("not") : file;
+    if (name.isEmpty())
+        return QStringLiteral("not");
+    // A bundled sound is kept relative to its folder, so that it is found wherever the
+    // program is installed.
+    const std::optional<QString> below = belowSoundFolder(folder, soundFolder);
+    return below ? *below + name : withSlash(folder) + name;
 }
 
 QString SoundDialog::folderLabelOf(const QString& folder) {
@@ -120,46 +148,46 @@ void SoundDialog::fillSoundNames() {
     const int e = selectedEvent;
     if (e < 0)
         return;
-    if (!comboEntries.isEmpty() && name[size_t(e)].isEmpty()) {
-        comboSelected = int(comboEntries.indexOf(kNone));
-        applyComboChoice();
-        return;
+    // Showing an event's sound only moves the selection: the event keeps its file, even one
+    // the list does not hold.
+    if (comboEntries.isEmpty() || !name[size_t(e)].isEmpty()) {
+        const QString label = folderLabelOf(folder[size_t(e)]);
+        if (label != folderLabel || comboEntries.isEmpty()) {
+            comboEntries = waveFiles(folder[size_t(e)]);
+            comboEntries << kNone;
+            std::sort(comboEntries.begin(), comboEntries.end(), sortedBefore);
+            listFolder_ = withSlash(folder[size_t(e)]);
+        }
+        folderLabel = label;
     }
-    const QString label = folderLabelOf(folder[size_t(e)]);
-    if (label != folderLabel) {
-        comboEntries = waveFiles(folder[size_t(e)]);
-        comboEntries << kNone;
-        std::sort(comboEntries.begin(), comboEntries.end(), sortedBefore);
-    }
-    comboSelected = int(comboEntries.indexOf(name[size_t(e)]));
-    if (name[size_t(e)].isEmpty() || comboSelected < 0)
+    comboSelected = name[size_t(e)].isEmpty() ? -1 : int(comboEntries.indexOf(name[size_t(e)]));
+    if (comboSelected < 0)
         comboSelected = int(comboEntries.indexOf(kNone));
-    folderLabel = label;
-    applyComboChoice();
+    showComboChoice();
 }
 
-// What a choice in the combo box does; setting its selection does the same.
-void SoundDialog::applyComboChoice() {
+// The preview picture and the play and stop images follow the combo box's selection.
+void SoundDialog::showComboChoice() {
+    const bool none = comboSelected < 0 || comboSelected >= comboEntries.size() ||
+                      comboEntries[comboSelected] == kNone;
+    previewShown = playShown = stopInactiveShown = !none;
+    playInactiveShown = stopShown = none;
+}
+
+// A choice in the combo box: a file is taken from the folder the list shows.
+void SoundDialog::onComboChosen(int index) {
     const int e = selectedEvent;
     if (e < 0)
         return;
+    comboSelected = index;
     const bool none = comboSelected < 0 || comboSelected >= comboEntries.size() ||
                       comboEntries[comboSelected] == kNone;
-    if (none) {
-        folder[size_t(e)] = soundFolder_;
+    folder[size_t(e)] = listFolder_;
+    if (none)
         name[size_t(e)].clear();
-        previewShown = playShown = stopShown = false;
-        playInactiveShown = stopInactiveShown = true;
-    } else {
+    else
         name[size_t(e)] = comboEntries[comboSelected];
-        previewShown = playShown = stopInactiveShown = true;
-        playInactiveShown = stopShown = false;
-    }
-}
-
-void SoundDialog::onComboChosen(int index) {
-    comboSelected = index;
-    applyComboChoice();
+    showComboChoice();
 }
 
 void SoundDialog::onBrowse() {
@@ -234,7 +262,6 @@ void SoundDialog::fillSoundFiles() {
             for (size_t i = 0; i < fileEntries.size(); ++i)
                 if (fileEntries[i].kind == EntryKind::None)
                     fileSelected = int(i);
-            applyFileChoice();
             return;
         }
     }
@@ -257,6 +284,7 @@ void SoundDialog::fillSoundFiles() {
         std::stable_sort(
             fileEntries.begin(), fileEntries.end(),
             [](const FileEntry& a, const FileEntry& b) { return sortedBefore(a.text, b.text); });
+        listFolder_ = withSlash(dir);
     }
     fileSelected = -1;
     for (size_t i = 0; i < fileEntries.size(); ++i) {
@@ -268,20 +296,21 @@ void SoundDialog::fillSoundFiles() {
         for (size_t i = 0; i < fileEntries.size(); ++i)
             if (fileEntries[i].kind == EntryKind::None)
                 fileSelected = int(i);
-    folderLabel = label;
-    applyFileChoice();
+    folderLabel = label; // showing the event's file leaves it as it is
 }
 
-// What a click on the file list does; setting its selection does the same.
+// What a click on the file list does: a file is taken from the folder the list shows.
 void SoundDialog::applyFileChoice() {
     const int e = selectedEvent;
     if (refill_ || e < 0 || fileSelected < 0 || size_t(fileSelected) >= fileEntries.size())
         return;
     const FileEntry& f = fileEntries[size_t(fileSelected)];
-    if (f.kind == EntryKind::None)
+    if (f.kind == EntryKind::None) {
         name[size_t(e)].clear();
-    else if (f.kind == EntryKind::File)
+    } else if (f.kind == EntryKind::File) {
+        folder[size_t(e)] = listFolder_;
         name[size_t(e)] = f.target;
+    }
 }
 
 void SoundDialog::onFileClicked(int index) {
@@ -297,7 +326,8 @@ void SoundDialog::onFileActivated(int index) {
         return;
     fileSelected = index;
     const FileEntry f = fileEntries[size_t(index)];
-    QString& dir = folder[size_t(e)];
+    // The walk starts from the folder the list shows, which may be another event's.
+    QString dir = listFolder_.isEmpty() ? folder[size_t(e)] : listFolder_;
     switch (f.kind) {
     case EntryKind::None:
         return;
@@ -329,6 +359,7 @@ void SoundDialog::onFileActivated(int index) {
         dir = dir + f.target + u'/';
         break;
     }
+    folder[size_t(e)] = dir;
     name[size_t(e)].clear();
     refill_ = true;
     fillSoundFiles();
@@ -353,16 +384,22 @@ void SoundDialog::onHelp() {
 // ---- both --------------------------------------------------------------------------------
 
 void SoundDialog::onOk() {
-    WaitCursor wait(p_.platform);
-    if (style == Style::Classic && p_.settings.soundOn != enableChecked) {
-        p_.settings.soundOn = enableChecked;
-        p_.frame().menuStateChanged(); // the check mark of "サウンド(&W)" follows
+    QString error;
+    {
+        WaitCursor wait(p_.platform);
+        const auto before = p_.settings.soundFiles;
+        const bool soundWasOn = p_.settings.soundOn;
+        if (style == Style::Classic && p_.settings.soundOn != enableChecked) {
+            p_.settings.soundOn = enableChecked;
+            p_.frame().menuStateChanged(); // the check mark of "サウンド(&W)" follows
+        }
+        for (int e = 0; e < kEvents; ++e)
+            p_.settings.soundFiles[size_t(e)] =
+                joinSoundFile(folder[size_t(e)], name[size_t(e)], soundFolder_);
+        error = WriteSoundSettings(p_, before, soundWasOn);
     }
-    for (int e = 0; e < kEvents; ++e)
-        p_.settings.soundFiles[size_t(e)] =
-            joinSoundFile(folder[size_t(e)], name[size_t(e)], soundFolder_);
-    WriteSoundSettings(p_);
     closed = accepted = true;
+    p_.showPendingError(error);
 }
 
 void SoundDialog::onCancel() {

@@ -66,8 +66,8 @@ public:
         QString name;
     };
     static Split splitSoundFile(const QString& stored, const QString& soundFolder);
-    // The stored form of a folder and name: the bare name inside the sound folder itself,
-    // else the full path; "not" for none.
+    // The stored form of a folder and name: relative to the sound folder for a file inside it
+    // ("bell.wav", "media/chord.wav"), else the full path; "not" for none.
     static QString joinSoundFile(const QString& folder, const QString& name,
                                  const QString& soundFolder);
     // A folder as the folder label shows it: without its trailing "/", except the root.
@@ -109,12 +109,13 @@ public:
     const QString& soundFolder() const { return soundFolder_; }
 
 private:
-    void applyComboChoice();
+    void showComboChoice();
     void applyFileChoice();
     void endPreview();
 
     Program& p_;
     QString soundFolder_;
+    QString listFolder_; // the folder whose files the choice list holds; ends in "/"
     bool refill_ = false;
     std::unique_ptr<Timer> previewTimer_;
 };

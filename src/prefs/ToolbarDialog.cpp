@@ -171,11 +171,15 @@ void ToolbarDialog::onDown() {
 void ToolbarDialog::onOk() {
     if (!okEnabled)
         return;
-    WaitCursor wait(p_.platform);
-    p_.settings.ToolbarLayout = layout;
-    WriteToolbarLayout(p_);
-    p_.frame().toolbarLayoutChanged();
+    QString error;
+    {
+        WaitCursor wait(p_.platform);
+        p_.settings.ToolbarLayout = layout;
+        error = WriteToolbarLayout(p_);
+        p_.frame().toolbarLayoutChanged();
+    }
     closed = accepted = true;
+    p_.showPendingError(error);
 }
 
 void ToolbarDialog::onCancel() {

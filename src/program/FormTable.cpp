@@ -113,6 +113,7 @@ void FormTable::resetForLoad(int form) {
     s.net = 0;
     s.Msg1.clear();
     s.Msg2.clear();
+    s.columnCaption.clear();
     s.Command.clear();
     s.cutFrom.clear();
 }

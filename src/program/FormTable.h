@@ -34,6 +34,9 @@ struct FormSlot {
     QString Command; // data slots only
     QString Msg1;
     QString Msg2;
+    // Result slots only: the column caption of the net as it was when the window opened; a
+    // later change of the net's definition leaves the window's header as it was.
+    QString columnCaption;
     int caretRow = 0;
     // The window caption's leading "*": the slot has unsaved changes.
     bool changed = false;

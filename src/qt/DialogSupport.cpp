@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include <cmath>
+
 namespace kestrin {
 
 int twipsToPixels(double twips) {
@@ -47,6 +49,10 @@ ProgramDialog::~ProgramDialog() = default;
 void ProgramDialog::place(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(twipsToPixels(left * scale_), twipsToPixels(top * scale_),
                          twipsToPixels(width * scale_), twipsToPixels(height * scale_));
+}
+
+int ProgramDialog::designTwipsFor(double pixels) const {
+    return int(std::ceil(pixels * kTwipsPerPixel / scale_));
 }
 
 int ProgramDialog::designWidthScaled() const {

@@ -48,6 +48,10 @@ public:
         designHeight_ = height;
     }
 
+    // The design length in twips that the dialog draws as at least this many pixels: what a
+    // control sized to its text at the dialog's font needs in the design.
+    int designTwipsFor(double pixels) const;
+
     // Puts a control at its design rectangle (twips from the client area's top left).
     void place(QWidget* control, int left, int top, int width, int height);
 

@@ -3,13 +3,19 @@
 #include "marks/DirDialog.h"
 #include "program/Program.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QTimer>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace kestrin {
 
@@ -28,26 +34,44 @@ DirDialogView::DirDialogView(Program& p, DirDialog& dialog, QWidget* parent)
     ok_->setDefault(true);
     ok_->setAutoDefault(true);
 
-    place(dirLabel, 120, 60, 2280, 240);
-    place(path_, 120, 330, 2280, 240);
-    place(tree_, 120, 600, 2280, 1380 + DirDialog::kListExtraHeight);
-    place(driveLabel, 120, 2130, 2280, 240);
-    place(drives_, 120, 2400, 2280, 300);
-    place(ok_, 2520, 60, 1140, 375);
-    place(cancel_, 2520, 540, 1140, 375);
+    hidden_ = new QCheckBox(QStringLiteral("隠しﾃﾞｨﾚｸﾄﾘを表示(&H)"), this);
+
+    // The folder list shows a name of 30 characters (at the dialog's font, with the
+    // indentation of two levels, the icon and the scroll bar) and ten rows; the design gave
+    // it 2280 x 1500 twips. Deeper or longer names scroll sideways instead of being cut.
+    const QFontMetrics fm(tree_->font());
+    const int scrollBar = tree_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree_);
+    const int iconSize = tree_->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree_);
+    const int nameWidth = 30 * fm.averageCharWidth() + 2 * tree_->indentation() + iconSize + 8 +
+                          2 * tree_->frameWidth() + scrollBar;
+    const int rowHeight = std::max(fm.height(), iconSize) + 4;
+    const int width =
+        std::max({2280, designTwipsFor(nameWidth), designTwipsFor(hidden_->sizeHint().width())});
+    const int listHeight = std::max(1380 + DirDialog::kListExtraHeight,
+                                    designTwipsFor(10 * rowHeight + 2 * tree_->frameWidth()));
+    const int below = 600 + listHeight; // what stands under the folder list
+    place(dirLabel, 120, 60, width, 240);
+    place(path_, 120, 330, width, 240);
+    place(tree_, 120, 600, width, listHeight);
+    place(hidden_, 120, below + 60, width, 270);
+    place(driveLabel, 120, below + 420, width, 240);
+    place(drives_, 120, below + 690, width, 300);
+    const int buttons = 120 + width + 120;
+    place(ok_, buttons, 60, 1140, 375);
+    place(cancel_, buttons, 540, 1140, 375);
+    setDesignSize(buttons + 1140 + 105 + ProgramDialog::kFrameWidthTwips,
+                  below + 690 + 300 + 150 + ProgramDialog::kFrameHeightTwips);
 
     model_ = new QFileSystemModel(this);
-    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    model_->setFilter(filter());
     model_->setRootPath(QStringLiteral("/"));
     tree_->setModel(model_);
     for (int c = 1; c < model_->columnCount(); ++c)
         tree_->hideColumn(c);
     tree_->header()->hide();
-    // The folder column is as wide as its deepest open folder, with a scroll bar below when
-    // that is wider than the box: an item indented past a fixed column's edge would take no
-    // keyboard selection, and Down on it would lose the highlight.
     tree_->header()->setStretchLastSection(false);
     tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tree_->setUniformRowHeights(true);
     tree_->installEventFilter(this);
     path_->setTextFormat(Qt::PlainText);
@@ -61,6 +85,21 @@ DirDialogView::DirDialogView(Program& p, DirDialog& dialog, QWidget* parent)
         if (d_.path == folder || d_.path.startsWith(folder.endsWith(u'/') ? folder : folder + u'/'))
             selectPath();
     });
+    // Rows the model adds or sorts later move the open folder: it is brought back into view,
+    // once per burst of changes, until the user moves the highlight.
+    auto rescroll = [this] {
+        if (userMoved_ || scrollPending_)
+            return;
+        scrollPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            scrollPending_ = false;
+            const QModelIndex i = model_->index(d_.path);
+            if (!userMoved_ && i.isValid() && tree_->currentIndex() == i)
+                tree_->scrollTo(i, QAbstractItemView::PositionAtCenter);
+        });
+    };
+    connect(model_, &QAbstractItemModel::rowsInserted, this, rescroll);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, rescroll);
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (!selecting_)
             userMoved_ = true;
@@ -75,6 +114,13 @@ DirDialogView::DirDialogView(Program& p, DirDialog& dialog, QWidget* parent)
         d_.onDriveChanged(i);
         showPath();
     });
+    connect(hidden_, &QCheckBox::toggled, this, [this](bool on) {
+        if (filling_)
+            return;
+        d_.onShowHidden(on);
+        model_->setFilter(filter());
+        showPath();
+    });
     connect(ok_, &QPushButton::clicked, this, &DirDialogView::accept);
     connect(cancel_, &QPushButton::clicked, this, &DirDialogView::reject);
 
@@ -82,10 +128,19 @@ DirDialogView::DirDialogView(Program& p, DirDialog& dialog, QWidget* parent)
     finishLayout();
 }
 
+QDir::Filters DirDialogView::filter() const {
+    const QDir::Filters f = QDir::AllDirs | QDir::NoDotAndDotDot;
+    return d_.hiddenShown() ? f | QDir::Hidden : f;
+}
+
 void DirDialogView::showPath() {
     filling_ = true;
     path_->setText(d_.path);
     drives_->setCurrentIndex(d_.drive);
+    hidden_->setChecked(d_.hiddenShown());
+    hidden_->setEnabled(d_.hiddenBoxEnabled());
+    if (model_->filter() != filter())
+        model_->setFilter(filter());
     filling_ = false;
     selectPath();
 }
@@ -127,10 +182,8 @@ bool DirDialogView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DirDialogView::accept() {
-    // OK takes the folder the user highlighted, as a desktop folder chooser does.
-    const QString h = highlighted();
-    if (!h.isEmpty())
-        d_.onDirChanged(h);
+    // OK takes the folder the path label shows; a highlighted folder is opened only by Enter
+    // or a double-click.
     d_.onOk();
     ProgramDialog::accept();
 }

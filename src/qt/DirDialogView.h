@@ -2,6 +2,9 @@
 
 #include "qt/DialogSupport.h"
 
+#include <QDir>
+
+class QCheckBox;
 class QComboBox;
 class QFileSystemModel;
 class QLabel;
@@ -13,8 +16,8 @@ namespace kestrin {
 class DirDialog;
 
 // The view of the output-folder chooser frmDir: a folder tree under the path label, the
-// drive list, OK and Cancel. A double-click or Enter opens the highlighted folder; Enter on
-// the open folder, or OK, accepts the highlighted one.
+// box that shows hidden folders, the drive list, OK and Cancel. A double-click or Enter opens
+// the highlighted folder; Enter on the open folder, or OK, accepts the folder the label shows.
 class DirDialogView : public ProgramDialog {
     Q_OBJECT
 public:
@@ -23,6 +26,7 @@ public:
     QTreeView* folderList() const { return tree_; }
     QComboBox* driveList() const { return drives_; }
     QLabel* pathLabel() const { return path_; }
+    QCheckBox* hiddenBox() const { return hidden_; }
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
 
@@ -37,6 +41,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QDir::Filters filter() const;
     void showPath();
     void selectPath();
 
@@ -44,12 +49,14 @@ private:
     QFileSystemModel* model_;
     QTreeView* tree_;
     QComboBox* drives_;
+    QCheckBox* hidden_;
     QLabel* path_;
     QPushButton* ok_;
     QPushButton* cancel_;
     bool filling_ = false;
     bool selecting_ = false; // the view itself moves the highlight
     bool userMoved_ = false; // the user has highlighted a folder since the last open
+    bool scrollPending_ = false;
 };
 
 void runDirDialogView(Program& p, DirDialog& dialog, QWidget* parent);

@@ -12,10 +12,16 @@ void installFontSubstitutions() {
 QFont fontOf(const FontSetting& setting) {
     static const bool substituted = (installFontSubstitutions(), true);
     (void)substituted;
-    // A face from another machine falls back to the fixed-width Japanese face, not to the
-    // toolkit's proportional default, so that the columns of a catalogue still line up.
+    // A face name is tried first, then its own substitutes (a Windows face finds its IPA
+    // stand-in); a face from another machine falls back to the fixed-width Japanese face,
+    // not to the toolkit's proportional default, so that the columns of a catalogue still
+    // line up.
+    QStringList families{setting.name};
+    families << QFont::substitutes(setting.name);
+    families << QStringLiteral("IPAGothic");
+    families.removeDuplicates();
     QFont f;
-    f.setFamilies({setting.name, QStringLiteral("IPAGothic")});
+    f.setFamilies(families);
     if (setting.size > 0)
         f.setPointSizeF(setting.size);
     f.setBold(setting.bold);

@@ -27,8 +27,12 @@ void InsertModeLineEdit::prepareOverwrite(qsizetype typedLength) {
 
 void InsertModeLineEdit::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (event->key() == Qt::Key_Insert && mods == Qt::NoModifier) {
+    // Insert without Shift switches the mode. With Ctrl it also copies, as the desktop's
+    // Ctrl+Insert does; Shift+Insert pastes and leaves the mode alone.
+    if (event->key() == Qt::Key_Insert && (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
         ToggleInsertMode(p_);
+        if (mods == Qt::ControlModifier)
+            QLineEdit::keyPressEvent(event);
         event->accept();
         return;
     }

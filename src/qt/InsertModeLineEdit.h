@@ -7,7 +7,7 @@ namespace kestrin {
 struct Program;
 
 // A text box of the program's dialogs: it follows the program-wide insert/overwrite mode.
-// Insert without Shift, Ctrl or Alt switches the mode; in overwrite mode a typed character
+// Insert and Ctrl+Insert (which also copies) switch the mode; in overwrite mode a typed character
 // first deletes the selection, if any, then replaces the character right of the caret (or is
 // appended at the end). Backspace and Enter work as usual; Enter inserts nothing.
 class InsertModeLineEdit : public QLineEdit {

@@ -71,7 +71,7 @@ std::string recentItem(int k) {
 } // namespace
 
 MainWindow::MainWindow(Program& p, QWidget* parent) : QMainWindow(parent), p_(p) {
-    setWindowTitle(QStringLiteral("Kestrin for Windows"));
+    setWindowTitle(QStringLiteral("Kestrin"));
     setWindowIcon(programIcon());
 
     auto* centre = new QWidget(this);

@@ -3,15 +3,18 @@
 #include "qt/FontSupport.h"
 
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QPagedPaintDevice>
-#include <QPalette>
+
+#include <algorithm>
 
 namespace kestrin {
 
 void PagedTextPainter::setFont(const FontSetting& font) {
     font_ = fontOf(font);
-    colour_ = colourOf(font.color, QGuiApplication::palette().color(QPalette::WindowText));
+    footFont_ = font_;
+    footFont_.setUnderline(false);
+    footFont_.setStrikeOut(false);
+    colour_ = colourOf(font.color, Qt::black);
 }
 
 bool PagedTextPainter::begin(QPagedPaintDevice* device) {
@@ -22,6 +25,10 @@ bool PagedTextPainter::begin(QPagedPaintDevice* device) {
     QFontMetricsF m(font_, device);
     lineHeight_ = m.lineSpacing();
     ascent_ = m.ascent();
+    // The foot is the page number's line with a blank line above it.
+    const QFontMetricsF foot(footFont_, device);
+    footTop_ = std::max(0.0, device_->height() - foot.lineSpacing() - lineHeight_);
+    pageNumber_ = 1;
     setUpPage();
     return true;
 }
@@ -37,14 +44,34 @@ void PagedTextPainter::setUpPage() {
 bool PagedTextPainter::newPage() {
     if (!device_->newPage())
         return false;
+    ++pageNumber_;
     setUpPage();
     return true;
 }
 
+bool PagedTextPainter::newDocument() {
+    if (!newPage())
+        return false;
+    pageNumber_ = 1;
+    return true;
+}
+
+void PagedTextPainter::drawFoot() {
+    const QString number = QStringLiteral("- %1 -").arg(pageNumber_);
+    const QFontMetricsF m(footFont_, device_);
+    painter_.setFont(footFont_);
+    const double x = std::max(0.0, (device_->width() - m.horizontalAdvance(number)) / 2);
+    painter_.drawText(QPointF(x, device_->height() - m.descent()), number);
+    painter_.setFont(font_);
+}
+
 bool PagedTextPainter::drawLine(const QString& text) {
     // A page always takes one line, however tall the font.
-    if (linesOnPage_ > 0 && y_ + lineHeight_ > device_->height() && !newPage())
+    if (linesOnPage_ > 0 && y_ + lineHeight_ > footTop_ && !newPage())
         return false;
+    // A page gets its number with its first line: a page without lines stays blank.
+    if (linesOnPage_ == 0)
+        drawFoot();
     painter_.drawText(QPointF(0, y_ + ascent_), text);
     y_ += lineHeight_;
     ++linesOnPage_;

@@ -52,8 +52,8 @@ QString PdfFileSurface::printLine(const QString& text) {
             return cannotWrite(path_);
         documentOpen_ = true;
     } else if (!documentOpen_) {
-        // The next copy begins on a page of its own.
-        if (!painter_.newPage())
+        // The next copy begins on a page of its own, numbered 1.
+        if (!painter_.newDocument())
             return cannotWrite(path_);
         documentOpen_ = true;
     }

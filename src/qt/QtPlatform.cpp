@@ -474,6 +474,11 @@ InstanceLock QtPlatform::acquireSingleInstance() {
     return lock_->acquire();
 }
 
+void QtPlatform::releaseSingleInstance() {
+    if (lock_)
+        lock_->release();
+}
+
 int QtPlatform::screenWidthTwips() {
     QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->geometry().width() * 15 : 1024 * 15;

@@ -44,6 +44,7 @@ public:
     void beginWait() override;
     void endWait() override;
     InstanceLock acquireSingleInstance() override;
+    void releaseSingleInstance() override;
     int screenWidthTwips() override;
     int screenHeightTwips() override;
     std::unique_ptr<Timer> createTimer(int intervalMs, bool singleShot,

@@ -1,14 +1,44 @@
 #include "qt/ToolbarDialogView.h"
 
 #include "prefs/ToolbarDialog.h"
+#include "program/Program.h"
 #include "program/ToolbarButtons.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace kestrin {
+
+namespace {
+
+int selectedRow(const QListWidget* list) {
+    const QList<QListWidgetItem*> items = list->selectedItems();
+    return items.isEmpty() ? -1 : list->row(items.first());
+}
+
+} // namespace
+
+int ToolbarDialogView::listWidthTwips(const Program& p) const {
+    constexpr int kDesignListWidth = 2100;
+    const QFontMetrics fm(list1_->font());
+    int text = fm.horizontalAdvance(ToolbarDialog::separatorText());
+    for (const QString& name : p.menu.buttonNames)
+        text = std::max(text, fm.horizontalAdvance(withoutMnemonic(name)));
+    // The frame, the item's margins and the vertical scroll bar take the rest.
+    const int scrollBar = list1_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list1_);
+    const int needed = text + 2 * list1_->frameWidth() + 12 + scrollBar;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int most = screen ? screen->availableGeometry().width() / 3 : needed;
+    return std::max(kDesignListWidth, designTwipsFor(std::min(needed, most)));
+}
 
 ToolbarDialogView::ToolbarDialogView(Program& p, ToolbarDialog& dialog, QWidget* parent)
     : ProgramDialog(p, ToolbarDialog::kDesignWidth, ToolbarDialog::kDesignHeight,
@@ -19,8 +49,6 @@ ToolbarDialogView::ToolbarDialogView(Program& p, ToolbarDialog& dialog, QWidget*
     label2_ = new QLabel(QStringLiteral("表示しないボタン(&B):"), this);
     list1_ = new QListWidget(this);
     list2_ = new QListWidget(this);
-    for (QListWidget* l : {list1_, list2_})
-        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     label1_->setBuddy(list1_);
     label2_->setBuddy(list2_);
     static const char* const captions[5] = {"→(&R)", "←(&L)", "ｾﾊﾟﾚｰﾄ(&S)", "↑(&U)", "↓(&D)"};
@@ -33,30 +61,40 @@ ToolbarDialogView::ToolbarDialogView(Program& p, ToolbarDialog& dialog, QWidget*
     cancel_->setAutoDefault(false);
     ok_->setDefault(true);
 
+    // Each list is as wide as the longest button name needs at the dialog's font (the design
+    // gave 2100 twips), up to a third of the screen; a longer name scrolls sideways.
+    const int listWidth = listWidthTwips(p);
+    for (QListWidget* l : {list1_, list2_})
+        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    const int middle = 120 + listWidth + 120; // the editing buttons between the lists
+    const int right = middle + 1095 + 120;    // List2 and OK under it
     // Design rectangles in twips; each list has 150 twips more than the design's 1560.
-    place(label1_, 120, 120, 2100, 240);
-    place(list1_, 120, 360, 2100, 1710);
-    place(edit_[0], 2340, 480, 1095, 375);
-    place(edit_[1], 2340, 960, 1095, 375);
-    place(edit_[2], 2340, 1440, 1095, 375);
-    place(label2_, 3555, 120, 2100, 240);
-    place(list2_, 3555, 360, 2100, 1710);
+    place(label1_, 120, 120, listWidth, 240);
+    place(list1_, 120, 360, listWidth, 1710);
+    place(edit_[0], middle, 480, 1095, 375);
+    place(edit_[1], middle, 960, 1095, 375);
+    place(edit_[2], middle, 1440, 1095, 375);
+    place(label2_, right, 120, listWidth, 240);
+    place(list2_, right, 360, listWidth, 1710);
     place(edit_[3], 120, 2130, 1000, 330);
     place(edit_[4], 1220, 2130, 1000, 330);
-    place(ok_, 3555, 2130, 1000, 330);
-    place(cancel_, 4655, 2130, 1000, 330);
+    place(ok_, right + listWidth - 2100, 2130, 1000, 330);
+    place(cancel_, right + listWidth - 1000, 2130, 1000, 330);
+    setDesignSize(right + listWidth + 240, ToolbarDialog::kDesignHeight);
     // The labels take the width their text needs.
     for (QLabel* l : {label1_, label2_})
         l->resize(l->sizeHint().width(), l->height());
 
     refresh();
-    connect(list1_, &QListWidget::currentRowChanged, this, [this](int row) {
+    // Only a highlighted row is a selection: tabbing into a list, or its access key, gives
+    // it a current row without highlighting it, and that row counts as none.
+    connect(list1_, &QListWidget::itemSelectionChanged, this, [this] {
         if (!filling_)
-            d_.list1Selected = row;
+            d_.list1Selected = selectedRow(list1_);
     });
-    connect(list2_, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(list2_, &QListWidget::itemSelectionChanged, this, [this] {
         if (!filling_)
-            d_.list2Selected = row;
+            d_.list2Selected = selectedRow(list2_);
     });
     connect(list1_, &QListWidget::itemDoubleClicked, this, [this] { run(&ToolbarDialog::onHide); });
     connect(list2_, &QListWidget::itemDoubleClicked, this, [this] { run(&ToolbarDialog::onShow); });

@@ -33,6 +33,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The design width of each list: the longest button name at the dialog's font.
+    int listWidthTwips(const Program& p) const;
     void refresh();
     void run(void (ToolbarDialog::*handler)());
 

@@ -16,15 +16,34 @@
 #include <cstring>
 #include <memory>
 
+namespace {
+
+const char kUsage[] =
+    "usage: kestrin [FILE...]\n"
+    "\n"
+    "Opens the main window. The first FILE (a catalogue, or a search result saved from one)\n"
+    "opens as the program starts, or is handed to the copy already running; the others open\n"
+    "after it.\n"
+    "\n"
+    "Options:\n"
+    "  --help           show this text\n"
+    "  --version        show the version\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
-    // Answered before the toolkit starts, so that it needs no display.
+    // Answered before the toolkit starts, so that they need no display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::fputs("kestrin " KESTRIN_VERSION "\n", stdout);
         return 0;
     }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     // No display name: the toolkit would add it to every window title, so that a maximised
-    // catalogue window would read "Kestrin for Windows - [...] — Kestrin for Windows".
+    // catalogue window would read "Kestrin - [...] — Kestrin".
     QApplication::setApplicationName(QStringLiteral("kestrin"));
     // The installed menu entry kestrin.desktop: the desktop ties our windows to it.
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrin"));

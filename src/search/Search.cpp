@@ -48,6 +48,7 @@ void OpenResultWindows(Program& p) {
             continue;
         p.CurrentForm = r;
         s.caption = p.nets.name(s.net) + QStringLiteral(" [検索結果]");
+        s.columnCaption = p.nets[s.net].columnCaption;
         s.topEntry = 1;
         s.caretRow = 0;
         if (!p.frame().createCatalogueWindow(r)) {

@@ -1,7 +1,9 @@
 #include "text/Text.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace kestrin {
 namespace {
@@ -10,11 +12,44 @@ bool ignorable(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n';
 }
 
+// Converts digits[.digits][e[sign]digits] (no sign in front) with "." as the decimal mark,
+// whatever the process's locale. A value too large for a double is infinity and one too
+// small is zero, as the C library's reading gives them.
+double decimalValue(const std::string& number) {
+    double value = 0.0;
+    const char* first = number.data();
+    const char* last = first + number.size();
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+    if (error != std::errc::result_out_of_range)
+        return value;
+    // Out of range: the decimal order of magnitude says which way.
+    long long order = 0;
+    bool seen = false, fraction = false;
+    const char* p = first;
+    for (; p < last && *p != 'e'; ++p) {
+        if (*p == '.') {
+            fraction = true;
+        } else if (!seen && *p == '0') {
+            if (fraction)
+                --order;
+        } else {
+            seen = true;
+            if (!fraction)
+                ++order;
+        }
+    }
+    long long exponent = 0;
+    if (p < last)
+        std::from_chars(p + 1 + (p[1] == '+'), last, exponent);
+    return order + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+}
+
 } // namespace
 
 double NumericValue(QStringView text) {
     // Gather the characters of the number without the ignorable ones, then convert.
     std::string number;
+    bool negative = false;
     qsizetype i = 0;
     const qsizetype n = text.size();
     auto skip = [&] {
@@ -23,7 +58,7 @@ double NumericValue(QStringView text) {
     };
     skip();
     if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        number += char(text[i].unicode());
+        negative = text[i] == u'-';
         ++i;
     }
     bool digits = false;
@@ -65,7 +100,8 @@ double NumericValue(QStringView text) {
         if (expDigits)
             number += exponent;
     }
-    return std::strtod(number.c_str(), nullptr);
+    const double value = decimalValue(number);
+    return negative ? -value : value;
 }
 
 int64_t roundHalfEven(double value) {

@@ -9,7 +9,8 @@ namespace kestrin {
 
 // The number at the start of a text: an optional sign, digits, a decimal point and an
 // exponent, with blanks, tabs and line feeds ignored wherever they stand, read up to the first
-// character that cannot continue the number; 0 when there is none.
+// character that cannot continue the number; 0 when there is none. The decimal mark is "."
+// whatever the process's locale; a number too large for a double is infinity.
 double NumericValue(QStringView text);
 
 // Nearest integer, a value exactly halfway going to the even one. Out-of-range values and NaN

@@ -34,6 +34,7 @@ TEST(OthersDialogWatch, SecondStartStopsAndRestartsTheHandoverWatch) {
     fake.fireTimers(1);
     fake.fireTimers(1000);
     ASSERT_TRUE(startup.handoverWatchRunning());
+    ASSERT_TRUE(fake.lockHeld);
 
     const QString file = dir.writeLines(
         QStringLiteral("a.dat"), {QStringLiteral("NetName=NIFTY-Serve"), QStringLiteral("entry")});
@@ -49,6 +50,7 @@ TEST(OthersDialogWatch, SecondStartStopsAndRestartsTheHandoverWatch) {
     d.onBoxClicked(0);
     d.onOk();
     EXPECT_FALSE(startup.handoverWatchRunning());
+    EXPECT_FALSE(fake.lockHeld) << "a copy that no longer listens offers no hand-over";
     handOver();
     EXPECT_EQ(p.forms.OpenDataCount, 0) << "a later start runs as a copy of its own";
 
@@ -58,6 +60,7 @@ TEST(OthersDialogWatch, SecondStartStopsAndRestartsTheHandoverWatch) {
     again.onBoxClicked(0);
     again.onOk();
     EXPECT_TRUE(startup.handoverWatchRunning());
+    EXPECT_TRUE(fake.lockHeld);
     handOver();
     EXPECT_EQ(p.forms.OpenDataCount, 1);
 }

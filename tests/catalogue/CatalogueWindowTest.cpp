@@ -40,6 +40,7 @@ protected:
         r.net = 1;
         r.Msg1 = QStringLiteral("ＩＤ検索");
         r.Msg2 = QStringLiteral("条件");
+        r.columnCaption = p.nets[1].columnCaption;
         for (int i : indexes)
             p.forms.appendEntry(
                 f, QStringLiteral("FGAL/3").leftJustified(16) + p.forms[source].entry(i),

@@ -208,6 +208,8 @@ TEST_F(SavingTest, AFileInAReadOnlyFolderIsSavedInPlace) {
     const int f = openSample(QStringLiteral("ro/abc.dat"));
     p.forms.changeMark(f, 3, MarkState::NewMark);
     const QString folder = dir.file(QStringLiteral("ro"));
+    QDir().mkpath(dir.file(QStringLiteral("home")));
+    test::handToOrdinaryUser(dir.file(QStringLiteral("home")));
     test::handToOrdinaryUser(folder);
     test::handToOrdinaryUser(folder + QStringLiteral("/abc.dat"));
     ::chmod(QFile::encodeName(folder).constData(), 0555);

@@ -36,12 +36,14 @@ TEST_F(PrintVerb, OneCopyOfTheWindowAsThePrintCommandPrintsIt) {
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     const auto pages = kestrin::test::pdfPages(kestrin::test::pdfText(dir.file("fgal.pdf")));
     ASSERT_EQ(pages.size(), 1u);
-    // The header block (Msg2 is empty and left out), then the entries without their marks.
-    EXPECT_EQ(pages[0].size(), 6);
+    // The header block (Msg2 is empty and left out), then the entries without their marks,
+    // then the page number.
+    EXPECT_EQ(pages[0].size(), 7);
     EXPECT_EQ(pages[0][0], QStringLiteral("ネット名：NIFTY-Serve ファイル名：FGAL.DAT"));
     EXPECT_EQ(pages[0][1], QStringLiteral("＜ゲーム＆アニメ画像フォーラム＞"));
     EXPECT_TRUE(pages[0][2].startsWith(QStringLiteral("番号 ID")));
     EXPECT_EQ(pages[0][4], QStringLiteral("2 PXA02615 96/11/26 131815 115 B DRAGON.LZH 竜"));
+    EXPECT_EQ(pages[0][6], QStringLiteral("- 1 -"));
 }
 
 TEST_F(PrintVerb, TakesThePrintingFontOfTheSettings) {

@@ -145,6 +145,9 @@ TEST(WriteAtomically, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
     const QString writable = dir.write(QStringLiteral("ro/w.dat"), "old");
     const QString readOnly = dir.write(QStringLiteral("ro/r.dat"), "old");
     ::chmod(QFile::encodeName(readOnly).constData(), 0444);
+    // The program folder keeps the copy of a file written in place.
+    QDir().mkpath(dir.file(QStringLiteral("home")));
+    test::handToOrdinaryUser(dir.file(QStringLiteral("home")));
     test::handToOrdinaryUser(folder);
     test::handToOrdinaryUser(writable);
     test::handToOrdinaryUser(readOnly);
@@ -177,6 +180,8 @@ TEST(WriteAtomically, WritingInPlaceOnAFullDiskLeavesTheFileAsItWas) {
     setup.tmpfsAt = dir.file(QStringLiteral("disk"));
     setup.asOrdinaryUser = true;
     test::handToOrdinaryUser(setup.tmpfsAt);
+    QDir().mkpath(dir.file(QStringLiteral("home")));
+    test::handToOrdinaryUser(dir.file(QStringLiteral("home")));
     KESTRIN_RUN_IN_CHILD(setup, [&] {
         test::ChildChecks c;
         const QString folder = setup.tmpfsAt + QStringLiteral("/ro");

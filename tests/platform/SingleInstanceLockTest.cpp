@@ -21,6 +21,12 @@ TEST(SingleInstanceLock, OnlyALivingHolderKeepsASecondCopyOut) {
     EXPECT_EQ(first->acquire().state, State::Acquired);
     EXPECT_EQ(first->acquire().state, State::Acquired); // asking again is fine
     EXPECT_EQ(second.acquire().state, State::HeldByOther);
+    first->release(); // the holder lets it go and lives on
+    EXPECT_FALSE(first->held());
+    EXPECT_EQ(second.acquire().state, State::Acquired);
+    EXPECT_EQ(first->acquire().state, State::HeldByOther);
+    second.release();
+    EXPECT_EQ(first->acquire().state, State::Acquired);
     first.reset(); // the holder ends
     EXPECT_EQ(second.acquire().state, State::Acquired);
 }

@@ -39,7 +39,7 @@ protected:
     Program p{fake};
 };
 
-TEST_F(OthersDialogTest, OkNeedsAClickAndThenWritesAllElevenKeysInOrder) {
+TEST_F(OthersDialogTest, OkNeedsAClickAndWritesOnlyTheBoxesThatChanged) {
     p.settings.options.BackFile = true;
     p.settings.options.SecondStart = 7; // any non-zero number reads as on
     OthersDialog d(p);
@@ -51,25 +51,29 @@ TEST_F(OthersDialogTest, OkNeedsAClickAndThenWritesAllElevenKeysInOrder) {
     EXPECT_TRUE(fake.logged.log.isEmpty());
     EXPECT_FALSE(d.closed);
 
-    // Two clicks on one box bring it back to where it was; OK is enabled all the same.
+    // Two clicks on one box bring it back to where it was; OK is enabled all the same, and
+    // writes nothing for it.
     d.checked[1] = true;
     d.onBoxClicked(1);
     d.checked[1] = false;
     d.onBoxClicked(1);
     EXPECT_TRUE(d.okEnabled);
+    d.checked[8] = true;
+    d.onBoxClicked(8);
+    d.checked[6] = false;
+    d.onBoxClicked(6);
     d.onOk();
     EXPECT_TRUE(d.accepted);
-    EXPECT_EQ(fake.logged.log,
-              QStringList({"Settei/SecondStart=1", "Settei/TitleLogo=0", "Settei/BotanVis=0",
-                           "Settei/ChildWindow=0", "Settei/OpenFileMemory=0",
-                           "Settei/SaveFileMemory=0", "Settei/BackFile=1", "Settei/SaveChange=0",
-                           "Settei/WavPro=0", "Settei/PosMemory=0", "Settei/EndFileOpen=0"}));
+    EXPECT_EQ(fake.logged.log, QStringList({"Settei/BackFile=0", "Settei/WavPro=1"}));
+    EXPECT_EQ(p.settings.options.SecondStart, 7) << "a box left alone keeps its number";
 }
 
 TEST_F(OthersDialogTest, EachBoxReachesItsOwnFlagAndSurvivesARestart) {
     for (int box = 0; box < OthersDialog::kBoxes; ++box) {
         SCOPED_TRACE(optionFlagKey(box));
         Program q{fake};
+        LoadSettings(q);
+        readSecondStart(q);
         OthersDialog d(q);
         d.load();
         d.checked.fill(false);

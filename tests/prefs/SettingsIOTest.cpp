@@ -440,24 +440,30 @@ TEST_F(SettingsIOTest, ExitWritesTogglesAndFolders) {
 
 TEST_F(SettingsIOTest, DialogWritersRoundTrip) {
     p.settings.childFont = {QStringLiteral("IPAMincho"), 14, true, false, true, false, 0xFF0000};
-    p.settings.printFont = {QStringLiteral("ＭＳ 明朝"), 10, false, true, false, true, 0};
-    WriteFontSettings(p, false);
+    p.settings.printFont = {QStringLiteral("ＭＳ 明朝"), 10, false, true, false, true, -1};
+    EXPECT_EQ(WriteFontSettings(p, false), QString());
     WriteFontSettings(p, true);
     EXPECT_EQ(got("Font", "ChildFontSize"), QStringLiteral("14"));
     EXPECT_EQ(got("Font", "ChildFontBold"), QStringLiteral("1"));
     EXPECT_EQ(got("Font", "ChildColor"), QString::number(0xFF0000));
-    EXPECT_EQ(got("Font", "PrintColor"), QStringLiteral("0"));
 
     p.settings.options.SecondStart = 1;
     p.settings.options.WavPro = true;
     p.settings.options.EndFileOpen = true;
-    WriteOptionFlags(p);
+    p.settings.options.TitleLogo = true; // changed in memory, not named: not written
+    WriteOptionFlags(p, {QStringLiteral("SecondStart"), QStringLiteral("WavPro"),
+                         QStringLiteral("EndFileOpen"), QStringLiteral("NoSuchFlag")});
     EXPECT_EQ(got("Settei", "SecondStart"), QStringLiteral("1"));
-    EXPECT_EQ(got("Settei", "TitleLogo"), QStringLiteral("0"));
+    EXPECT_FALSE(has("Settei", "TitleLogo"));
+    EXPECT_FALSE(has("Settei", "NoSuchFlag"));
 
+    const auto soundsBefore = p.settings.soundFiles;
     p.settings.soundFiles[SearchEnd] = QStringLiteral("not");
     p.settings.soundFiles[Over] = QStringLiteral("/Snd/Beep.wav");
-    WriteSoundSettings(p);
+    p.settings.soundOn = false;
+    WriteSoundSettings(p, soundsBefore, true);
+    EXPECT_FALSE(has("Sounds", soundEventInfo(ProgStart).key)) << "an unchanged event";
+    EXPECT_EQ(got("Settei", "SoundVis"), QStringLiteral("0"));
 
     auto q = nextRun();
     EXPECT_EQ(q->settings.childFont.name, QStringLiteral("IPAMincho"));
@@ -466,31 +472,37 @@ TEST_F(SettingsIOTest, DialogWritersRoundTrip) {
     EXPECT_EQ(q->settings.childFont.color, 0xFF0000);
     EXPECT_EQ(q->settings.printFont.name, QStringLiteral("ＭＳ 明朝"));
     EXPECT_TRUE(q->settings.printFont.italic && q->settings.printFont.underline);
-    EXPECT_EQ(q->settings.printFont.color, -1) << "black falls back to the system colour";
+    EXPECT_EQ(q->settings.printFont.color, -1);
     EXPECT_TRUE(q->settings.options.WavPro && q->settings.options.EndFileOpen);
+    EXPECT_FALSE(q->settings.options.TitleLogo);
     EXPECT_EQ(readSecondStart(*q), 1);
     EXPECT_EQ(q->settings.soundFiles, p.settings.soundFiles);
+    EXPECT_FALSE(q->settings.soundOn);
 }
 
-TEST_F(SettingsIOTest, NetWriterEmptiesOnlyNetsThatWereStored) {
+TEST_F(SettingsIOTest, NetWriterWritesTheNetsThatChangedAsAWhole) {
+    LoadSettings(p);
+    const NetTable before = p.nets;
     p.nets[7].name = QStringLiteral("Seventh");
     p.nets[7].columnCaption = QStringLiteral("  cap ");
     p.nets[7].fields[2] = {12, 8};
-    put("UseNet", "NetName8", QStringLiteral("Old"));
-    put("UseNet", "DataStart8", QStringLiteral("5"));
-    WriteNetDefinitions(p);
-    EXPECT_EQ(got("UseNet", "NetName1"), QStringLiteral("NIFTY-Serve"));
+    p.nets[2].columnCaption = QStringLiteral("PC-VAN columns"); // a built-in net, edited
+    p.nets[3] = NetDefinition{};                               // a built-in net, freed
+    EXPECT_EQ(WriteNetDefinitions(p, before), QString());
+    EXPECT_FALSE(has("UseNet", "NetName1")) << "an unchanged net is left as it is stored";
     EXPECT_EQ(got("UseNet", "IDStart7"), QStringLiteral("12"));
     EXPECT_EQ(got("UseNet", "IDEnd7"), QStringLiteral("8"));
     EXPECT_EQ(got("UseNet", "FNameEnd7"), QStringLiteral("0"));
-    EXPECT_TRUE(has("UseNet", "FNameEnd8"));
-    EXPECT_EQ(got("UseNet", "NetName8"), QString());
-    EXPECT_EQ(got("UseNet", "DataStart8"), QString());
+    EXPECT_EQ(got("UseNet", "NetName2"), before[2].name) << "the whole net, its name too";
+    EXPECT_TRUE(has("UseNet", "NetName3"));
+    EXPECT_EQ(got("UseNet", "NetName3"), QString());
     EXPECT_FALSE(has("UseNet", "NetName9"));
     auto q = nextRun();
     EXPECT_EQ(q->nets[7].columnCaption, QStringLiteral("  cap "));
     EXPECT_EQ(q->nets[7].field(2).start, 12);
-    EXPECT_TRUE(q->nets[8].name.isEmpty());
+    EXPECT_EQ(q->nets[2].columnCaption, QStringLiteral("PC-VAN columns"));
+    EXPECT_EQ(q->nets[2].field(1).length, before[2].field(1).length);
+    EXPECT_EQ(q->nets[1].name, before[1].name);
 }
 
 TEST_F(SettingsIOTest, ToolbarTextStopsAfterTheFirstEndMarkAfterEntryZero) {
@@ -524,7 +536,7 @@ TEST(SettingsIOIniTest, ValuesRoundTripThroughTheFilesPrivately) {
         p.settings.MacroDir = QStringLiteral("/Auto/DOWNDATA");
         p.nets[6].name = QStringLiteral("ローカル");
         p.nets[6].columnCaption = QStringLiteral("  番号  タイトル  ");
-        WriteNetDefinitions(p);
+        WriteNetDefinitions(p, NetTable{});
         ASSERT_EQ(SaveSettingsOnExit(p), QString());
     }
     const QString kestrinIni = dir.file(QStringLiteral("config/Kestrin/Kestrin.ini"));

@@ -62,6 +62,7 @@ TEST_F(SoundDialogTest, StoredFilesSplitIntoFolderAndName) {
         {"not", s + QStringLiteral("media/"), ""},
         {"media/chord.wav", s + QStringLiteral("media/"), "chord.wav"},
         {"bell.wav", s, "bell.wav"},
+        {"media/more/deep.wav", s + QStringLiteral("media/more/"), "deep.wav"},
         {"/home/u/Sounds/Ding.wav", QStringLiteral("/home/u/Sounds/"), "Ding.wav"},
         {"/x.wav", QStringLiteral("/"), "x.wav"},
     };
@@ -74,11 +75,17 @@ TEST_F(SoundDialogTest, StoredFilesSplitIntoFolderAndName) {
     EXPECT_EQ(SoundDialog::joinSoundFile(s + QStringLiteral("media/"), QString(), s), "not");
     EXPECT_EQ(SoundDialog::joinSoundFile(QStringLiteral("/a/"), QStringLiteral("b.wav"), s),
               "/a/b.wav");
+    EXPECT_EQ(SoundDialog::joinSoundFile(s + QStringLiteral("media/more"), QStringLiteral("d.wav"),
+                                         s),
+              "media/more/d.wav");
+    EXPECT_EQ(SoundDialog::joinSoundFile(s + QStringLiteral("../x/"), QStringLiteral("d.wav"), s),
+              "/s/../x/d.wav")
+        << "a climb out of the sound folder is not inside it";
     EXPECT_EQ(SoundDialog::folderLabelOf(QStringLiteral("/a/b/")), QStringLiteral("/a/b"));
     EXPECT_EQ(SoundDialog::folderLabelOf(QStringLiteral("/")), QStringLiteral("/"));
 }
 
-TEST_F(SoundDialogTest, PropertySheetListsTheFolderAndStoresFullPathsOnOk) {
+TEST_F(SoundDialogTest, PropertySheetListsTheFolderAndStoresWhatChangedOnOk) {
     SoundDialog d(p);
     d.load();
     EXPECT_EQ(d.style, SoundDialog::Style::PropertySheet);
@@ -107,11 +114,13 @@ TEST_F(SoundDialogTest, PropertySheetListsTheFolderAndStoresFullPathsOnOk) {
     EXPECT_TRUE(d.playInactiveShown);
 
     d.onOk();
-    EXPECT_EQ(stored(5), sounds + QStringLiteral("media/Alarm.WAV"));
+    EXPECT_EQ(stored(5), QStringLiteral("media/Alarm.WAV"));
     EXPECT_EQ(stored(4), QStringLiteral("not"));
-    EXPECT_EQ(stored(0), QStringLiteral("not"));
-    EXPECT_EQ(stored(2), sounds + QStringLiteral("media/chord.wav"))
-        << "a default's folder is not the sound folder itself: stored in full";
+    EXPECT_FALSE(fake.store.contains(QStringLiteral("Kestrin"), QStringLiteral("Sounds"),
+                                     QStringLiteral("PrintStop")))
+        << "an event left alone is not written";
+    EXPECT_EQ(p.settings.soundFiles[2], QStringLiteral("media/chord.wav"));
+    EXPECT_EQ(p.settings.soundFiles[0], QStringLiteral("not"));
     EXPECT_EQ(p.settings.soundFiles[5], stored(5));
 }
 
@@ -225,7 +234,7 @@ TEST_F(SoundDialogTest, OlderStyleWalksFoldersAndDrives) {
     EXPECT_TRUE(p.settings.soundOn);
     EXPECT_GT(frame.menuChanges, 0) << "the menu check follows";
     EXPECT_EQ(stored(2), QStringLiteral("not")) << "it walked on to the root after bell.wav";
-    EXPECT_EQ(stored(5), sounds + QStringLiteral("media/tada.wav"));
+    EXPECT_EQ(p.settings.soundFiles[5], QStringLiteral("media/tada.wav"));
 }
 
 TEST_F(SoundDialogTest, WalkingAwayWithoutPickingStoresNot) {
@@ -237,6 +246,42 @@ TEST_F(SoundDialogTest, WalkingAwayWithoutPickingStoresNot) {
     d.onFileActivated(entryIndex(d, QStringLiteral("[..]")));
     d.onOk();
     EXPECT_EQ(stored(5), QStringLiteral("not"));
+}
+
+// An event without a sound shows <なし> over the list it finds; the file then picked is the
+// one in that list, stored relative to the sound folder, and the dialog opens on it again.
+TEST_F(SoundDialogTest, AFilePickedForAnEventWithoutASoundIsStoredAsTheListShowsIt) {
+    for (bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older style" : "property sheet");
+        p.settings.options.WavPro = older;
+        p.settings.soundFiles[0] = QStringLiteral("not");
+        p.settings.soundFiles[7] = QStringLiteral("/gone/away.wav"); // a file not there now
+        SoundDialog d(p);
+        d.driveRoots = [] { return QStringList(); };
+        d.load(); // 0 プログラムの起動: "not"
+        const QString shown = older ? fileTexts(d)[d.fileSelected] : d.comboEntries[d.comboSelected];
+        EXPECT_EQ(shown, QStringLiteral("<なし>"));
+        EXPECT_EQ(d.folder[0], sounds + QStringLiteral("media/")) << "showing changed nothing";
+        d.selectEvent(7); // shown as <なし> too, and kept
+        d.selectEvent(1); // "not", over the list of /gone/
+        d.selectEvent(2); // media/chord.wav
+        d.selectEvent(0); // "not", over the list of media/
+        if (older)
+            d.onFileClicked(entryIndex(d, QStringLiteral("chord.wav")));
+        else
+            d.onComboChosen(int(d.comboEntries.indexOf(QStringLiteral("chord.wav"))));
+        d.onOk();
+        EXPECT_EQ(p.settings.soundFiles[0], QStringLiteral("media/chord.wav"));
+        EXPECT_EQ(p.settings.soundFiles[7], QStringLiteral("/gone/away.wav"));
+        EXPECT_EQ(soundFilePath(p.settings.soundFiles[0]), sounds + QStringLiteral("media/chord.wav"));
+
+        SoundDialog again(p);
+        again.driveRoots = d.driveRoots;
+        again.load();
+        const QString reopened =
+            older ? fileTexts(again)[again.fileSelected] : again.comboEntries[again.comboSelected];
+        EXPECT_EQ(reopened, QStringLiteral("chord.wav"));
+    }
 }
 
 TEST_F(SoundDialogTest, StoredPathsThatCannotBePlayedOpenAndPlayNothing) {

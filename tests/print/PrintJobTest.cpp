@@ -82,6 +82,7 @@ TEST_F(PrintJobTest, ResultWindowHeaderStandsOverTheCommandColumn) {
     r.caption = QStringLiteral("NIFTY-Serve [検索結果]");
     r.net = 1;
     r.Msg1 = QStringLiteral("ＩＤ検索");
+    r.columnCaption = p.nets[1].columnCaption;
     const QStringList h = PrintJob::headerLines(p, f);
     ASSERT_EQ(h.size(), 3);
     EXPECT_EQ(h[0], QStringLiteral("ネット名：NIFTY-Serve        ファイル名：検索結果"));

@@ -228,7 +228,7 @@ TEST_F(SoundViewTest, PropertySheetChoosesASoundForSearchEnd) {
     EXPECT_TRUE(
         fake.store
             .read(QStringLiteral("Kestrin"), QStringLiteral("Sounds"), QStringLiteral("SearchEnd"))
-            .endsWith(QStringLiteral("/sounds/media/chord.wav")));
+            == QStringLiteral("media/chord.wav"));
 }
 
 TEST_F(SoundViewTest, OlderStyleWalksIntoAFolderAndTheBoxSwitchesSounds) {
@@ -265,7 +265,7 @@ TEST_F(SoundViewTest, OlderStyleWalksIntoAFolderAndTheBoxSwitchesSounds) {
     EXPECT_TRUE(
         fake.store
             .read(QStringLiteral("Kestrin"), QStringLiteral("Sounds"), QStringLiteral("SearchEnd"))
-            .endsWith(QStringLiteral("/sounds/media/more/deep.wav")));
+            == QStringLiteral("media/more/deep.wav"));
 }
 
 // The main window runs the dialogs from its menu, rebuilds the toolbar after its dialog and

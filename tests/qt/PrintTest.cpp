@@ -74,9 +74,10 @@ TEST_F(PrintFixture, CopiesFollowInOneFileEachFromANewPage) {
     const QStringList header = PrintJob::headerLines(p, f);
     int copies = 0;
     QStringList entries;
-    for (const QStringList& page : pages) {
+    for (QStringList page : pages) {
         ASSERT_FALSE(page.isEmpty());
         EXPECT_LT(page.size(), 200) << "a page holds only the lines that fit";
+        page.removeLast(); // the page number at the foot
         if (page[0] == header[0].simplified()) {
             ++copies;
             for (int i = 0; i < 4; ++i)
@@ -103,8 +104,8 @@ TEST_F(PrintFixture, LongLineIsCutAtThePageEdgeNotWrapped) {
     const QString text = pdfText(out);
     const std::vector<QStringList> pages = pagesOf(text);
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(pages[0].size(), 4 + 3) << text.toStdString();
-    EXPECT_TRUE(pages[0].last().startsWith(QStringLiteral("長い行ああ")));
+    EXPECT_EQ(pages[0].size(), 4 + 3 + 1) << text.toStdString();
+    EXPECT_TRUE(pages[0][6].startsWith(QStringLiteral("長い行ああ")));
     EXPECT_FALSE(text.contains(QStringLiteral("末尾"))) << "what passes the page is not printed";
 }
 
@@ -184,7 +185,8 @@ TEST_F(PrintWindowFixture, PrintDialogThenFormPrintEveryCopy) {
     ASSERT_EQ(pages.size(), 2u);
     for (const QStringList& page : pages) {
         EXPECT_EQ(page[0], QStringLiteral("ネット名：NIFTY-Serve ファイル名：NIFTY_FGAL3.DAT"));
-        EXPECT_EQ(page.size(), 4 + p.forms[1].entryCount());
+        EXPECT_EQ(page.size(), 4 + p.forms[1].entryCount() + 1);
+        EXPECT_EQ(page.last(), QStringLiteral("- 1 -"));
     }
     EXPECT_EQ(printer.copyCount(), 1) << "the program prints the copies itself";
 }

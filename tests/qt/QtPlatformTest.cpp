@@ -113,6 +113,7 @@ TEST_F(QtPlatformFixture, ABoxWithoutAWindowOfOursOnTheScreenComesToTheFront) {
 
 TEST_F(QtPlatformFixture, InputBoxReturnsTheTextOrNothingWhenCancelled) {
     onNextModal([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Kestrin")) << "titled by the program's name";
         auto* edit = w->findChild<QLineEdit*>();
         ASSERT_NE(edit, nullptr);
         edit->setText(QStringLiteral("FGAL/3"));

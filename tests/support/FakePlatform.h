@@ -65,9 +65,12 @@ public:
     InstanceLock acquireSingleInstance() override {
         if (!lockError.isEmpty())
             return {InstanceLock::State::Unusable, lockError};
-        return {otherCopyRunning ? InstanceLock::State::HeldByOther : InstanceLock::State::Acquired,
-                {}};
+        if (otherCopyRunning)
+            return {InstanceLock::State::HeldByOther, {}};
+        lockHeld = true;
+        return {};
     }
+    void releaseSingleInstance() override { lockHeld = false; }
     int screenWidthTwips() override { return 1920 * 15; }
     int screenHeightTwips() override { return 1080 * 15; }
     std::unique_ptr<Timer> createTimer(int intervalMs, bool singleShot,
@@ -126,6 +129,7 @@ public:
     int waitDepth = 0;
     int waitCalls = 0;
     bool otherCopyRunning = false;
+    bool lockHeld = false; // this copy holds the single-instance lock
     QString lockError; // non-empty: the lock file cannot be used
     bool modal = false;
 };

@@ -1,0 +1,37 @@
+#include "catalogue/ConvertedOpen.h"
+
+#include "platform/Platform.h"
+#include "program/Program.h"
+#include "text/Encoding.h"
+
+namespace kestrin {
+
+namespace {
+
+const char16_t kQuestionEnd[] = u"で保存されています。\nShift-JISに変換して開きますか？";
+
+} // namespace
+
+bool OfferConvertedOpen(Program& p, const QString& path, QByteArray& bytes) {
+    const TextEncoding encoding =
+        recogniseEncoding(std::string_view(bytes.constData(), size_t(bytes.size())));
+    if (encoding == TextEncoding::Cp932)
+        return false;
+    const Answer a =
+        p.platform.messageBox({u'「' + path + QStringLiteral("」は") + encodingName(encoding) +
+                                   QString::fromUtf16(kQuestionEnd),
+                               Icon::Question,
+                               Buttons::YesNo,
+                               2,
+                               {}});
+    if (a != Answer::Yes)
+        return false;
+    bytes = toCp932(std::move(bytes), encoding).bytes;
+    return true;
+}
+
+bool IsConvertedOpenQuestion(const MessageBox& box) {
+    return box.buttons == Buttons::YesNo && box.text.endsWith(QString::fromUtf16(kQuestionEnd));
+}
+
+} // namespace kestrin

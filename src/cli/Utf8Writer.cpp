@@ -1,0 +1,156 @@
+#include "cli/Utf8Writer.h"
+
+#include "text/Cp932.h"
+
+#include <QString>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace kestrin::cli {
+
+namespace {
+
+constexpr size_t kBufferSize = 1 << 16;
+// The longest a single UTF-16 unit or surrogate pair can take in UTF-8.
+constexpr size_t kMaxUnit = 4;
+
+} // namespace
+
+Utf8Writer::Utf8Writer(std::FILE* file)
+    : file_(file), terminal_(::isatty(::fileno(file)) == 1),
+      buffer_(new char[kBufferSize]), at_(buffer_.get()), end_(buffer_.get() + kBufferSize) {}
+
+Utf8Writer::~Utf8Writer() {
+    flush();
+}
+
+void Utf8Writer::drain() {
+    const size_t n = size_t(at_ - buffer_.get());
+    if (n > 0)
+        std::fwrite(buffer_.get(), 1, n, file_);
+    at_ = buffer_.get();
+}
+
+void Utf8Writer::flush() {
+    drain();
+    std::fflush(file_);
+}
+
+void Utf8Writer::write(std::string_view utf8) {
+    while (!utf8.empty()) {
+        char* p = room(1);
+        const size_t n = std::min(utf8.size(), size_t(end_ - p));
+        std::memcpy(p, utf8.data(), n);
+        at_ = p + n;
+        utf8.remove_prefix(n);
+    }
+}
+
+void Utf8Writer::write(QStringView text) {
+    const char16_t* s = text.utf16();
+    const char16_t* const e = s + text.size();
+    while (s < e) {
+        // Room for a stretch of the text at its longest (three bytes a unit), at most what
+        // the buffer holds.
+        char* p = room(std::min<size_t>(size_t(e - s) * 3, kBufferSize / 2));
+        char* const stop = end_ - kMaxUnit;
+        while (s < e && p <= stop) {
+#if defined(__SSE2__)
+            // Runs of ASCII, eight units at a time.
+            while (e - s >= 8 && end_ - p >= 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+                const __m128i high = _mm_and_si128(v, _mm_set1_epi16(short(0xFF80)));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
+                    break;
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
+                s += 8;
+                p += 8;
+            }
+            if (s >= e || p > stop)
+                break;
+#endif
+            const char16_t c = *s++;
+            if (c < 0x80) {
+                *p++ = char(c);
+            } else if (c < 0x800) {
+                *p++ = char(0xC0 | (c >> 6));
+                *p++ = char(0x80 | (c & 0x3F));
+            } else if (c < 0xD800 || c > 0xDFFF) {
+                *p++ = char(0xE0 | (c >> 12));
+                *p++ = char(0x80 | ((c >> 6) & 0x3F));
+                *p++ = char(0x80 | (c & 0x3F));
+            } else if (cp932::isPlaceholder(c)) {
+                *p++ = char(0xEF); // U+FFFD
+                *p++ = char(0xBF);
+                *p++ = char(0xBD);
+            } else if (c <= 0xDBFF && s < e && *s >= 0xDC00 && *s <= 0xDFFF &&
+                       !cp932::isPlaceholder(*s)) {
+                const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (*s++ - 0xDC00);
+                *p++ = char(0xF0 | (u >> 18));
+                *p++ = char(0x80 | ((u >> 12) & 0x3F));
+                *p++ = char(0x80 | ((u >> 6) & 0x3F));
+                *p++ = char(0x80 | (u & 0x3F));
+            } else {
+                // A surrogate without its partner: as the toolkit's own conversion writes it.
+                const QByteArray b = QString(QChar(c)).toUtf8();
+                std::memcpy(p, b.constData(), std::min<size_t>(size_t(b.size()), kMaxUnit));
+                p += std::min<size_t>(size_t(b.size()), kMaxUnit);
+            }
+        }
+        at_ = p;
+    }
+}
+
+void Utf8Writer::writeLines(QStringView text) {
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r')
+            continue;
+        write(text.mid(from, i - from));
+        write(std::string_view("\n"));
+        if (i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        from = i + 1;
+    }
+    write(text.mid(from));
+}
+
+void Utf8Writer::endLine() {
+    *room(1) = '\n';
+    ++at_;
+    if (terminal_)
+        flush();
+}
+
+Utf8Writer& standardOutput() {
+    static Utf8Writer out(stdout);
+    return out;
+}
+
+void writeError(std::string_view utf8) {
+    standardOutput().flush();
+    std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+    std::fflush(stderr);
+}
+
+void writeError(QStringView text) {
+    standardOutput().flush();
+    Utf8Writer err(stderr);
+    err.write(text);
+}
+
+void exitNow(int status) {
+    standardOutput().flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
+} // namespace kestrin::cli

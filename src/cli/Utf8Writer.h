@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QStringView>
+
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+namespace kestrin::cli {
+
+// Text for a stream in UTF-8, encoded straight from the program's UTF-16 into one buffer that
+// goes out in large writes. Placeholders of undecodable bytes become U+FFFD, as toOutputUtf8
+// writes them. On a terminal every line goes out as it ends; elsewhere the buffer goes out when
+// it is full, on flush() and when the writer ends.
+class Utf8Writer {
+public:
+    explicit Utf8Writer(std::FILE* file);
+    ~Utf8Writer();
+    Utf8Writer(const Utf8Writer&) = delete;
+    Utf8Writer& operator=(const Utf8Writer&) = delete;
+
+    std::FILE* file() const { return file_; }
+
+    void write(QStringView text);
+    void write(std::string_view utf8);
+    // The text with every CR LF and every lone CR written as a line feed.
+    void writeLines(QStringView text);
+    // A line feed.
+    void endLine();
+    void line(QStringView text) {
+        write(text);
+        endLine();
+    }
+
+    // What is buffered goes to the stream, and the stream to the system.
+    void flush();
+
+private:
+    void drain();
+    char* room(size_t bytes) {
+        if (size_t(end_ - at_) < bytes)
+            drain();
+        return at_;
+    }
+
+    std::FILE* file_;
+    bool terminal_;
+    std::unique_ptr<char[]> buffer_;
+    char* at_;
+    char* end_;
+};
+
+// The one writer of standard output. Whatever goes to standard error goes through
+// writeError(), which flushes it first, so that a terminal, or one file given both streams,
+// shows the two in the order they were written.
+Utf8Writer& standardOutput();
+void writeError(std::string_view utf8);
+void writeError(QStringView text);
+
+// Ends the process with its status once standard output and standard error are flushed,
+// without tearing down what the run left in memory: every file the run wrote is closed by
+// then, and freeing half a million entries one by one only costs time.
+[[noreturn]] void exitNow(int status);
+
+} // namespace kestrin::cli
