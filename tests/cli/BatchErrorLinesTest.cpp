@@ -34,33 +34,52 @@ protected:
     kestrin::test::TempDir dir;
 };
 
+#define USAGE                                                                                      \
+    "; usage: search name|id|file TEXT... [all] | search date from|to YY/MM/DD | search "          \
+    "size|count min|max N\n"
+
 TEST_F(BatchErrors, ALineThatCannotBeCarriedOutStopsTheScriptWithItsReason) {
     nifty();
     const struct {
         const char* line;
         const char* error;
     } cases[] = {
-        {"show result:0", "line 2: \"result:0\" is no window: result:K counts from 1\n"},
-        {"show result:x", "line 2: \"result:x\" is no window: result:K counts from 1\n"},
-        {"show \"\"", "line 2: an empty word names no window\n"},
-        {"mark", "line 2: usage: mark FROM TO [WINDOW]\n"},
-        {"mark new", "line 2: usage: mark FROM TO [WINDOW]\n"},
-        {"mark new none fgal.dat extra", "line 2: usage: mark FROM TO [WINDOW]\n"},
-        {"mark bogus new", "line 2: \"bogus\" is no mark: none, existing or new\n"},
-        {"mark new bogus", "line 2: \"bogus\" is no mark: none, existing or new\n"},
-        {"mark new none other.dat", "line 2: \"other.dat\" is not open\n"},
-        {"mark new new", "line 2: FROM and TO name the same mark\n"},
-        {"save-as", "line 2: usage: save-as WINDOW PATH\n"},
-        {"save-as fgal.dat", "line 2: usage: save-as WINDOW PATH\n"},
-        {"save", "line 2: usage: save WINDOW\n"},
-        {"save-all x", "line 2: usage: save-all\n"},
-        {"toggle fgal.dat", "line 2: usage: toggle WINDOW N...\n"},
+        {"show result:0", "line 3: \"result:0\" is no window: result:K counts from 1\n"},
+        {"show result:x", "line 3: \"result:x\" is no window: result:K counts from 1\n"},
+        {"show \"\"", "line 3: an empty word names no window\n"},
+        {"mark", "line 3: usage: mark FROM TO [WINDOW]\n"},
+        {"mark new", "line 3: usage: mark FROM TO [WINDOW]\n"},
+        {"mark new none fgal.dat extra", "line 3: usage: mark FROM TO [WINDOW]\n"},
+        {"mark bogus new", "line 3: \"bogus\" is no mark: none, existing or new\n"},
+        {"mark new bogus", "line 3: \"bogus\" is no mark: none, existing or new\n"},
+        {"mark new none other.dat", "line 3: \"other.dat\" is not open\n"},
+        {"mark new new", "line 3: FROM and TO name the same mark\n"},
+        {"save-as", "line 3: usage: save-as WINDOW PATH\n"},
+        {"save-as fgal.dat", "line 3: usage: save-as WINDOW PATH\n"},
+        {"save", "line 3: usage: save WINDOW\n"},
+        {"save-all x", "line 3: usage: save-all\n"},
+        {"toggle fgal.dat", "line 3: usage: toggle WINDOW N...\n"},
+        {"frobnicate", "line 3: unknown command \"frobnicate\"\n"},
+        {"show \"fgal.dat", "line 3: a quoted word is not closed\n"},
+        {"show fg\"al.dat", "line 3: a quote stands inside a word\n"},
+        {"toggle other.dat 1", "line 3: \"other.dat\" is not open\n"},
+        {"toggle fgal.dat 1 4", "line 3: \"4\" is no entry of fgal.dat (1 to 2)\n"},
+        {"show result:1", "line 3: no result window 1 is open\n"},
+        {"answer maybe", "line 3: \"maybe\" is no answer: yes, no or cancel\n"},
+        {"search", "line 3: search needs a field" USAGE},
+        {"search name", "line 3: search name needs a text" USAGE},
+        {"search name a b c d e f", "line 3: a search takes five texts at most" USAGE},
+        // "all" is the data-name search's alone
+        {"search id GBB01234 all", "line 3: all goes with a name search only" USAGE},
+        {"search date 96/01/01", "line 3: search date takes two words" USAGE},
+        {"search size big 5", "line 3: \"big\" is neither min nor max" USAGE},
+        {"search colour red", "line 3: search colour takes two words" USAGE},
     };
     const QByteArray before = dir.read(QStringLiteral("fgal.dat"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        // The mark of entry 1 is set before the bad line; the save after it never runs.
-        const CliRun r = run(QStringLiteral("open fgal.dat\n") + QString::fromUtf8(c.line) +
+        // Comment lines count; the mark and the save after the bad line never run.
+        const CliRun r = run(QStringLiteral("open fgal.dat\n# then\n") + QString::fromUtf8(c.line) +
                              QStringLiteral("\ntoggle fgal.dat 1\nsave fgal.dat\nshow\n"));
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err.toStdString(), c.error);

@@ -54,30 +54,7 @@ TEST_F(Batch, TogglesSavesAndShowsWithBothMarkKinds) {
     EXPECT_TRUE(saved.contains("\r\n   2  PXA02615")) << saved.constData();
 }
 
-TEST_F(Batch, BadLinesStopTheScriptWithTheirNumber) {
-    nifty();
-    struct Case {
-        const char* line;
-        const char* error;
-    };
-    const Case cases[] = {
-        {"frobnicate", "line 3: unknown command \"frobnicate\"\n"},
-        {"show \"fgal.dat", "line 3: a quoted word is not closed\n"},
-        {"show fg\"al.dat", "line 3: a quote stands inside a word\n"},
-        {"toggle other.dat 1", "line 3: \"other.dat\" is not open\n"},
-        {"toggle fgal.dat 1 4", "line 3: \"4\" is no entry of fgal.dat (1 to 3)\n"},
-        {"show result:1", "line 3: no result window 1 is open\n"},
-        {"answer maybe", "line 3: \"maybe\" is no answer: yes, no or cancel\n"},
-        {"save-as fgal.dat", "line 3: usage: save-as WINDOW PATH\n"},
-    };
-    for (const Case& c : cases) {
-        const CliRun r = run(QStringLiteral("open fgal.dat\n# then\n") + QString::fromUtf8(c.line) +
-                             QStringLiteral("\nshow\n"));
-        EXPECT_EQ(r.status, 2) << c.line;
-        EXPECT_EQ(r.err, QString::fromUtf8(c.error)) << c.line;
-        EXPECT_EQ(r.out, QString()) << c.line; // the line after never runs
-    }
-}
+// The lines a script cannot carry out are BatchErrors' table.
 
 TEST_F(Batch, AnswersAreTakenInTurnAndANewLineReplacesThem) {
     nifty();
@@ -190,21 +167,8 @@ TEST_F(Batch, AStopQuestionAnsweredNoForeverEndsTheScript) {
                                                 "検索を中止してもいいですか？\n")));
 }
 
-TEST_F(Batch, BadSearchLines) {
-    const char* lines[] = {"search",
-                           "search name",
-                           "search name a b c d e f",
-                           "search id GBB01234 all", // "all" is the data-name search's alone
-                           "search date 96/01/01",
-                           "search size big 5",
-                           "search colour red"};
-    for (const char* line : lines) {
-        const CliRun r = run(QStringLiteral("open ") + kSamples +
-                             QStringLiteral("nifty_fgal3.dat\n") + QString::fromUtf8(line) + u'\n');
-        EXPECT_EQ(r.status, 2) << line;
-        EXPECT_TRUE(r.err.startsWith(QStringLiteral("line 2: "))) << line;
-    }
-    // Refused by the dialog: its message, and the script goes on.
+// A search the dialog refuses is its message, and the script goes on.
+TEST_F(Batch, ASearchTheDialogRefusesIsSaidAndTheScriptGoesOn) {
     const CliRun r = run(QStringLiteral("open ") + kSamples +
                          QStringLiteral("nifty_fgal3.dat\nsearch size min 0\nshow result:1\n"));
     EXPECT_EQ(r.out, QStringLiteral("データが不正です。正整数を入力してください。\n"));
