@@ -110,6 +110,7 @@ FontChoiceDialog::FontChoiceDialog(Platform& platform, const FontDialogRequest& 
     layout->addLayout(colourRow);
     connect(colourButton_, &QPushButton::clicked, this, &FontChoiceDialog::chooseColour);
     setColour(colourOf(request.font.color, palette().color(QPalette::WindowText)));
+    colourChosen_ = false;
 
     auto* buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
@@ -124,6 +125,7 @@ FontChoiceDialog::FontChoiceDialog(Platform& platform, const FontDialogRequest& 
 
 void FontChoiceDialog::setColour(const QColor& colour) {
     colour_ = colour;
+    colourChosen_ = true;
     QPixmap swatch(colourButton_->iconSize());
     swatch.fill(colour);
     QPainter g(&swatch);
@@ -166,7 +168,7 @@ FontSetting FontChoiceDialog::chosen() const {
     s.italic = italic_->isChecked();
     s.strikethru = f.strikeOut();
     s.underline = f.underline();
-    s.color = colourNumber(colour_);
+    s.color = colourChosen_ ? colourNumber(colour_) : request_.font.color;
     return s;
 }
 

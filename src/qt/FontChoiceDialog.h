@@ -31,6 +31,7 @@ public:
     QCheckBox* boldBox() const { return bold_; }
     QCheckBox* italicBox() const { return italic_; }
     QColor colour() const { return colour_; }
+    // The user's choice of colour (the colour button's dialog calls it too).
     void setColour(const QColor& colour);
 
 protected:
@@ -49,6 +50,7 @@ private:
     QCheckBox* bold_;
     QCheckBox* italic_;
     QColor colour_;
+    bool colourChosen_ = false; // else the stored colour is kept, "the system's" included
 };
 
 } // namespace kestrin

@@ -130,7 +130,7 @@ public:
     int waitCalls = 0;
     bool otherCopyRunning = false;
     bool lockHeld = false; // this copy holds the single-instance lock
-    QString lockError; // non-empty: the lock file cannot be used
+    QString lockError;     // non-empty: the lock file cannot be used
     bool modal = false;
 };
 
