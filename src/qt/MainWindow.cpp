@@ -60,11 +60,6 @@ namespace {
 
 constexpr int kTwips = 15; // twips per logical pixel
 
-// The items whose commands this window runs itself; the others are given theirs through
-// setCommand as they are built.
-const char* const kTopMenuNames[6] = {"mnuFile", "mnuEdit", "mnuSet",
-                                      "mnuOpt",  "mnuWin",  "mnuHelp"};
-
 std::string recentItem(int k) {
     return "mnuFileOpen" + std::to_string(k);
 }
@@ -106,7 +101,6 @@ MainWindow::MainWindow(Program& p, QWidget* parent) : QMainWindow(parent), p_(p)
     });
 
     buildMenus();
-    wireCommands();
     resize(9600 / kTwips, 6000 / kTwips);
     updateActions();
 }
@@ -131,172 +125,218 @@ QIcon MainWindow::programIcon() {
     return *icon;
 }
 
-QAction* MainWindow::addItem(QMenu* menu, const std::string& name, const QString& caption,
-                             const QKeySequence& shortcut) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromStdString(name));
-    if (!shortcut.isEmpty())
-        a->setShortcut(shortcut);
-    items_[name].action = a;
-    connect(a, &QAction::triggered, this, [this, name] { runCommand(name); });
-    return a;
+namespace {
+
+using Kind = MenuEntry::Kind;
+
+constexpr int keys(QKeyCombination k) {
+    return k.toCombined();
+}
+
+template <int K> void openRecent(MainWindow&, Program& p) {
+    const QString request = p.settings.recent[size_t(K - 1)];
+    if (!request.isEmpty())
+        OpenFiles(p, request);
+}
+
+struct TopMenuEntry {
+    const char* key;
+    const char16_t* caption;
+};
+
+constexpr TopMenuEntry kTopMenus[kTopMenuCount] = {
+    {"mnuFile", u"ﾌｧｲﾙ(&F)"},  {"mnuEdit", u"編集(&E)"},  {"mnuSet", u"設定(&S)"},
+    {"mnuOpt", u"ｵﾌﾟｼｮﾝ(&O)"}, {"mnuWin", u"ｳｨﾝﾄﾞｳ(&W)"}, {"mnuHelp", u"ﾍﾙﾌﾟ(&H)"},
+};
+
+} // namespace
+
+constexpr MenuEntry MainWindow::kMenuTable[] = {
+    {TopMenu::File, Kind::Item, "mnuFileOpen", u"開く(&O)...", keys(Qt::CTRL | Qt::Key_O),
+     [](MainWindow&, Program& p) { OpenCommand(p); }},
+    {TopMenu::File, Kind::Item, "mnuFileClose", u"閉じる(&C)", 0,
+     [](MainWindow&, Program& p) { CloseCommand(p); }},
+    {TopMenu::File, Kind::Item, "mnuFileCloseAll", u"すべて閉じる(&L)", 0,
+     [](MainWindow&, Program& p) { CloseAllCommand(p); }},
+    {TopMenu::File, Kind::Item, "mnuFileSave", u"上書き保存(&S)", keys(Qt::CTRL | Qt::Key_S),
+     [](MainWindow&, Program& p) { SaveCommand(p); }},
+    {TopMenu::File, Kind::Item, "mnuFileSaveAs", u"名前を付けて保存(&A)...", 0,
+     [](MainWindow&, Program& p) { SaveAsCommand(p); }},
+    {TopMenu::File, Kind::Item, "mnuFileSaveAll", u"すべて保存(&V)", 0,
+     [](MainWindow&, Program& p) { SaveAllCommand(p); }},
+    {TopMenu::File, Kind::Separator},
+    {TopMenu::File, Kind::Item, "mnuPrint", u"印刷(&P)...", keys(Qt::CTRL | Qt::Key_P),
+     [](MainWindow&, Program& p) { PrintCommand(p); }},
+    {TopMenu::File, Kind::Item, "mnuPrintSet", u"プリンタの設定(&R)...", 0,
+     [](MainWindow&, Program& p) { PrinterSetupCommand(p); }},
+    {TopMenu::File, Kind::Item, "mnuPrintFont", u"印刷フォントの選択(&F)...", 0,
+     [](MainWindow&, Program& p) { PrintFontCommand(p); }},
+    {TopMenu::File, Kind::RecentSeparator},
+    {TopMenu::File, Kind::Recent, "mnuFileOpen1", u"&1", 0, openRecent<1>},
+    {TopMenu::File, Kind::Recent, "mnuFileOpen2", u"&2", 0, openRecent<2>},
+    {TopMenu::File, Kind::Recent, "mnuFileOpen3", u"&3", 0, openRecent<3>},
+    {TopMenu::File, Kind::Recent, "mnuFileOpen4", u"&4", 0, openRecent<4>},
+    {TopMenu::File, Kind::Recent, "mnuFileOpen5", u"&5", 0, openRecent<5>},
+    {TopMenu::File, Kind::Separator},
+    {TopMenu::File, Kind::Item, "mnuExit", u"終了(&X)", 0,
+     [](MainWindow& w, Program&) { w.close(); }},
+
+    {TopMenu::Edit, Kind::Item, "mnuEditCopy", u"コピー(&C)", keys(Qt::CTRL | Qt::Key_C),
+     [](MainWindow&, Program& p) { CopyCaretLine(p); }},
+    {TopMenu::Edit, Kind::Separator},
+    {TopMenu::Edit, Kind::Item, "mnuSearchID", u"ＩＤ検索(&I)...", keys(Qt::CTRL | Qt::Key_F1),
+     [](MainWindow&, Program& p) { SubSearch(p, IdField); }},
+    {TopMenu::Edit, Kind::Item, "mnuSearchDate", u"日付検索(&D)...", keys(Qt::CTRL | Qt::Key_F2),
+     [](MainWindow&, Program& p) { SubSearch(p, DateField); }},
+    {TopMenu::Edit, Kind::Item, "mnuSearchSize", u"サイズ検索(&S)...", keys(Qt::CTRL | Qt::Key_F3),
+     [](MainWindow&, Program& p) { SubSearch(p, SizeField); }},
+    {TopMenu::Edit, Kind::Item, "mnuSearchAbout", u"参照数検索(&A)...", keys(Qt::CTRL | Qt::Key_F4),
+     [](MainWindow&, Program& p) { SubSearch(p, CountField); }},
+    {TopMenu::Edit, Kind::Item, "mnuSearchData", u"データ名検索(&R)...",
+     keys(Qt::CTRL | Qt::Key_F5), [](MainWindow&, Program& p) { SubSearch(p, DataNameField); }},
+    {TopMenu::Edit, Kind::Item, "mnuSearchFile", u"ファイル名検索(&F)...",
+     keys(Qt::CTRL | Qt::Key_F6), [](MainWindow&, Program& p) { SubSearch(p, FileNameField); }},
+
+    {TopMenu::Settings, Kind::Check, "mnuSetToolC", u"ツールバー(&T)", 0,
+     [](MainWindow& w, Program& p) {
+         p.settings.toolbarVisible = !p.settings.toolbarVisible;
+         w.toolbar_->setVisible(p.settings.toolbarVisible);
+         w.updateActions();
+     }},
+    {TopMenu::Settings, Kind::Check, "mnuSetStatasC", u"ステータスバー(&S)", 0,
+     [](MainWindow& w, Program& p) {
+         p.settings.statusBarVisible = !p.settings.statusBarVisible;
+         w.status_->setVisible(p.settings.statusBarVisible);
+         w.updateActions();
+     }},
+    {TopMenu::Settings, Kind::Check, "mnuSetWavC", u"サウンド(&W)", 0,
+     [](MainWindow& w, Program& p) {
+         p.settings.soundOn = !p.settings.soundOn;
+         w.updateActions();
+     }},
+    {TopMenu::Settings, Kind::Separator},
+    {TopMenu::Settings, Kind::Item, "mnuSetTool", u"ツールバー(&T)...", 0,
+     [](MainWindow&, Program& p) { ToolbarSettingsCommand(p); }},
+    {TopMenu::Settings, Kind::Item, "mnuSetWav", u"サウンド(&W)...", 0,
+     [](MainWindow&, Program& p) { SoundSettingsCommand(p); }},
+    {TopMenu::Settings, Kind::Item, "mnuSetFont", u"フォント(&F)...", 0,
+     [](MainWindow&, Program& p) { SetFontCommand(p); }},
+    {TopMenu::Settings, Kind::Item, "mnuSetOther", u"その他の設定(&O)...", 0,
+     [](MainWindow&, Program& p) { OtherSettingsCommand(p); }},
+    {TopMenu::Settings, Kind::Separator},
+    {TopMenu::Settings, Kind::Item, "mnuSetNet", u"使用ネット追加(&N)", 0,
+     [](MainWindow&, Program& p) { NetAddCommand(p); }},
+    {TopMenu::Settings, Kind::Item, "mnuSetLib", u"ライブラリ情報変更(&L)", 0,
+     [](MainWindow&, Program& p) { LibraryInfoCommand(p); }},
+
+    {TopMenu::Options, Kind::Item, "mnuOptLog", u"データ追加＆更新(&A)", keys(Qt::CTRL | Qt::Key_A),
+     [](MainWindow&, Program& p) { LogImportCommand(p); }},
+    {TopMenu::Options, Kind::Item, "mnuOptMacro", u"ダウンロードリスト作成(&D)",
+     keys(Qt::CTRL | Qt::Key_D), [](MainWindow&, Program& p) { DownloadListCommand(p); }},
+    {TopMenu::Options, Kind::Item, "mnuOptMark", u"マーク変更(&C)", 0,
+     [](MainWindow&, Program& p) { MarkChangeCommand(p); }},
+    {TopMenu::Options, Kind::Separator},
+    {TopMenu::Options, Kind::Item, "mnuOptYui", u"データ変更(ゆいNETの999)(&Y)", 0,
+     [](MainWindow&, Program& p) { YuiConvertCommand(p); }},
+    {TopMenu::Options, Kind::Item, "mnuOptPack", u"データ変更(PACK13000)(&P)", 0,
+     [](MainWindow&, Program& p) { PackConvertCommand(p); }},
+
+    {TopMenu::Window, Kind::Item, "mnuWinCas", u"重ねて表示(&C)", keys(Qt::SHIFT | Qt::Key_F5),
+     [](MainWindow& w, Program&) { cascadeWindows(w.mdi_); }},
+    {TopMenu::Window, Kind::Item, "mnuWinHor", u"上下に並べて表示(&T)",
+     keys(Qt::SHIFT | Qt::Key_F6), [](MainWindow& w, Program&) { tileOneAboveAnother(w.mdi_); }},
+    {TopMenu::Window, Kind::Item, "mnuWinVer", u"左右に並べて表示(&V)", 0,
+     [](MainWindow& w, Program&) { tileSideBySide(w.mdi_); }},
+    {TopMenu::Window, Kind::Item, "mnuWinArr", u"アイコンの整列(&A)", 0,
+     [](MainWindow& w, Program&) { arrangeIcons(w.mdi_); }},
+    {TopMenu::Window, Kind::Item, "mnuWinIcon", u"すべてアイコン化(&I)", 0,
+     [](MainWindow& w, Program&) { minimiseAll(w.mdi_); }},
+    {TopMenu::Window, Kind::WindowListSeparator},
+
+    {TopMenu::Help, Kind::Item, "mnuHelpTop", u"目次(&C)", keys(QKeyCombination(Qt::Key_F1)),
+     [](MainWindow& w, Program& p) {
+         w.showHelpError(p.platform.showHelp(HelpCommand::Contents));
+     }},
+    {TopMenu::Help, Kind::Item, "mnuHelpSearch", u"キーワードで検索(&S)...",
+     keys(Qt::SHIFT | Qt::Key_F1),
+     [](MainWindow& w,
+        Program& p) { w.showHelpError(p.platform.showHelp(HelpCommand::Keyword, 0, QString())); }},
+    {TopMenu::Help, Kind::Item, "mnuHelpHelp", u"ヘルプの使い方(&H)", 0,
+     [](MainWindow& w, Program& p) {
+         w.showHelpError(p.platform.showHelp(HelpCommand::HelpOnHelp));
+     }},
+    {TopMenu::Help, Kind::Separator},
+    {TopMenu::Help, Kind::Item, "mnuHelpAbout", u"バージョン情報(&A)...",
+     keys(QKeyCombination(Qt::Key_F2)), [](MainWindow& w, Program& p) { showAboutBox(p, &w); }},
+};
+
+constexpr std::size_t MainWindow::kMenuTableSize = std::size(MainWindow::kMenuTable);
+
+consteval bool MainWindow::everyItemHasCommand() {
+    int recent = 0;
+    for (const MenuEntry& e : kMenuTable) {
+        if (e.isSeparator())
+            continue;
+        if (!e.key || !e.caption || !e.command)
+            return false;
+        recent += e.kind == Kind::Recent;
+    }
+    return recent == Settings::kRecent;
+}
+
+std::span<const MenuEntry> MainWindow::menuTable() {
+    static_assert(everyItemHasCommand(), "every menu item needs its key, caption and command");
+    return {kMenuTable, kMenuTableSize};
 }
 
 void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
-    const QString captions[6] = {QStringLiteral("ﾌｧｲﾙ(&F)"),   QStringLiteral("編集(&E)"),
-                                 QStringLiteral("設定(&S)"),   QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"),
-                                 QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"), QStringLiteral("ﾍﾙﾌﾟ(&H)")};
-    for (int i = 0; i < 6; ++i) {
-        topMenus_[i] = bar->addMenu(captions[i]);
-        topMenus_[i]->setObjectName(QString::fromLatin1(kTopMenuNames[i]));
+    for (int i = 0; i < kTopMenuCount; ++i) {
+        topMenus_[i] = bar->addMenu(QString::fromUtf16(kTopMenus[i].caption));
+        topMenus_[i]->setObjectName(QString::fromLatin1(kTopMenus[i].key));
         connect(topMenus_[i], &QMenu::aboutToShow, this, [this, i] {
             ShowMenuHint(p_, i);
-            if (i == 4)
+            if (TopMenu(i) == TopMenu::Window)
                 rebuildWindowList();
         });
     }
 
-    QMenu* m = topMenus_[0];
-    addItem(m, "mnuFileOpen", QStringLiteral("開く(&O)..."), QKeySequence(Qt::CTRL | Qt::Key_O));
-    addItem(m, "mnuFileClose", QStringLiteral("閉じる(&C)"));
-    addItem(m, "mnuFileCloseAll", QStringLiteral("すべて閉じる(&L)"));
-    addItem(m, "mnuFileSave", QStringLiteral("上書き保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    addItem(m, "mnuFileSaveAs", QStringLiteral("名前を付けて保存(&A)..."));
-    addItem(m, "mnuFileSaveAll", QStringLiteral("すべて保存(&V)"));
-    m->addSeparator();
-    addItem(m, "mnuPrint", QStringLiteral("印刷(&P)..."), QKeySequence(Qt::CTRL | Qt::Key_P));
-    addItem(m, "mnuPrintSet", QStringLiteral("プリンタの設定(&R)..."));
-    addItem(m, "mnuPrintFont", QStringLiteral("印刷フォントの選択(&F)..."));
-    recentSeparator_ = m->addSeparator();
-    for (int k = 1; k <= Settings::kRecent; ++k)
-        addItem(m, recentItem(k), QStringLiteral("&%1").arg(k))->setVisible(false);
-    m->addSeparator();
-    addItem(m, "mnuExit", QStringLiteral("終了(&X)"));
-
-    m = topMenus_[1];
-    addItem(m, "mnuEditCopy", QStringLiteral("コピー(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    m->addSeparator();
-    addItem(m, "mnuSearchID", QStringLiteral("ＩＤ検索(&I)..."),
-            QKeySequence(Qt::CTRL | Qt::Key_F1));
-    addItem(m, "mnuSearchDate", QStringLiteral("日付検索(&D)..."),
-            QKeySequence(Qt::CTRL | Qt::Key_F2));
-    addItem(m, "mnuSearchSize", QStringLiteral("サイズ検索(&S)..."),
-            QKeySequence(Qt::CTRL | Qt::Key_F3));
-    addItem(m, "mnuSearchAbout", QStringLiteral("参照数検索(&A)..."),
-            QKeySequence(Qt::CTRL | Qt::Key_F4));
-    addItem(m, "mnuSearchData", QStringLiteral("データ名検索(&R)..."),
-            QKeySequence(Qt::CTRL | Qt::Key_F5));
-    addItem(m, "mnuSearchFile", QStringLiteral("ファイル名検索(&F)..."),
-            QKeySequence(Qt::CTRL | Qt::Key_F6));
-
-    m = topMenus_[2];
-    addItem(m, "mnuSetToolC", QStringLiteral("ツールバー(&T)"))->setCheckable(true);
-    addItem(m, "mnuSetStatasC", QStringLiteral("ステータスバー(&S)"))->setCheckable(true);
-    addItem(m, "mnuSetWavC", QStringLiteral("サウンド(&W)"))->setCheckable(true);
-    m->addSeparator();
-    addItem(m, "mnuSetTool", QStringLiteral("ツールバー(&T)..."));
-    addItem(m, "mnuSetWav", QStringLiteral("サウンド(&W)..."));
-    addItem(m, "mnuSetFont", QStringLiteral("フォント(&F)..."));
-    addItem(m, "mnuSetOther", QStringLiteral("その他の設定(&O)..."));
-    m->addSeparator();
-    addItem(m, "mnuSetNet", QStringLiteral("使用ネット追加(&N)"));
-    addItem(m, "mnuSetLib", QStringLiteral("ライブラリ情報変更(&L)"));
-
-    m = topMenus_[3];
-    addItem(m, "mnuOptLog", QStringLiteral("データ追加＆更新(&A)"),
-            QKeySequence(Qt::CTRL | Qt::Key_A));
-    addItem(m, "mnuOptMacro", QStringLiteral("ダウンロードリスト作成(&D)"),
-            QKeySequence(Qt::CTRL | Qt::Key_D));
-    addItem(m, "mnuOptMark", QStringLiteral("マーク変更(&C)"));
-    m->addSeparator();
-    addItem(m, "mnuOptYui", QStringLiteral("データ変更(ゆいNETの999)(&Y)"));
-    addItem(m, "mnuOptPack", QStringLiteral("データ変更(PACK13000)(&P)"));
-
-    m = topMenus_[4];
-    addItem(m, "mnuWinCas", QStringLiteral("重ねて表示(&C)"), QKeySequence(Qt::SHIFT | Qt::Key_F5));
-    addItem(m, "mnuWinHor", QStringLiteral("上下に並べて表示(&T)"),
-            QKeySequence(Qt::SHIFT | Qt::Key_F6));
-    addItem(m, "mnuWinVer", QStringLiteral("左右に並べて表示(&V)"));
-    addItem(m, "mnuWinArr", QStringLiteral("アイコンの整列(&A)"));
-    addItem(m, "mnuWinIcon", QStringLiteral("すべてアイコン化(&I)"));
-    windowListSeparator_ = m->addSeparator();
-    windowListSeparator_->setVisible(false);
-
-    m = topMenus_[5];
-    addItem(m, "mnuHelpTop", QStringLiteral("目次(&C)"), QKeySequence(Qt::Key_F1));
-    addItem(m, "mnuHelpSearch", QStringLiteral("キーワードで検索(&S)..."),
-            QKeySequence(Qt::SHIFT | Qt::Key_F1));
-    addItem(m, "mnuHelpHelp", QStringLiteral("ヘルプの使い方(&H)"));
-    m->addSeparator();
-    addItem(m, "mnuHelpAbout", QStringLiteral("バージョン情報(&A)..."), QKeySequence(Qt::Key_F2));
+    for (const MenuEntry& e : menuTable()) {
+        QMenu* m = topMenu(e.menu);
+        switch (e.kind) {
+        case Kind::Separator:
+            m->addSeparator();
+            continue;
+        case Kind::RecentSeparator:
+            recentSeparator_ = m->addSeparator();
+            continue;
+        case Kind::WindowListSeparator:
+            windowListSeparator_ = m->addSeparator();
+            windowListSeparator_->setVisible(false);
+            continue;
+        case Kind::Item:
+        case Kind::Check:
+        case Kind::Recent:
+            break;
+        }
+        const std::string key = e.key;
+        QAction* a = m->addAction(QString::fromUtf16(e.caption));
+        a->setObjectName(QString::fromLatin1(e.key));
+        if (e.shortcut)
+            a->setShortcut(QKeySequence(e.shortcut));
+        a->setCheckable(e.kind == Kind::Check);
+        a->setVisible(e.kind != Kind::Recent);
+        connect(a, &QAction::triggered, this, [this, key] { runCommand(key); });
+        const MenuEntry::Command command = e.command;
+        items_[key] = {a, [this, command] { command(*this, p_); }};
+    }
 }
 
-void MainWindow::wireCommands() {
-    Program& p = p_;
-    setCommand("mnuFileOpen", [&p] { OpenCommand(p); });
-    setCommand("mnuFileClose", [&p] { CloseCommand(p); });
-    setCommand("mnuFileCloseAll", [&p] { CloseAllCommand(p); });
-    setCommand("mnuFileSave", [&p] { SaveCommand(p); });
-    setCommand("mnuFileSaveAs", [&p] { SaveAsCommand(p); });
-    setCommand("mnuFileSaveAll", [&p] { SaveAllCommand(p); });
-    for (int k = 1; k <= Settings::kRecent; ++k)
-        setCommand(recentItem(k), [&p, k] {
-            const QString request = p.settings.recent[size_t(k - 1)];
-            if (!request.isEmpty())
-                OpenFiles(p, request);
-        });
-    setCommand("mnuPrint", [&p] { PrintCommand(p); });
-    setCommand("mnuPrintSet", [&p] { PrinterSetupCommand(p); });
-    setCommand("mnuPrintFont", [&p] { PrintFontCommand(p); });
-    setCommand("mnuExit", [this] { close(); });
-    setCommand("mnuEditCopy", [&p] { CopyCaretLine(p); });
-
-    setCommand("mnuSetToolC", [this] {
-        p_.settings.toolbarVisible = !p_.settings.toolbarVisible;
-        toolbar_->setVisible(p_.settings.toolbarVisible);
-        updateActions();
-    });
-    setCommand("mnuSetStatasC", [this] {
-        p_.settings.statusBarVisible = !p_.settings.statusBarVisible;
-        status_->setVisible(p_.settings.statusBarVisible);
-        updateActions();
-    });
-    setCommand("mnuSetWavC", [this] {
-        p_.settings.soundOn = !p_.settings.soundOn;
-        updateActions();
-    });
-    setCommand("mnuSetTool", [&p] { ToolbarSettingsCommand(p); });
-    setCommand("mnuSetWav", [&p] { SoundSettingsCommand(p); });
-    setCommand("mnuSetOther", [&p] { OtherSettingsCommand(p); });
-    setCommand("mnuSetNet", [&p] { NetAddCommand(p); });
-    setCommand("mnuSetFont", [&p] { SetFontCommand(p); });
-    setCommand("mnuSetLib", [&p] { LibraryInfoCommand(p); });
-    setCommand("mnuOptLog", [&p] { LogImportCommand(p); });
-    setCommand("mnuOptMacro", [&p] { DownloadListCommand(p); });
-    setCommand("mnuOptMark", [&p] { MarkChangeCommand(p); });
-    setCommand("mnuOptYui", [&p] { YuiConvertCommand(p); });
-    setCommand("mnuOptPack", [&p] { PackConvertCommand(p); });
-    setCommand("mnuSearchData", [&p] { SubSearch(p, DataNameField); });
-    setCommand("mnuSearchID", [&p] { SubSearch(p, IdField); });
-    setCommand("mnuSearchDate", [&p] { SubSearch(p, DateField); });
-    setCommand("mnuSearchSize", [&p] { SubSearch(p, SizeField); });
-    setCommand("mnuSearchAbout", [&p] { SubSearch(p, CountField); });
-    setCommand("mnuSearchFile", [&p] { SubSearch(p, FileNameField); });
-
-    setCommand("mnuWinCas", [this] { cascadeWindows(mdi_); });
-    setCommand("mnuWinHor", [this] { tileOneAboveAnother(mdi_); });
-    setCommand("mnuWinVer", [this] { tileSideBySide(mdi_); });
-    setCommand("mnuWinArr", [this] { arrangeIcons(mdi_); });
-    setCommand("mnuWinIcon", [this] { minimiseAll(mdi_); });
-
-    setCommand("mnuHelpTop",
-               [this] { showHelpError(p_.platform.showHelp(HelpCommand::Contents)); });
-    setCommand("mnuHelpSearch",
-               [this] { showHelpError(p_.platform.showHelp(HelpCommand::Keyword, 0, QString())); });
-    setCommand("mnuHelpHelp",
-               [this] { showHelpError(p_.platform.showHelp(HelpCommand::HelpOnHelp)); });
-    setCommand("mnuHelpAbout", [this] { showAboutBox(p_, this); });
+MainWindow::Item& MainWindow::knownItem(const std::string& key, const char* use) {
+    auto it = items_.find(key);
+    if (it == items_.end())
+        qFatal("MainWindow::%s: no menu item \"%s\"", use, key.c_str());
+    return it->second;
 }
 
 void MainWindow::showHelpError(const QString& error) {
@@ -305,7 +345,7 @@ void MainWindow::showHelpError(const QString& error) {
 }
 
 void MainWindow::setCommand(const std::string& item, std::function<void()> command) {
-    items_[item].command = std::move(command);
+    knownItem(item, "setCommand").command = std::move(command);
     updateActions();
 }
 
@@ -315,15 +355,14 @@ QAction* MainWindow::action(const std::string& item) const {
 }
 
 void MainWindow::runCommand(const std::string& item) {
-    auto it = items_.find(item);
-    if (it == items_.end() || !it->second.command)
+    const Item& it = knownItem(item, "runCommand");
+    if (!it.command)
         return;
-    QAction* a = it->second.action;
-    if (a && !a->isEnabled())
+    if (it.action && !it.action->isEnabled())
         return;
     ClearStatusHint(p_);
     // The command may close this window or rebuild the menus: run a copy.
-    std::function<void()> command = it->second.command;
+    std::function<void()> command = it.command;
     command();
 }
 
@@ -335,7 +374,7 @@ void MainWindow::runButton(int button) {
 
 void MainWindow::updateActions() {
     const bool on = p_.menu.topMenusEnabled;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < kTopMenuCount; ++i)
         if (topMenus_[i])
             topMenus_[i]->menuAction()->setEnabled(on);
     for (auto& [name, item] : items_) {
@@ -373,7 +412,7 @@ void MainWindow::rebuildRecentItems() {
 }
 
 void MainWindow::rebuildWindowList() {
-    QMenu* m = topMenus_[4];
+    QMenu* m = topMenu(TopMenu::Window);
     const QList<QAction*> actions = m->actions();
     const int start = int(actions.indexOf(windowListSeparator_));
     for (int i = start + 1; i < actions.size(); ++i) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 
 class QAction;
@@ -21,6 +22,37 @@ struct Program;
 class Startup;
 class StatusBarWidget;
 class ToolbarWidget;
+class MainWindow;
+
+// The six top menus of the menu bar, left to right.
+enum class TopMenu { File, Edit, Settings, Options, Window, Help };
+inline constexpr int kTopMenuCount = 6;
+
+// One line of the main window's menus: an item with its command, or a separator. The menu
+// bar and every item's wiring are built from one table of these.
+struct MenuEntry {
+    enum class Kind {
+        Item,                // a command
+        Check,               // a command that carries a check mark
+        Recent,              // a recent file, hidden until the list has an entry for it
+        Separator,           //
+        RecentSeparator,     // above the recent files, shown with them
+        WindowListSeparator, // above the list of open windows, shown with it
+    };
+    using Command = void (*)(MainWindow& w, Program& p);
+
+    TopMenu menu;
+    Kind kind;
+    const char* key = nullptr;         // the item's program name ("mnuFileOpen", ...)
+    const char16_t* caption = nullptr; // with its access key
+    int shortcut = 0;                  // QKeyCombination::toCombined(), 0 for none
+    Command command = nullptr;
+
+    constexpr bool isSeparator() const {
+        return kind == Kind::Separator || kind == Kind::RecentSeparator ||
+               kind == Kind::WindowListSeparator;
+    }
+};
 
 // The main window frmMain: the menu bar, the toolbar along the top, the catalogue windows in
 // an MDI area and the status bar along the bottom. It is the program's Frame: the core asks
@@ -42,14 +74,16 @@ public:
     void setStartup(Startup* startup) { startup_ = startup; }
 
     // Runs a menu item's command as the menu would (nothing when the item is disabled or has
-    // no command yet).
+    // no command).
     void runCommand(const std::string& item);
-    // Gives a menu item its command; items without one stay disabled.
+    // Replaces a menu item's command; an item without one stays disabled.
     void setCommand(const std::string& item, std::function<void()> command);
     // The action of a menu item, nullptr for an unknown name.
     QAction* action(const std::string& item) const;
-    // The six top menus: 0 File, 1 Edit, 2 Settings, 3 Options, 4 Window, 5 Help.
-    QMenu* topMenu(int index) const { return topMenus_[index]; }
+    QMenu* topMenu(TopMenu menu) const { return topMenus_[int(menu)]; }
+    QMenu* topMenu(int index) const { return topMenus_[index]; } // 0 File .. 5 Help
+    // The table the menus are built from, in menu bar order.
+    static std::span<const MenuEntry> menuTable();
 
     QMdiArea* mdiArea() const { return mdi_; }
     QMdiSubWindow* subWindow(int form) const;
@@ -104,10 +138,14 @@ private:
         std::function<void()> command;
     };
 
+    static const MenuEntry kMenuTable[];
+    static const std::size_t kMenuTableSize;
+    static consteval bool everyItemHasCommand();
+
     void buildMenus();
-    QAction* addItem(QMenu* menu, const std::string& name, const QString& caption,
-                     const QKeySequence& shortcut = {});
-    void wireCommands();
+    // The item of a key the table does not hold is a programming error: it ends the program
+    // with the key's name instead of leaving a dead menu item or button.
+    Item& knownItem(const std::string& key, const char* use);
     void updateActions();
     void rebuildRecentItems();
     void rebuildWindowList();
@@ -124,7 +162,7 @@ private:
     QMdiArea* mdi_;
     ToolbarWidget* toolbar_;
     StatusBarWidget* status_;
-    QMenu* topMenus_[6] = {};
+    QMenu* topMenus_[kTopMenuCount] = {};
     std::map<std::string, Item> items_;
     QAction* recentSeparator_ = nullptr;
     QAction* windowListSeparator_ = nullptr;
