@@ -106,7 +106,8 @@ void ReopenAtStart(Program& p, const QStringList& extraFiles) {
             const int form = newDataSlot(p, before);
             const int64_t state = roundHalfEven(NumericValue(ReadSetting(
                 p, settingsAppName(), kEndFiles, QStringLiteral("WindowState") + number)));
-            if (form != 0 && (state == 1 || state == 2))
+            if (form != 0 &&
+                (state == int(WindowState::Minimised) || state == int(WindowState::Maximised)))
                 p.frame().setWindowState(form, int(state));
         }
         p.closingFlag = false;

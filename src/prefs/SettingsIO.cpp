@@ -122,7 +122,9 @@ void loadPositions(Program& p, Store& st) {
     }
 
     v = NumericValue(st.read(kPosition, "MainWindowState"));
-    s.MainWindowState = (v == 1 || v == 2) ? int(v) : 0;
+    s.MainWindowState = (v == int(WindowState::Minimised) || v == int(WindowState::Maximised))
+                            ? int(v)
+                            : int(WindowState::Normal);
 
     t = st.read(kPosition, "SelectTop");
     v = trimBlanks(t).isEmpty() ? -1 : NumericValue(t);
@@ -284,7 +286,7 @@ QString SaveSettingsOnExit(Program& p) {
     Store st(p);
     const Settings& s = p.settings;
     if (!s.options.PosMemory) {
-        if (s.MainWindowState == 0) {
+        if (s.MainWindowState == int(WindowState::Normal)) {
             st.write(kPosition, "MainTop", QString::number(p.mainWindow.top));
             st.write(kPosition, "MainLeft", QString::number(p.mainWindow.left));
             st.write(kPosition, "MainWidth", QString::number(p.mainWindow.width));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "program/WindowState.h"
+
 namespace kestrin {
 
 class DirDialog;
@@ -27,8 +29,8 @@ public:
     virtual void destroyCatalogueWindow(int /*form*/) {}
     // The slot's rows, caret, caption, header lines or scroll range changed: repaint.
     virtual void catalogueChanged(int /*form*/) {}
-    // 0 normal, 1 minimised, 2 maximised.
-    virtual int windowState(int /*form*/) { return 0; }
+    // A window's state by the number of its WindowState, as the settings store keeps it.
+    virtual int windowState(int /*form*/) { return int(WindowState::Normal); }
     virtual void setWindowState(int /*form*/, int /*state*/) {}
 
     // The status bar's hint, tip, counters or insert indicator changed.

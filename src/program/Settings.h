@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FontSetting.h"
+#include "program/WindowState.h"
 
 #include <QString>
 
@@ -36,7 +37,7 @@ struct Settings {
     int MainLeft = 0;
     int MainWidth = 9600;
     int MainHeight = 6000;
-    int MainWindowState = 0; // 0 normal, 1 minimised, 2 maximised
+    int MainWindowState = 0; // a WindowState, by its stored number
     int SelectTop = 0;
     int SelectLeft = 0;
     int SelectWindowState = 0;

@@ -471,13 +471,14 @@ void MainWindow::applySettings() {
 }
 
 void MainWindow::showFromSettings() {
-    switch (p_.settings.MainWindowState) {
-    case 1:
+    switch (WindowState(p_.settings.MainWindowState)) {
+    case WindowState::Minimised:
         showMinimized();
         break;
-    case 2:
+    case WindowState::Maximised:
         showMaximized();
         break;
+    case WindowState::Normal:
     default:
         show();
         break;
@@ -495,10 +496,12 @@ void MainWindow::recordGeometry() {
     g.height = height() * kTwips;
     recordInnerArea();
     const Qt::WindowStates st = QMainWindow::windowState();
-    const int state = st & Qt::WindowMinimized ? 1 : st & Qt::WindowMaximized ? 2 : 0;
-    p_.settings.MainWindowState = state;
+    const WindowState state = st & Qt::WindowMinimized   ? WindowState::Minimised
+                              : st & Qt::WindowMaximized ? WindowState::Maximised
+                                                         : WindowState::Normal;
+    p_.settings.MainWindowState = int(state);
     // Only the normal geometry is remembered: a maximised window restores to it.
-    if (state == 0 && !(st & Qt::WindowFullScreen)) {
+    if (state == WindowState::Normal && !(st & Qt::WindowFullScreen)) {
         p_.settings.MainLeft = g.left;
         p_.settings.MainTop = g.top;
         p_.settings.MainWidth = g.width;
@@ -669,26 +672,26 @@ void MainWindow::catalogueChanged(int form) {
 
 int MainWindow::windowState(int form) {
     QMdiSubWindow* sub = subWindow(form);
-    if (!sub)
-        return 0;
-    if (sub->isMinimized())
-        return 1;
-    if (sub->isMaximized())
-        return 2;
-    return 0;
+    WindowState state = WindowState::Normal;
+    if (sub && sub->isMinimized())
+        state = WindowState::Minimised;
+    else if (sub && sub->isMaximized())
+        state = WindowState::Maximised;
+    return int(state);
 }
 
 void MainWindow::setWindowState(int form, int state) {
     QMdiSubWindow* sub = subWindow(form);
     if (!sub)
         return;
-    switch (state) {
-    case 1:
+    switch (WindowState(state)) {
+    case WindowState::Minimised:
         sub->showMinimized();
         break;
-    case 2:
+    case WindowState::Maximised:
         sub->showMaximized();
         break;
+    case WindowState::Normal:
     default:
         sub->showNormal();
         break;
