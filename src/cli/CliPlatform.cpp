@@ -54,6 +54,8 @@ Answer CliPlatform::messageBox(const MessageBox& box) {
     print(box.text);
     switch (box.buttons) {
     case Buttons::Ok:
+        if (onNotice)
+            onNotice(box);
         return Answer::Ok;
     case Buttons::YesNo:
         return onQuestion ? onQuestion(box) : Answer::No;

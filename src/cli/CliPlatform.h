@@ -27,6 +27,8 @@ public:
     explicit CliPlatform(std::FILE* out = stdout) : out_(out) {}
 
     std::function<Answer(const MessageBox&)> onQuestion;
+    // Told of every message box that asks nothing (an OK button alone), after it is printed.
+    std::function<void(const MessageBox&)> onNotice;
     std::function<std::optional<QString>(const QString& prompt, const QString& defaultText)>
         onInput;
     std::function<FileDialogResult(const FileDialogRequest&)> onSave;
@@ -56,7 +58,7 @@ public:
     FileDialogResult saveFileDialog(const FileDialogRequest& request) override;
     SettingsStore& settings() override { return store; }
     void setClipboardText(const QString&) override {}
-    void playSound(const QString&) override {}
+    bool playSound(const QString&) override { return false; }
     void playSoundSync(const QString&) override {}
     QString showHelp(HelpCommand, int, const QString&) override { return QString(); }
     void beginWait() override {}

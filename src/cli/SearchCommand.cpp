@@ -31,7 +31,8 @@ const char kSearchUsage[] =
     "repeated, five at most; one kind per call. A criterion the search dialog refuses prints\n"
     "its message on stderr and exits 2. stdout gets every message the run shows, then each\n"
     "result window as \"batch\" shows a window: caption, three header lines, the entries behind\n"
-    "the mark column. No hits: nothing on stdout.\n";
+    "the mark column. No hits: nothing on stdout. A FILE that cannot be opened is said among\n"
+    "the messages and the others are still searched; the exit status is then 1.\n";
 
 int usage(const QString& text) {
     const QByteArray b = toOutputUtf8(QStringLiteral("kestrin-cli search: ") + text + u'\n');
@@ -143,8 +144,16 @@ int runSearch(const QStringList& given) {
     }
 
     session.setReplies({BatchSession::Reply::No});
+    // A file that cannot be opened (missing, unreadable, refused, past a limit) is said in a
+    // critical or plain message; the others are still searched, and the status says so.
+    bool openFailed = false;
+    session.platform.onNotice = [&openFailed](const MessageBox& box) {
+        if (box.icon == Icon::Critical || box.icon == Icon::None)
+            openFailed = true;
+    };
     for (const QString& file : files)
         OpenFiles(p, BatchSession::absolutePath(file));
+    session.platform.onNotice = nullptr;
     if (p.forms.OpenDataCount == 0) {
         writeError(std::string_view("kestrin-cli search: no data file opened\n"));
         return 1;
@@ -176,7 +185,7 @@ int runSearch(const QStringList& given) {
     }
     structured.finish();
     // The open files and their results need not be freed one by one on the way out.
-    exitNow(0);
+    exitNow(openFailed ? 1 : 0);
 }
 
 } // namespace kestrin::cli

@@ -243,7 +243,7 @@ int ChooseTarget(Program& p, ImportContext& ctx, int net, QString& key, MergeCur
         const std::optional<QString> answer = p.platform.inputBox(
             QStringLiteral("「") + logName + QStringLiteral("」にデータが見つかりました。\n") +
                 QStringLiteral("追加しますか？(ｺﾏﾝﾄﾞを修正してください)"),
-            QStringLiteral("Kestrin for Windows"), key);
+            QStringLiteral("Kestrin"), key);
         const QString typed = answer ? upper(trimmed(*answer)) : QString();
         if (typed.isEmpty())
             return decline();

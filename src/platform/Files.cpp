@@ -208,6 +208,10 @@ QString writeInPlace(const QByteArray& target, const QByteArray& bytes) {
     const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return errorText(errno);
+    // Locked while it is written, so that an open meanwhile does not take the copy for one
+    // left by a kill (and two writes of the file take turns).
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
     const QString copy = inPlaceCopyOf(QFile::decodeName(target));
     QDir().mkpath(folderPart(copy));
     if (const QString error = writeReplacing(copy, bytes, nullptr, false); !error.isEmpty()) {
@@ -317,6 +321,15 @@ QString inPlaceCopyOf(const QString& path) {
         name.chop(1);
     return programFolder() + QStringLiteral("unfinished-saves/") + QString::fromLatin1(hash) +
            u'-' + name;
+}
+
+bool inPlaceWriteRunning(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool running = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return running;
 }
 
 void removeStaleTemporariesOf(const QString& path) {

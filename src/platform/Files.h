@@ -54,6 +54,10 @@ QString writeAtomically(const QString& path, const QByteArray& bytes);
 // its name. A copy found there means a write in place of the file was cut short.
 QString inPlaceCopyOf(const QString& path);
 
+// True while a write in place of the file runs (in this program or another copy of it): its
+// copy is then no sign of a kill.
+bool inPlaceWriteRunning(const QString& path);
+
 // Removes the temporary files of writeAtomically that a program killed while it saved the
 // file left behind (those no running save holds locked).
 void removeStaleTemporariesOf(const QString& path);

@@ -277,10 +277,14 @@ std::optional<IniDocument> IniDocument::parse(const QByteArray& bytes) {
     if (doc.finalNewline_)
         rest.chop(1);
     QString section;
+    int number = 0;
+    qsizetype crLines = 0;
     for (QStringView raw : rest.split(u'\n')) {
+        ++number;
         Line line;
         if (raw.endsWith(u'\r')) {
             line.cr = true;
+            ++crLines;
             raw.chop(1);
         }
         for (QChar c : raw)
@@ -296,13 +300,18 @@ std::optional<IniDocument> IniDocument::parse(const QByteArray& bytes) {
             line.section = section;
         } else {
             const qsizetype eq = raw.indexOf(u'=');
-            if (eq < 0)
-                return std::nullopt;
+            if (eq < 0) {
+                doc.strayLines_.push_back(number); // a typo, say: kept, never read
+                doc.lines_.push_back(std::move(line));
+                continue;
+            }
             line.section = section;
             line.key = decodeName(trimmed(raw.left(eq)));
         }
         doc.lines_.push_back(std::move(line));
     }
+    const qsizetype ended = qsizetype(doc.lines_.size()) - (doc.finalNewline_ ? 0 : 1);
+    doc.crlf_ = crLines * 2 > ended;
     doc.reindex();
     return doc;
 }
@@ -350,23 +359,34 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     }
     Line added;
     added.text = encodeName(key) + u'=' + encodeValue(value);
+    added.cr = crlf_;
     added.section = section;
     added.key = key;
+    // A last line without its newline gets one, ending as the file's lines end.
+    auto endLastLine = [this] {
+        if (!finalNewline_ && !lines_.empty())
+            lines_.back().cr = lines_.back().cr || crlf_;
+        finalNewline_ = true;
+    };
     auto end = sectionEnds_.find(section);
     if (end != sectionEnds_.end()) {
         if (end->second == lines_.size())
-            finalNewline_ = true;
+            endLastLine();
         lines_.insert(lines_.begin() + qsizetype(end->second), std::move(added));
     } else {
-        if (!lines_.empty() && !trimmed(lines_.back().text).isEmpty())
-            lines_.push_back(Line{});
+        endLastLine();
+        if (!lines_.empty() && !trimmed(lines_.back().text).isEmpty()) {
+            Line blank;
+            blank.cr = crlf_;
+            lines_.push_back(std::move(blank));
+        }
         Line header;
+        header.cr = crlf_;
         header.text = sectionHeader(section);
         header.header = true;
         header.section = section;
         lines_.push_back(std::move(header));
         lines_.push_back(std::move(added));
-        finalNewline_ = true;
     }
     reindex();
 }

@@ -12,7 +12,9 @@ namespace kestrin {
 
 // One settings file in memory, line by line. Every value is plain text: commas and
 // semicolons are part of it, never list separators or comments. The file's own lines are kept
-// as they were written (a hand-edited line stays byte for byte until its value changes); a
+// as they were written (a hand-edited line stays byte for byte until its value changes, a
+// line that is no setting at all stays as it is); lines added end as the file's lines mostly
+// do (LF, or CR LF in a file written that way); a
 // changed value is written the way the toolkit's INI files write a text, so that either
 // reader gets the same text back: names percent-escaped ("Quorlan%20Tool"), a value with a
 // comma, semicolon, equals sign or a blank at either end in double quotes, control
@@ -21,10 +23,13 @@ class IniDocument {
 public:
     IniDocument() = default;
 
-    // Nullopt when the bytes are not a settings file: not UTF-8, a control character other
-    // than a tab, or a line that is neither blank, a comment (";"), a section ("[name]") nor
-    // a key ("name=value").
+    // Nullopt when the bytes are not text: not UTF-8, or a control character other than a
+    // tab. A line that is neither blank, a comment (";"), a section ("[name]") nor a key
+    // ("name=value") is passed over and kept; see strayLines().
     static std::optional<IniDocument> parse(const QByteArray& bytes);
+
+    // The numbers (from 1) of the lines parse() passed over, in file order.
+    const std::vector<int>& strayLines() const { return strayLines_; }
 
     std::optional<QString> value(const QString& section, const QString& key) const;
     // Changes the key's own line, or adds one at the end of its section (a new section at
@@ -56,8 +61,10 @@ private:
     static QString sectionHeader(const QString& section);
 
     std::vector<Line> lines_;
+    std::vector<int> strayLines_;
     bool bom_ = false;
     bool finalNewline_ = true;
+    bool crlf_ = false;                     // most lines end in CR LF: so do the lines added
     std::map<Address, size_t> keys_;        // the line of each key (its last, when repeated)
     std::map<QString, size_t> sectionEnds_; // after the last key or header of each section
 };

@@ -62,6 +62,18 @@ QString replaceFile(const QString& target, const QByteArray& bytes) {
     return QString();
 }
 
+// The temporary files that copies killed while writing left beside target. Only a copy
+// holding the file's lock writes one, so to a copy holding it every one is stale.
+void removeStaleTemporaries(const QString& target) {
+    const QFileInfo info(target);
+    QDir dir(info.absolutePath());
+    const QString prefix = u'.' + info.fileName() + u'.';
+    const QStringList names = dir.entryList({prefix + QStringLiteral("??????")},
+                                            QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names)
+        dir.remove(name);
+}
+
 // A settings file that others may read is made private; a folder or anything else that is
 // not a plain file is left alone.
 void makePrivate(const QString& path) {
@@ -73,6 +85,21 @@ void makePrivate(const QString& path) {
         (st.st_mode & 077) != 0)
         (void)::fchmod(fd, st.st_mode & 0700);
     ::close(fd);
+}
+
+// The lines of a settings file that are no setting, told once: the first few by number.
+QString strayLinesNotice(const QString& path, const std::vector<int>& lines) {
+    constexpr size_t kNamed = 5;
+    QStringList numbers;
+    for (size_t i = 0; i < lines.size() && i < kNamed; ++i)
+        numbers << QString::number(lines[i]);
+    QString which = numbers.join(QStringLiteral("、")) + QStringLiteral("行目");
+    if (lines.size() > kNamed)
+        which += QStringLiteral("など%1行").arg(lines.size());
+    return QStringLiteral(
+               "設定ファイル「%1」の%2は設定の形（名前=値）になっていないので読み飛ばしました。\n"
+               "ほかの設定はそのまま使います。読み飛ばした行もファイルに残します。")
+        .arg(path, which);
 }
 
 } // namespace
@@ -133,8 +160,12 @@ IniSettingsStore::File& IniSettingsStore::file(const QString& application) {
     f.path = fileName(application);
     QByteArray bytes;
     switch (readDisk(f, f.doc, bytes)) {
-    case Disk::Missing:
     case Disk::Read:
+        if (!f.doc.strayLines().empty())
+            notices_ << strayLinesNotice(f.path, f.doc.strayLines());
+        makePrivate(f.path);
+        break;
+    case Disk::Missing:
         makePrivate(f.path);
         break;
     case Disk::Unreadable:
@@ -210,6 +241,7 @@ QString IniSettingsStore::syncFile(File& f) {
         const QFileInfo info(f.path);
         const QString target =
             info.isSymLink() && info.isFile() ? info.canonicalFilePath() : f.path;
+        removeStaleTemporaries(target);
         const QString why = replaceFile(target, bytes);
         if (!why.isEmpty())
             return cannotWrite(f.path, why);

@@ -17,10 +17,11 @@ namespace kestrin {
 // wait for us and we for them), reads the file afresh, lays our writes over what another copy
 // wrote meanwhile and replaces the file in one rename. A file left as it was is not touched.
 //
-// A file that is not a settings file (random bytes, say) is kept beside it as
-// "<file>.bad" and the store starts empty; the file is replaced at the next sync. A file
-// that cannot be read (a folder in its place, no permission) is never written over. Either is
-// told once through takeLoadNotice().
+// A line that is no setting (a typo without "=") is passed over and kept in the file. A file
+// that is not text (not UTF-8, control characters) is kept beside it as "<file>.bad" and the
+// store starts empty; the file is replaced at the next sync. A file that cannot be read (a
+// folder in its place, no permission) is never written over. Each is told once through
+// takeLoadNotice().
 class IniSettingsStore : public SettingsStore {
 public:
     enum class Writes {

@@ -23,6 +23,11 @@ const QString kSounds = QStringLiteral("Sounds");
 const QString kUseNet = QStringLiteral("UseNet");
 const QString kQuorlanTool = QStringLiteral("Quorlan Tool");
 
+// Black as a font colour is stored with the bit above the 24 colour bits set, which every
+// reader of a colour number masks off; a plain 0 is what older files hold for "no colour
+// chosen" and still reads so.
+constexpr int64_t kStoredBlack = 0x1000000;
+
 // The ten option keys LoadSettings reads, in the order it reads them.
 struct OptionKey {
     const char* key;
@@ -180,10 +185,12 @@ void loadFont(Store& st, FontSetting& f, const QString& prefix, const char* colo
     f.italic = NumericValue(read("FontItalic")) == 1;
     f.strikethru = NumericValue(read("FontStrikethru")) == 1;
     f.underline = NumericValue(read("FontUnderline")) == 1;
-    // Black is stored as 0 and, like any number that is not a positive 32-bit colour, not
-    // taken: the system colour stays.
+    // 0, like any number that is not a positive 32-bit colour, is not taken: the system
+    // colour stays.
     const int64_t color = roundHalfEven(NumericValue(st.read(kFont, colorKey)));
-    if (color > 0 && color <= std::numeric_limits<int32_t>::max())
+    if (color == kStoredBlack)
+        f.color = 0;
+    else if (color > 0 && color <= std::numeric_limits<int32_t>::max())
         f.color = color;
 }
 
@@ -316,7 +323,7 @@ QString WriteFontSettings(Program& p, bool print) {
     st.write(kFont, key("FontItalic"), flagText(f.italic));
     st.write(kFont, key("FontStrikethru"), flagText(f.strikethru));
     st.write(kFont, key("FontUnderline"), flagText(f.underline));
-    st.write(kFont, key("Color"), QString::number(f.color));
+    st.write(kFont, key("Color"), QString::number(f.color == 0 ? kStoredBlack : f.color));
     return durable(st);
 }
 

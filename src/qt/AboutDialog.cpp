@@ -109,7 +109,7 @@ void showAboutBox(Program& p, QWidget* parent) {
     QFont nameFont = box.font();
     nameFont.setPointSize(p.settings.toolbarFontSize + 5);
     nameFont.setBold(true);
-    auto* name = new QLabel(QStringLiteral("Kestrin for Windows"), &box);
+    auto* name = new QLabel(QStringLiteral("Kestrin"), &box);
     name->setObjectName(QStringLiteral("name"));
     name->setFont(nameFont);
     auto* version =

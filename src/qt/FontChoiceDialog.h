@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QFontDialog;
+class QLineEdit;
 class QPushButton;
 
 namespace kestrin {
@@ -31,12 +32,17 @@ public:
     QCheckBox* boldBox() const { return bold_; }
     QCheckBox* italicBox() const { return italic_; }
     QColor colour() const { return colour_; }
+    // The sample text, drawn as OK would take the font: the styles of the boxes, the colour.
+    QLineEdit* sample() const { return sample_; }
+    // The user's choice of colour (the colour button's dialog calls it too).
     void setColour(const QColor& colour);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void followFont(const QFont& f);
+    void styleSample();
     void chooseColour();
     void showHelp();
 
@@ -48,7 +54,9 @@ private:
     QPushButton* colourButton_;
     QCheckBox* bold_;
     QCheckBox* italic_;
+    QLineEdit* sample_ = nullptr;
     QColor colour_;
+    bool colourChosen_ = false; // else the stored colour is kept, "the system's" included
 };
 
 } // namespace kestrin

@@ -15,7 +15,7 @@ SplashWindow::SplashWindow(Program& p, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), p_(p),
       picture_(titlePicture()), watch_(new QTimer(this)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setWindowTitle(QStringLiteral("Kestrin for Windows"));
+    setWindowTitle(QStringLiteral("Kestrin"));
     setFixedSize(picture_.isNull() ? QSize(480, 300) : picture_.deviceIndependentSize().toSize());
     watch_->setInterval(100);
     connect(watch_, &QTimer::timeout, this, &SplashWindow::watchModal);
@@ -73,7 +73,7 @@ void SplashWindow::paintEvent(QPaintEvent*) {
     f.setPointSize(20);
     f.setBold(true);
     g.setFont(f);
-    g.drawText(rect(), Qt::AlignCenter, QStringLiteral("Kestrin for Windows\n") + versionText());
+    g.drawText(rect(), Qt::AlignCenter, QStringLiteral("Kestrin\n") + versionText());
 }
 
 } // namespace kestrin

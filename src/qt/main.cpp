@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     // No display name: the toolkit would add it to every window title, so that a maximised
-    // catalogue window would read "Kestrin for Windows - [...] — Kestrin for Windows".
+    // catalogue window would read "Kestrin - [...] — Kestrin".
     QApplication::setApplicationName(QStringLiteral("kestrin"));
     // The installed menu entry kestrin.desktop: the desktop ties our windows to it.
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrin"));

@@ -68,7 +68,7 @@ void SearchRun::load() {
     hits = 0;
     processed = 0;
     currentResultSlot = -FormTable::kMaxResults;
-    closed_ = hitsKept_ = false;
+    closed_ = hitsKept_ = reachedEnd_ = endSoundPlayed_ = false;
     dropped_ = 0;
     currentForm = 51;
     for (int f = 1; f <= FormTable::kMaxData; ++f) {
@@ -105,7 +105,8 @@ bool SearchRun::tick() {
             ++currentForm;
             if (currentForm > FormTable::kMaxData) {
                 FinishSearchRun();
-                PlaySoundEvent(p_, SearchEnd);
+                reachedEnd_ = true;
+                endSoundPlayed_ = PlaySoundEvent(p_, SearchEnd);
                 stopRequest = 1;
                 close();
                 return true;

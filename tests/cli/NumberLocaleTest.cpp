@@ -26,10 +26,10 @@ TEST(NumberLocale, ASizeWithAPointIsTakenOnAGermanDesktop) {
     kestrin::test::TempDir dir;
     const QByteArray saved = qgetenv("LC_ALL");
     qputenv("LC_ALL", "de_DE.UTF-8");
-    const CliRun r = kestrin::test::runCli(
-        {QStringLiteral("search"), QStringLiteral("--size-min"), QStringLiteral("0.4"),
-         kSamples + QStringLiteral("nifty_fgal3.dat")},
-        dir.path(), dir.file(QStringLiteral("home")));
+    const CliRun r =
+        kestrin::test::runCli({QStringLiteral("search"), QStringLiteral("--size-min"),
+                               QStringLiteral("0.4"), kSamples + QStringLiteral("nifty_fgal3.dat")},
+                              dir.path(), dir.file(QStringLiteral("home")));
     if (saved.isNull())
         qunsetenv("LC_ALL");
     else

@@ -15,9 +15,10 @@ using kestrin::test::CliRun;
 class PrefsVerbsTwoCopies : public ::testing::Test {
 protected:
     PrefsVerbsTwoCopies() {
-        dir.writeLines(QStringLiteral("a.dat"),
-                       {QStringLiteral("NetName=NIFTY-Serve"),
-                        QStringLiteral("   3  GBB01234 96/11/28  869017  290 B KNIGHT.LZH   騎士")});
+        dir.writeLines(
+            QStringLiteral("a.dat"),
+            {QStringLiteral("NetName=NIFTY-Serve"),
+             QStringLiteral("   3  GBB01234 96/11/28  869017  290 B KNIGHT.LZH   騎士")});
     }
 
     void interleave(const QString& firstLater, const QString& second) {
@@ -32,9 +33,9 @@ protected:
             shown += first.readAllStandardOutput();
         ASSERT_TRUE(shown.contains("KNIGHT.LZH")) << first.readAllStandardError().toStdString();
 
-        const CliRun other = kestrin::test::runCli({QStringLiteral("batch"), QStringLiteral("-")},
-                                                   dir.path(), dir.file(QStringLiteral("home")),
-                                                   second.toUtf8());
+        const CliRun other =
+            kestrin::test::runCli({QStringLiteral("batch"), QStringLiteral("-")}, dir.path(),
+                                  dir.file(QStringLiteral("home")), second.toUtf8());
         EXPECT_EQ(other.status, 0) << other.err.toStdString();
 
         first.write(firstLater.toUtf8());

@@ -210,7 +210,7 @@ TEST(PcVanInputBox, ProposesTheKeyUnderTheProgramsTitle) {
         logBytes({kPlace, kPrompt5, kOsl, kPrompt2, QStringLiteral("番号またはコマンド=3"),
                   pcvListing(3, QStringLiteral("A.LZH"), 1, QStringLiteral("x")), QString()}));
     ReadPcVanLog(p, ctx, log);
-    EXPECT_EQ(platform.titles, QStringList{QStringLiteral("Kestrin for Windows")});
+    EXPECT_EQ(platform.titles, QStringList{QStringLiteral("Kestrin")});
     EXPECT_EQ(platform.defaults, QStringList{QStringLiteral("GAMESIG/5/2")});
 }
 

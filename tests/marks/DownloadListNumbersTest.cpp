@@ -21,10 +21,10 @@ TEST(DownloadItemNumber, AValuePastAWholeNumberIsWrittenAsItsLeadingDigits) {
         int net;
         const char16_t* number;
     } cases[] = {
-        {u"1E309 x", 1, u"1"},  {u"9E999", 2, u"9"},   {u"2E308", 1, u"2"},
-        {u"-9E99", 1, u"-9"},   {u"1E99", 1, u"1"},    {u"9 E99", 1, u"9"},
-        {u"･1E99", 5, u"1"},    {u"1E19", 1, u"1"},    {u"9E18", 1, u"9000000000000000000"},
-        {u"1.5", 1, u"1.5"},    {u"00012", 1, u"12"},
+        {u"1E309 x", 1, u"1"}, {u"9E999", 2, u"9"},  {u"2E308", 1, u"2"},
+        {u"-9E99", 1, u"-9"},  {u"1E99", 1, u"1"},   {u"9 E99", 1, u"9"},
+        {u"･1E99", 5, u"1"},   {u"1E19", 1, u"1"},   {u"9E18", 1, u"9000000000000000000"},
+        {u"1.5", 1, u"1.5"},   {u"00012", 1, u"12"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DownloadItemNumber(QString::fromUtf16(c.entry), c.net),

@@ -218,7 +218,7 @@ TEST(DownloadItemNumber, ReadsTheFirstFiveCharacters) {
     } cases[] = {{u"  12 x", 1, u"12"},    {u"00034", 2, u"34"}, {u"5 abc", 1, u"5"},
                  {u"123456", 1, u"12345"}, {u"･･･12", 5, u"12"}, {u"･････", 5, u"0"},
                  {u"･･･12", 1, u"0"},      {u"-0", 1, u"0"},     {u"", 1, u"0"},
-                 {u"1E99", 1, u"1"},   {u"･1 2 3", 5, u"12"}};
+                 {u"1E99", 1, u"1"},       {u"･1 2 3", 5, u"12"}};
     for (const Case& c : cases)
         EXPECT_EQ(DownloadItemNumber(QString::fromUtf16(c.entry), c.net),
                   QString::fromUtf16(c.number))

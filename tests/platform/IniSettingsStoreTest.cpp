@@ -115,7 +115,7 @@ TEST_F(IniStoreTest, ValuesRoundTripAndReadTheSameByTheToolkitsOwnReader) {
     EXPECT_EQ(ours.takeLoadNotice(), QString());
 }
 
-TEST_F(IniStoreTest, AByteOrderMarkIsKeptAndASecondOneIsNoSettingsFile) {
+TEST_F(IniStoreTest, AByteOrderMarkIsKeptAndASecondOneIsALineThatIsNoSetting) {
     putFile("\xEF\xBB\xBF[Settei]\r\nSoundVis=1\r\n");
     {
         IniSettingsStore store(config());
@@ -126,7 +126,9 @@ TEST_F(IniStoreTest, AByteOrderMarkIsKeptAndASecondOneIsNoSettingsFile) {
     putFile("\xEF\xBB\xBF\xEF\xBB\xBF");
     IniSettingsStore store(config());
     store.read(kApp, "Settei", "SoundVis");
-    EXPECT_TRUE(store.takeLoadNotice().contains(QStringLiteral(".bad")));
+    const QString notice = store.takeLoadNotice();
+    EXPECT_TRUE(notice.contains(QStringLiteral("1行目"))) << notice.toStdString();
+    EXPECT_FALSE(notice.contains(QStringLiteral(".bad"))) << notice.toStdString();
 }
 
 TEST_F(IniStoreTest, ABrokenFileIsKeptBesideToldOnceAndReplaced) {

@@ -121,7 +121,7 @@ TEST_F(FontCommandsTest, PrintingFontHasItsOwnKeysAndLaysNothingOut) {
     EXPECT_EQ(p.settings.printFont, chosen);
     EXPECT_EQ(got("PrintFontName"), QStringLiteral("ＭＳ 明朝"));
     EXPECT_EQ(got("PrintFontStrikethru"), QStringLiteral("1"));
-    EXPECT_EQ(got("PrintColor"), QStringLiteral("0")) << "black is stored as 0";
+    EXPECT_EQ(got("PrintColor"), QStringLiteral("16777216")) << "black, chosen";
     EXPECT_TRUE(got("ChildFontName").isEmpty());
     EXPECT_EQ(frame.repaints[f + 25], repaints);
 }

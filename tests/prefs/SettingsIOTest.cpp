@@ -480,6 +480,23 @@ TEST_F(SettingsIOTest, DialogWritersRoundTrip) {
     EXPECT_FALSE(q->settings.soundOn);
 }
 
+// A colour chosen in the font dialog reads back as itself, black too; the 0 of an older file
+// still means that none was chosen.
+TEST_F(SettingsIOTest, AChosenFontColourSurvivesARestartBlackIncluded) {
+    for (const int64_t colour : {int64_t(0), int64_t(-1), int64_t(0x123456), int64_t(0xFFFFFF)}) {
+        SCOPED_TRACE(colour);
+        p.settings.childFont.color = colour;
+        p.settings.printFont.color = colour;
+        WriteFontSettings(p, false);
+        WriteFontSettings(p, true);
+        auto q = nextRun();
+        EXPECT_EQ(q->settings.childFont.color, colour);
+        EXPECT_EQ(q->settings.printFont.color, colour);
+    }
+    put("Font", "ChildColor", QStringLiteral("0"));
+    EXPECT_EQ(nextRun()->settings.childFont.color, -1);
+}
+
 TEST_F(SettingsIOTest, NetWriterWritesTheNetsThatChangedAsAWhole) {
     LoadSettings(p);
     const NetTable before = p.nets;
@@ -487,7 +504,7 @@ TEST_F(SettingsIOTest, NetWriterWritesTheNetsThatChangedAsAWhole) {
     p.nets[7].columnCaption = QStringLiteral("  cap ");
     p.nets[7].fields[2] = {12, 8};
     p.nets[2].columnCaption = QStringLiteral("PC-VAN columns"); // a built-in net, edited
-    p.nets[3] = NetDefinition{};                               // a built-in net, freed
+    p.nets[3] = NetDefinition{};                                // a built-in net, freed
     EXPECT_EQ(WriteNetDefinitions(p, before), QString());
     EXPECT_FALSE(has("UseNet", "NetName1")) << "an unchanged net is left as it is stored";
     EXPECT_EQ(got("UseNet", "IDStart7"), QStringLiteral("12"));

@@ -4,8 +4,8 @@
 #include "prefs/SettingsIO.h"
 #include "prefs/SoundDialog.h"
 #include "prefs/ToolbarDialog.h"
-#include "program/SoundEvents.h"
 #include "program/Program.h"
+#include "program/SoundEvents.h"
 #include "support/FakePlatform.h"
 #include "support/TempDir.h"
 
@@ -101,8 +101,7 @@ TEST_F(SettingsTwoCopies, EveryDialogsOkReachesTheFileAtOnce) {
     auto a = std::make_unique<Copy>(config);
 
     clickOption(a->p, "SecondStart", true);
-    EXPECT_EQ(onDisk(QStringLiteral("Settei"), QStringLiteral("SecondStart")),
-              QStringLiteral("1"));
+    EXPECT_EQ(onDisk(QStringLiteral("Settei"), QStringLiteral("SecondStart")), QStringLiteral("1"));
 
     ToolbarDialog t(a->p);
     t.load();
@@ -110,8 +109,7 @@ TEST_F(SettingsTwoCopies, EveryDialogsOkReachesTheFileAtOnce) {
     t.onHide();
     t.onOk();
     ASSERT_TRUE(t.accepted);
-    EXPECT_EQ(onDisk(QStringLiteral("Settei"), QStringLiteral("ToolBar")),
-              toolbarLayoutText(a->p));
+    EXPECT_EQ(onDisk(QStringLiteral("Settei"), QStringLiteral("ToolBar")), toolbarLayoutText(a->p));
     EXPECT_NE(toolbarLayoutText(a->p), QString::fromLatin1(Settings::defaultToolbarLayout()));
 
     SoundDialog s(a->p);

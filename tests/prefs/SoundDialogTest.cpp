@@ -75,9 +75,9 @@ TEST_F(SoundDialogTest, StoredFilesSplitIntoFolderAndName) {
     EXPECT_EQ(SoundDialog::joinSoundFile(s + QStringLiteral("media/"), QString(), s), "not");
     EXPECT_EQ(SoundDialog::joinSoundFile(QStringLiteral("/a/"), QStringLiteral("b.wav"), s),
               "/a/b.wav");
-    EXPECT_EQ(SoundDialog::joinSoundFile(s + QStringLiteral("media/more"), QStringLiteral("d.wav"),
-                                         s),
-              "media/more/d.wav");
+    EXPECT_EQ(
+        SoundDialog::joinSoundFile(s + QStringLiteral("media/more"), QStringLiteral("d.wav"), s),
+        "media/more/d.wav");
     EXPECT_EQ(SoundDialog::joinSoundFile(s + QStringLiteral("../x/"), QStringLiteral("d.wav"), s),
               "/s/../x/d.wav")
         << "a climb out of the sound folder is not inside it";
@@ -259,7 +259,8 @@ TEST_F(SoundDialogTest, AFilePickedForAnEventWithoutASoundIsStoredAsTheListShows
         SoundDialog d(p);
         d.driveRoots = [] { return QStringList(); };
         d.load(); // 0 プログラムの起動: "not"
-        const QString shown = older ? fileTexts(d)[d.fileSelected] : d.comboEntries[d.comboSelected];
+        const QString shown =
+            older ? fileTexts(d)[d.fileSelected] : d.comboEntries[d.comboSelected];
         EXPECT_EQ(shown, QStringLiteral("<なし>"));
         EXPECT_EQ(d.folder[0], sounds + QStringLiteral("media/")) << "showing changed nothing";
         d.selectEvent(7); // shown as <なし> too, and kept
@@ -273,7 +274,8 @@ TEST_F(SoundDialogTest, AFilePickedForAnEventWithoutASoundIsStoredAsTheListShows
         d.onOk();
         EXPECT_EQ(p.settings.soundFiles[0], QStringLiteral("media/chord.wav"));
         EXPECT_EQ(p.settings.soundFiles[7], QStringLiteral("/gone/away.wav"));
-        EXPECT_EQ(soundFilePath(p.settings.soundFiles[0]), sounds + QStringLiteral("media/chord.wav"));
+        EXPECT_EQ(soundFilePath(p.settings.soundFiles[0]),
+                  sounds + QStringLiteral("media/chord.wav"));
 
         SoundDialog again(p);
         again.driveRoots = d.driveRoots;

@@ -43,7 +43,7 @@ TEST(AboutBox, NamesTheProgramAndStandsWhereEveryDialogStands) {
     });
     showAboutBox(p, &main);
 
-    EXPECT_EQ(name, QStringLiteral("Kestrin for Windows"));
+    EXPECT_EQ(name, QStringLiteral("Kestrin"));
     EXPECT_TRUE(version.startsWith(QStringLiteral("バージョン "))) << version.toStdString();
     // DialogLeft/DialogTop of its own size: centred over the main window, 800 twips lower.
     EXPECT_EQ(at.x(), (1500 + 7500 - at.width() * 15 / 2) / 15);

@@ -29,6 +29,7 @@ TEST(SplashWindow, ShowsTheTitlePictureCentredOverTheMainWindow) {
     EXPECT_TRUE(splash.isVisible());
     EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(splash.windowTitle(), QStringLiteral("Kestrin"));
     // DialogLeft/DialogTop of its own size, in twips.
     EXPECT_EQ(splash.x(), (1500 + 4500 - splash.width() * 15 / 2) / 15);
     EXPECT_EQ(splash.y(), (1500 + 800 + 3000 - splash.height() * 15 / 2) / 15);

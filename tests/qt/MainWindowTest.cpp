@@ -72,7 +72,7 @@ struct MainWindowFixture : test::MainWindowFixture {
 };
 
 TEST_F(MainWindowFixture, MenuBarCarriesEveryCaptionAndShortcut) {
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrin for Windows"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrin"));
     EXPECT_FALSE(window->windowIcon().isNull());
     const char* tops[] = {"ﾌｧｲﾙ(&F)",   "編集(&E)",   "設定(&S)",
                           "ｵﾌﾟｼｮﾝ(&O)", "ｳｨﾝﾄﾞｳ(&W)", "ﾍﾙﾌﾟ(&H)"};

@@ -225,10 +225,8 @@ TEST_F(SoundViewTest, PropertySheetChoosesASoundForSearchEnd) {
     EXPECT_TRUE(fake.sounds.back().endsWith(QStringLiteral("sounds/media/chord.wav")));
     EXPECT_FALSE(view.stopButton()->isEnabled());
     view.okButton()->click();
-    EXPECT_TRUE(
-        fake.store
-            .read(QStringLiteral("Kestrin"), QStringLiteral("Sounds"), QStringLiteral("SearchEnd"))
-            == QStringLiteral("media/chord.wav"));
+    EXPECT_TRUE(fake.store.read(QStringLiteral("Kestrin"), QStringLiteral("Sounds"),
+                                QStringLiteral("SearchEnd")) == QStringLiteral("media/chord.wav"));
 }
 
 TEST_F(SoundViewTest, OlderStyleWalksIntoAFolderAndTheBoxSwitchesSounds) {
@@ -262,10 +260,9 @@ TEST_F(SoundViewTest, OlderStyleWalksIntoAFolderAndTheBoxSwitchesSounds) {
     view.enableBox()->click();
     view.okButton()->click();
     EXPECT_FALSE(p.settings.soundOn);
-    EXPECT_TRUE(
-        fake.store
-            .read(QStringLiteral("Kestrin"), QStringLiteral("Sounds"), QStringLiteral("SearchEnd"))
-            == QStringLiteral("media/more/deep.wav"));
+    EXPECT_TRUE(fake.store.read(QStringLiteral("Kestrin"), QStringLiteral("Sounds"),
+                                QStringLiteral("SearchEnd")) ==
+                QStringLiteral("media/more/deep.wav"));
 }
 
 // The main window runs the dialogs from its menu, rebuilds the toolbar after its dialog and

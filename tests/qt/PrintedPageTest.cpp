@@ -41,10 +41,10 @@ struct PrintedPage : ::testing::Test {
     QImage firstPage(const QString& pdf) {
         QProcess run;
         const QString stem = pdf + QStringLiteral(".page");
-        run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"),
-                                               QStringLiteral("-f"), QStringLiteral("1"),
-                                               QStringLiteral("-singlefile"),
-                                               QStringLiteral("-png"), pdf, stem});
+        run.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"),
+                   QStringLiteral("1"), QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf,
+                   stem});
         EXPECT_TRUE(run.waitForFinished(30000) && run.exitCode() == 0)
             << "pdftoppm (poppler-utils) could not render " << pdf.toStdString();
         return QImage(stem + QStringLiteral(".png"));

@@ -33,9 +33,8 @@ TEST_F(DecimalCommaLocale, NumbersAreReadWithAPointWhateverTheLocale) {
         const char16_t* text;
         double value;
     } cases[] = {
-        {u"0.4", 0.4},   {u"3.25x", 3.25}, {u".5", 0.5},   {u"-1.5e2", -150},
-        {u"1,5", 1},     {u"3.6.TXT", 3.6}, {u"7.", 7},    {u"96/11/28", 96},
-        {u"1 . 2 5", 1.25},
+        {u"0.4", 0.4},     {u"3.25x", 3.25}, {u".5", 0.5},      {u"-1.5e2", -150},  {u"1,5", 1},
+        {u"3.6.TXT", 3.6}, {u"7.", 7},       {u"96/11/28", 96}, {u"1 . 2 5", 1.25},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(NumericValue(QString::fromUtf16(c.text)), c.value)
