@@ -22,8 +22,8 @@ TEST(ConversionRepaintTest, EveryWindowIsRepaintedAfterTheChooserAndBeforeTheWor
         const char* name;
         std::function<int(Program&, const QStringList&)> convert;
     } conversions[] = {
-        {"999", ConvertYuiListings},
-        {"PACK13000", ConvertPackFiles},
+        {"999", [](Program& p, const QStringList& l) { return ConvertYuiListings(p, l); }},
+        {"PACK13000", [](Program& p, const QStringList& l) { return ConvertPackFiles(p, l); }},
     };
     for (const auto& c : conversions) {
         SCOPED_TRACE(c.name);
