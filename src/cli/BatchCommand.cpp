@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -54,19 +55,38 @@ public:
         file_.setFileName(name);
         return file_.open(QIODevice::ReadOnly);
     }
+    // False at the script's end, and when reading fails (failed() then says so): a script
+    // that cannot be read on is never taken for one that has ended, nor read for ever.
     bool next(QString& line) {
         // Someone typing the script sees what each line printed before the next is read.
         if (file_.handle() == 0)
             standardOutput().flush();
         if (file_.atEnd())
             return false;
-        line = QString::fromUtf8(file_.readLine());
+        errno = 0;
+        const QByteArray bytes = file_.readLine();
+        if (bytes.isEmpty()) {
+            // Nothing read, yet not at the end: the read failed (the file engine keeps no
+            // error of its own for standard input).
+            const int error = errno;
+            if (!file_.atEnd()) {
+                failed_ = true;
+                readError_ = error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                                        : file_.errorString();
+            }
+            return false;
+        }
+        line = QString::fromUtf8(bytes);
         return true;
     }
+    bool failed() const { return failed_; }
+    QString readError() const { return readError_; }
     QString error() const { return file_.errorString(); }
 
 private:
     QFile file_;
+    bool failed_ = false;
+    QString readError_;
 };
 
 } // namespace
@@ -114,6 +134,13 @@ int runBatch(const QStringList& args) {
         }
     }
     standardOutput().flush();
+    if (script.failed()) {
+        const QByteArray b =
+            toOutputUtf8(QStringLiteral("kestrin-cli batch: cannot read \"") + args[0] +
+                         QStringLiteral("\": ") + script.readError() + u'\n');
+        writeError(std::string_view(b.constData(), size_t(b.size())));
+        return 2;
+    }
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueWindow.h"
 #include "program/Program.h"
+#include "qt/FileDrop.h"
 #include "qt/FontSupport.h"
 
 #include <QCloseEvent>
@@ -89,6 +90,7 @@ CatalogueView::CatalogueView(Program& p, int form, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setAcceptDrops(true);
 
     vbar_ = new QScrollBar(Qt::Vertical, this);
     vbar_->setObjectName(QStringLiteral("VScroll1"));
@@ -305,6 +307,18 @@ void CatalogueView::focusInEvent(QFocusEvent* e) {
 void CatalogueView::closeEvent(QCloseEvent* e) {
     e->ignore();
     Q_EMIT closeRequested(form_);
+}
+
+void CatalogueView::dragEnterEvent(QDragEnterEvent* e) {
+    takeFileDrag(p_, e);
+}
+
+void CatalogueView::dragMoveEvent(QDragMoveEvent* e) {
+    takeFileDrag(p_, e);
+}
+
+void CatalogueView::dropEvent(QDropEvent* e) {
+    takeFileDrop(p_, e, this);
 }
 
 } // namespace kestrin

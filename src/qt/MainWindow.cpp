@@ -25,6 +25,7 @@
 #include "qt/AboutDialog.h"
 #include "qt/CatalogueView.h"
 #include "qt/DirDialogView.h"
+#include "qt/FileDrop.h"
 #include "qt/LibraryInfoDialogView.h"
 #include "qt/MacroDialogView.h"
 #include "qt/MarkDialogView.h"
@@ -73,6 +74,7 @@ std::string recentItem(int k) {
 MainWindow::MainWindow(Program& p, QWidget* parent) : QMainWindow(parent), p_(p) {
     setWindowTitle(QStringLiteral("Kestrin"));
     setWindowIcon(programIcon());
+    setAcceptDrops(true);
 
     auto* centre = new QWidget(this);
     auto* layout = new QVBoxLayout(centre);
@@ -114,11 +116,19 @@ MainWindow::~MainWindow() {
 }
 
 QIcon MainWindow::programIcon() {
-    QIcon icon;
+    // Every catalogue window carries it: the pictures are read once per data folder. Kept
+    // to the end of the process, past the application object it must not outlive.
+    static QString loadedFrom;
+    static QIcon* icon = nullptr;
     const QString folder = files::installDataFolder() + QStringLiteral("pictures/");
-    for (int size : {16, 32, 48, 256})
-        icon.addFile(folder + QStringLiteral("kestrin-%1.png").arg(size), QSize(size, size));
-    return icon;
+    if (!icon || folder != loadedFrom) {
+        auto* fresh = new QIcon;
+        for (int size : {16, 32, 48, 256})
+            fresh->addFile(folder + QStringLiteral("kestrin-%1.png").arg(size), QSize(size, size));
+        icon = fresh; // an icon read before stays alive: windows may still share its pictures
+        loadedFrom = folder;
+    }
+    return *icon;
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const std::string& name, const QString& caption,
@@ -499,6 +509,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
+void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
+    takeFileDrag(p_, e);
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* e) {
+    takeFileDrag(p_, e);
+}
+
+void MainWindow::dropEvent(QDropEvent* e) {
+    takeFileDrop(p_, e, this);
+}
+
 void MainWindow::closeEvent(QCloseEvent* e) {
     if (shutDown_) {
         e->accept();
@@ -528,6 +550,7 @@ bool MainWindow::createCatalogueWindow(int form) {
     auto* sub = new QMdiSubWindow;
     sub->setWidget(view);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setAutoFillBackground(true);
     sub->setWindowTitle(p_.forms[form].windowCaption());
     sub->setWindowIcon(programIcon());
     mdi_->addSubWindow(sub);

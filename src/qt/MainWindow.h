@@ -89,6 +89,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Files dropped onto the window open as the open command opens them.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;

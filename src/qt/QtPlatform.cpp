@@ -5,6 +5,7 @@
 #include "qt/HelpWindow.h"
 #include "qt/ModalPointer.h"
 #include "qt/PdfFileSurface.h"
+#include "qt/PrintToFileCheck.h"
 #include "qt/PrinterSurface.h"
 #include "qt/ScreenPlacement.h"
 
@@ -527,6 +528,14 @@ PrintDialogResult QtPlatform::printDialog(const PrintDialogRequest& request) {
             range->hide();
     });
     dialog.installEventFilter(&help);
+    askBeforePrintingOverALink(dialog, [this](const QString& path) {
+        return messageBox(
+                   {path + QStringLiteral("\nこのファイルはすでに存在します。\n\n上書きしますか？"),
+                    Icon::Exclamation,
+                    Buttons::YesNo,
+                    2,
+                    {}}) == Answer::Yes;
+    });
     PrintDialogResult result;
     if (dialog.exec() != QDialog::Accepted)
         return result;

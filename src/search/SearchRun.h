@@ -78,6 +78,7 @@ private:
     bool searchable(int form) const;
     bool handleStop();
     void addHit();
+    void setHitCount();
     void freePendingSlots();
     void close();
     void showProgress();
@@ -85,6 +86,7 @@ private:
     Program& p_;
     SearchRequest request_;
     SearchMatcher matcher_;
+    std::array<QString, NetTable::kNets + 1> markers_; // pending captions by net, made once
     bool closed_ = false;
     bool hitsKept_ = false;
     bool reachedEnd_ = false;

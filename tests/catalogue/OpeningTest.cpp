@@ -309,11 +309,17 @@ TEST_F(OpeningTest, OpenCommandDialog) {
     EXPECT_TRUE(
         r.filter.contains(QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*|消去ﾌｧｲﾙ(KQ*.DAT)|kq*.dat")));
     EXPECT_TRUE(platform.shown.empty());
+}
 
+TEST_F(OpeningTest, AFailedOpenDialogIsSaid) {
     platform.failFileDialog(QStringLiteral("dialog broke"));
     OpenCommand(p);
     EXPECT_EQ(texts(), QStringList{QStringLiteral("dialog broke")});
+    EXPECT_EQ(openData(), 0);
+}
 
+TEST_F(OpeningTest, OpenCommandOpensTheChosenFileAndEveryMatchOfATypedPattern) {
+    p.settings.LastDirectory = dir.path();
     platform.chooseFile(dataFile(QStringLiteral("x.dat")));
     OpenCommand(p);
     EXPECT_EQ(openData(), 1);

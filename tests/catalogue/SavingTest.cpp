@@ -227,56 +227,79 @@ TEST_F(SavingTest, AFileInAReadOnlyFolderIsSavedInPlace) {
     ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
 
-TEST_F(SavingTest, ACatalogueCutWhenLoadedAsksBeforeItIsSavedOverItself) {
-    QStringList big{QStringLiteral("NetName=NIFTY-Serve")};
-    for (int n = FormTable::kMaxEntries + 5; n >= 1; --n)
-        big << QStringLiteral("%1  x").arg(n, 4);
-    const QString path = dir.write(QStringLiteral("big.dat"), lines(big));
-    const QByteArray whole = dir.read(path);
-    OpenFiles(p, path);
-    const int f = p.CurrentForm;
-    ASSERT_EQ(p.forms[f].entryCount(), FormTable::kMaxEntries);
-    platform.shown.clear();
-    p.forms.changeMark(f, 1, MarkState::NewMark);
+// A catalogue of more lines than a window takes, opened cut, with a change to save.
+struct CutCatalogue {
+    QString path;
+    QByteArray whole;
+    int form = 0;
+    QString question;
+};
 
-    const QString question = QStringLiteral("「") + path +
-                             QStringLiteral("」は10000行を超えていたため、10000行までしか開かれて"
-                                            "いません。\n上書きすると、それより後のデータは失われ"
-                                            "ます。保存しますか？");
-    platform.answer(Answer::No, question);
+class CutSavingTest : public SavingTest {
+protected:
+    CutCatalogue openCut() {
+        QStringList big{QStringLiteral("NetName=NIFTY-Serve")};
+        for (int n = FormTable::kMaxEntries + 5; n >= 1; --n)
+            big << QStringLiteral("%1  x").arg(n, 4);
+        CutCatalogue c;
+        c.path = dir.write(QStringLiteral("big.dat"), lines(big));
+        c.whole = dir.read(c.path);
+        OpenFiles(p, c.path);
+        c.form = p.CurrentForm;
+        platform.shown.clear();
+        p.forms.changeMark(c.form, 1, MarkState::NewMark);
+        c.question = QStringLiteral("「") + c.path +
+                     QStringLiteral("」は10000行を超えていたため、10000行までしか開かれて"
+                                    "いません。\n上書きすると、それより後のデータは失われ"
+                                    "ます。保存しますか？");
+        return c;
+    }
+};
+
+TEST_F(CutSavingTest, ACatalogueCutWhenLoadedAsksBeforeItIsSavedOverItself) {
+    const CutCatalogue c = openCut();
+    ASSERT_EQ(p.forms[c.form].entryCount(), FormTable::kMaxEntries);
+    platform.answer(Answer::No, c.question);
     SaveCommand(p);
     ASSERT_EQ(platform.shown.size(), 1u);
     EXPECT_EQ(platform.shown[0].box.icon, Icon::Exclamation);
     EXPECT_EQ(platform.shown[0].box.buttons, Buttons::YesNo);
     EXPECT_EQ(platform.shown[0].box.defaultButton, 2);
-    EXPECT_EQ(dir.read(path), whole);
-    EXPECT_TRUE(p.forms[f].changed);
+    EXPECT_EQ(dir.read(c.path), c.whole);
+    EXPECT_TRUE(p.forms[c.form].changed);
+}
 
-    // A close waiting on that save is cancelled with it, as after a failed save.
+// A close waiting on that save is cancelled with it, as after a failed save.
+TEST_F(CutSavingTest, ACloseWaitingOnTheDeclinedSaveIsCancelled) {
+    const CutCatalogue c = openCut();
+    ASSERT_EQ(p.forms[c.form].entryCount(), FormTable::kMaxEntries);
     platform.answer(Answer::Yes, QStringLiteral("データが変更されています。"));
-    platform.answer(Answer::No, question);
-    EXPECT_FALSE(CloseWindow(p, f));
+    platform.answer(Answer::No, c.question);
+    EXPECT_FALSE(CloseWindow(p, c.form));
     EXPECT_TRUE(p.stopFlag);
-    EXPECT_TRUE(p.forms[f].inUse());
-    EXPECT_EQ(dir.read(path), whole);
+    EXPECT_TRUE(p.forms[c.form].inUse());
+    EXPECT_EQ(dir.read(c.path), c.whole);
+}
 
-    // Saved as another file without a question; that file is then the slot's, whole.
-    platform.shown.clear();
+// Saved as another file without a question; that file is then the slot's, whole. Back over
+// the file it was cut from: asked again; Yes saves it cut, once asked.
+TEST_F(CutSavingTest, SavedAsAnotherFileItIsNotAskedUntilItGoesBackOverItsOwn) {
+    const CutCatalogue c = openCut();
+    ASSERT_EQ(p.forms[c.form].entryCount(), FormTable::kMaxEntries);
     platform.chooseFile(dir.file(QStringLiteral("part.dat")));
     SaveAsCommand(p);
     platform.chooseFile(dir.file(QStringLiteral("part.dat")));
     SaveAsCommand(p);
     EXPECT_EQ(platform.shown.size(), 0u);
     EXPECT_EQ(dir.read(QStringLiteral("part.dat")).count("\r\n"), 1 + FormTable::kMaxEntries);
-    // Back over the file it was cut from: asked again; Yes saves it cut, once asked.
-    platform.chooseFile(path);
-    platform.answer(Answer::Yes, question);
+    platform.chooseFile(c.path);
+    platform.answer(Answer::Yes, c.question);
     SaveAsCommand(p);
-    EXPECT_EQ(dir.read(path).count("\r\n"), 1 + FormTable::kMaxEntries);
-    p.forms.changeMark(f, 2, MarkState::NewMark);
+    EXPECT_EQ(dir.read(c.path).count("\r\n"), 1 + FormTable::kMaxEntries);
+    p.forms.changeMark(c.form, 2, MarkState::NewMark);
     SaveCommand(p);
     EXPECT_EQ(platform.shown.size(), 1u);
-    EXPECT_FALSE(p.forms[f].changed);
+    EXPECT_FALSE(p.forms[c.form].changed);
 }
 
 TEST_F(SavingTest, ResultSlotSavesWithItsMarker) {
@@ -390,7 +413,10 @@ TEST_F(SavingTest, CloseQuestionLoop) {
     EXPECT_EQ(platform.fileRequests[0].fileName, u"FGAL.03");
     EXPECT_TRUE(p.stopFlag);
     EXPECT_TRUE(p.forms[f].inUse());
+}
 
+TEST_F(SavingTest, CloseAnsweredYesSavesAndFreesTheSlot) {
+    const int f = importSlot(QStringLiteral("FGAL.03"));
     platform.answer(Answer::Yes);
     platform.chooseFile(dir.file(QStringLiteral("fgal.03")));
     EXPECT_TRUE(CloseWindow(p, f));
@@ -400,7 +426,9 @@ TEST_F(SavingTest, CloseQuestionLoop) {
     EXPECT_EQ(frame.destroyed, std::vector<int>{f});
     EXPECT_EQ(p.forms.OpenDataCount, 0);
     EXPECT_EQ(p.forms.totals().entryCount, 0);
+}
 
+TEST_F(SavingTest, CloseAnsweredNoWritesNothingAndASecondCloseCountsNothingDown) {
     const int g = importSlot(QStringLiteral("X.DAT"));
     platform.answer(Answer::No);
     EXPECT_TRUE(CloseWindow(p, g));

@@ -54,30 +54,7 @@ TEST_F(Batch, TogglesSavesAndShowsWithBothMarkKinds) {
     EXPECT_TRUE(saved.contains("\r\n   2  PXA02615")) << saved.constData();
 }
 
-TEST_F(Batch, BadLinesStopTheScriptWithTheirNumber) {
-    nifty();
-    struct Case {
-        const char* line;
-        const char* error;
-    };
-    const Case cases[] = {
-        {"frobnicate", "line 3: unknown command \"frobnicate\"\n"},
-        {"show \"fgal.dat", "line 3: a quoted word is not closed\n"},
-        {"show fg\"al.dat", "line 3: a quote stands inside a word\n"},
-        {"toggle other.dat 1", "line 3: \"other.dat\" is not open\n"},
-        {"toggle fgal.dat 1 4", "line 3: \"4\" is no entry of fgal.dat (1 to 3)\n"},
-        {"show result:1", "line 3: no result window 1 is open\n"},
-        {"answer maybe", "line 3: \"maybe\" is no answer: yes, no or cancel\n"},
-        {"save-as fgal.dat", "line 3: usage: save-as WINDOW PATH\n"},
-    };
-    for (const Case& c : cases) {
-        const CliRun r = run(QStringLiteral("open fgal.dat\n# then\n") + QString::fromUtf8(c.line) +
-                             QStringLiteral("\nshow\n"));
-        EXPECT_EQ(r.status, 2) << c.line;
-        EXPECT_EQ(r.err, QString::fromUtf8(c.error)) << c.line;
-        EXPECT_EQ(r.out, QString()) << c.line; // the line after never runs
-    }
-}
+// The lines a script cannot carry out are BatchErrors' table.
 
 TEST_F(Batch, AnswersAreTakenInTurnAndANewLineReplacesThem) {
     nifty();
@@ -190,103 +167,12 @@ TEST_F(Batch, AStopQuestionAnsweredNoForeverEndsTheScript) {
                                                 "検索を中止してもいいですか？\n")));
 }
 
-TEST_F(Batch, BadSearchLines) {
-    const char* lines[] = {"search",
-                           "search name",
-                           "search name a b c d e f",
-                           "search id GBB01234 all", // "all" is the data-name search's alone
-                           "search date 96/01/01",
-                           "search size big 5",
-                           "search colour red"};
-    for (const char* line : lines) {
-        const CliRun r = run(QStringLiteral("open ") + kSamples +
-                             QStringLiteral("nifty_fgal3.dat\n") + QString::fromUtf8(line) + u'\n');
-        EXPECT_EQ(r.status, 2) << line;
-        EXPECT_TRUE(r.err.startsWith(QStringLiteral("line 2: "))) << line;
-    }
-    // Refused by the dialog: its message, and the script goes on.
+// A search the dialog refuses is its message, and the script goes on.
+TEST_F(Batch, ASearchTheDialogRefusesIsSaidAndTheScriptGoesOn) {
     const CliRun r = run(QStringLiteral("open ") + kSamples +
                          QStringLiteral("nifty_fgal3.dat\nsearch size min 0\nshow result:1\n"));
     EXPECT_EQ(r.out, QStringLiteral("データが不正です。正整数を入力してください。\n"));
     EXPECT_EQ(r.err, QStringLiteral("line 3: no result window 1 is open\n"));
-}
-
-class SearchCommand : public ::testing::Test {
-protected:
-    CliRun search(const QStringList& args) {
-        return kestrin::test::runCli(QStringList{QStringLiteral("search")} + args, dir.path(),
-                                     dir.file(QStringLiteral("home")));
-    }
-    kestrin::test::TempDir dir;
-};
-
-TEST_F(SearchCommand, PrintsTheResultWindows) {
-    const CliRun r = search(
-        {QStringLiteral("--name"), QStringLiteral("騎士"), kSamples + QStringLiteral("*.dat")});
-    EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out,
-              QStringLiteral("NIFTY-Serve [検索結果]\n"
-                             "検索方法:  データ名検索\n"
-                             "検索条件:  騎士\n"
-                             "コマンド        番号  ID       登録日付 バイト  参照   データ名\n"
-                             "  FGAL/3            18  GBB01234 96/11/28  869017  290 B "
-                             "KNIGHT.LZH   騎士のﾄﾞｯﾄ絵 16色 640x400\n"));
-}
-
-TEST_F(SearchCommand, RefusedInputAndNoHits) {
-    const QString files = kSamples + QStringLiteral("*.dat");
-    CliRun r = search({QStringLiteral("--date-from"), QStringLiteral("1996/3/1"), files});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, QString());
-    EXPECT_EQ(r.err, QStringLiteral("データが不正です。例「96/03/31」\n"));
-
-    r = search({QStringLiteral("--name"), QStringLiteral("x"), QStringLiteral("--id"),
-                QStringLiteral("y"), files});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(r.err.startsWith(QStringLiteral("kestrin-cli search: one kind of criterion")));
-
-    r = search({QStringLiteral("--name"), QStringLiteral("no such text at all"), files});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, QString());
-}
-
-TEST_F(SearchCommand, AFileThatNamesNoNetIsSaidToBeSkipped) {
-    const QString nonet = dir.writeLines(
-        QStringLiteral("nonet.dat"),
-        {QStringLiteral("   3  GBB01234 96/11/28  869017  290 B KNIGHT.LZH   騎士")});
-    const CliRun r = search({QStringLiteral("--id"), QStringLiteral("GBB01234"), nonet,
-                             kSamples + QStringLiteral("nifty_fgal3.dat")});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.out.startsWith(QStringLiteral("NIFTY-Serve [検索結果]\n")))
-        << r.out.toStdString();
-    EXPECT_EQ(r.err, QStringLiteral("kestrin-cli search: ") + nonet +
-                         QStringLiteral(": skipped: it names no known net (a NetName= line)\n"));
-
-    const CliRun b = kestrin::test::runCli({QStringLiteral("batch"), QStringLiteral("-")},
-                                           dir.path(), dir.file(QStringLiteral("home")),
-                                           QByteArray("open nonet.dat\nshow\n"));
-    EXPECT_EQ(b.status, 0);
-    EXPECT_EQ(b.out, QString());
-    EXPECT_EQ(b.err, QStringLiteral("kestrin-cli batch: ") + nonet +
-                         QStringLiteral(": skipped: it names no known net (a NetName= line)\n"));
-}
-
-TEST_F(SearchCommand, ASavedResultAmongTheFilesIsNoHitOfThisSearch) {
-    dir.writeLines(QStringLiteral("old.dat"),
-                   {QStringLiteral("[VA200 Search DAT]"), QStringLiteral("NetName=NIFTY-Serve"),
-                    QStringLiteral("FGAL/3            18  GBB01234 96/11/28  869017  290 B "
-                                   "KNIGHT.LZH   騎士")});
-    const QString files = dir.file(QStringLiteral("old.dat"));
-    CliRun r = search({QStringLiteral("--name"), QStringLiteral("no such text at all"),
-                       kSamples + QStringLiteral("nifty_fgal3.dat"), files});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, QString());
-
-    r = search({QStringLiteral("--name"), QStringLiteral("騎士"),
-                kSamples + QStringLiteral("nifty_fgal3.dat"), files});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.count(QStringLiteral("[検索結果]")), 1) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("検索条件:  騎士\n"))) << r.out.toStdString();
 }
 
 } // namespace

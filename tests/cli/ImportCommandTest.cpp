@@ -1,4 +1,5 @@
 #include "import/ImportTestSupport.h"
+#include "support/SystemText.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -154,7 +155,7 @@ TEST_F(ImportCommand, AnImportWithoutItsDeletionFileSavesNothing) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("「") + home + QStringLiteral("/KQ")))
         << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Not a directory"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(kestrin::test::systemTextOfAProgram(ENOTDIR))) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("nothing was saved"))) << r.err.toStdString();
     EXPECT_EQ(readFile(data), before);
 }

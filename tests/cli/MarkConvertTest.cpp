@@ -109,7 +109,9 @@ TEST_F(MarkConvert, BatchMarksWritesListsAndConverts) {
     QFile::copy(kSamples + QStringLiteral("tokyobbs_cg.dat"), dir.file(QStringLiteral("cg.dat")));
     QFile::copy(kSamples + QStringLiteral("pcvan_gamesig5.dat"),
                 dir.file(QStringLiteral("g5.dat")));
-    const QString day = QDate::currentDate().toString(QStringLiteral("yyMMdd"));
+    // The lists are named by the day of the run, read before and after it: a run across
+    // midnight names them by either day.
+    const QDate dayBefore = QDate::currentDate();
     const QString script = QStringLiteral("open cg.dat g5.dat\n"
                                           "mark existing new\n"
                                           "downlist out\n"
@@ -120,6 +122,10 @@ TEST_F(MarkConvert, BatchMarksWritesListsAndConverts) {
                                           "convert-yui out \"%1convert/Y12.TXT\"\n")
                                .arg(kSamples);
     const CliRun r = batch(script);
+    const QDate dayAfter = QDate::currentDate();
+    QString day = dayBefore.toString(QStringLiteral("yyMMdd"));
+    if (!QFileInfo::exists(dir.file(QStringLiteral("out/TK") + day + QStringLiteral(".DAT"))))
+        day = dayAfter.toString(QStringLiteral("yyMMdd"));
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out,
               QStringLiteral("1個のファイルを作成しました。\n1個のファイルを変更しました。\n"));
@@ -132,7 +138,15 @@ TEST_F(MarkConvert, BatchMarksWritesListsAndConverts) {
     EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("out/TOKYO.dat"))));
     EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("out/Y12.TXT"))));
 
-    // An existing list is asked about; the default answer No writes nothing.
+    // An existing list is asked about; the default answer No writes nothing. Today's list and
+    // tomorrow's stand, so that the run meets one whenever it starts.
+    const QDate today = QDate::currentDate();
+    for (const QDate& d : {today, today.addDays(1)}) {
+        const QString list = dir.file(QStringLiteral("out/TK") +
+                                      d.toString(QStringLiteral("yyMMdd")) + QStringLiteral(".DAT"));
+        if (!QFileInfo::exists(list))
+            QFile::copy(dir.file(QStringLiteral("out/TK") + day + QStringLiteral(".DAT")), list);
+    }
     const CliRun again = batch(QStringLiteral("open cg.dat\nmark existing new\ndownlist out\n"));
     EXPECT_EQ(again.status, 0);
     EXPECT_TRUE(again.out.contains(QStringLiteral("このファイルはすでに存在します。")));

@@ -22,8 +22,8 @@ TEST(ConversionRepaintTest, EveryWindowIsRepaintedAfterTheChooserAndBeforeTheWor
         const char* name;
         std::function<int(Program&, const QStringList&)> convert;
     } conversions[] = {
-        {"999", [](Program& p, const QStringList& in) { return ConvertYuiListings(p, in); }},
-        {"PACK13000", [](Program& p, const QStringList& in) { return ConvertPackFiles(p, in); }},
+        {"999", [](Program& p, const QStringList& paths) { return ConvertYuiListings(p, paths); }},
+        {"PACK13000", [](Program& p, const QStringList& paths) { return ConvertPackFiles(p, paths); }},
     };
     for (const auto& c : conversions) {
         SCOPED_TRACE(c.name);

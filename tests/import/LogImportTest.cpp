@@ -5,6 +5,7 @@
 #include "import/NetDetect.h"
 #include "platform/FileSelection.h"
 #include "support/ChildProcess.h"
+#include "support/SystemText.h"
 
 #include <QDate>
 #include <QDir>
@@ -93,7 +94,7 @@ TEST_F(LogImportTest, PeopleAndUnknownLogsAreRefusedAndTheOthersImported) {
     EXPECT_EQ(messages(),
               QStringList({kRefusal, kRefusal,
                            QStringLiteral("「") + dir.file(QStringLiteral("missing.log")) +
-                               QStringLiteral("」\nNo such file or directory"),
+                               QStringLiteral("」\n") + systemText(ENOENT),
                            QStringLiteral("2個追加、0個更新、0個消去しました。")}));
     EXPECT_EQ(platform.shown.back().box.icon, Icon::Information);
     EXPECT_EQ(p.forms[f].caption, QStringLiteral("NIFTY-Serve [X.DAT]"));
@@ -242,7 +243,7 @@ TEST_F(LogImportTest, AReadOnlyProgramFolderImportsNothing) {
         c.expect(ImportLogs(p, {l}, kToday).stopped, QStringLiteral("stopped"));
         c.expectEq(messages(),
                    QStringList{QStringLiteral("「") + deletionPath() +
-                               QStringLiteral("」\nPermission denied")},
+                               QStringLiteral("」\n") + systemText(EACCES)},
                    QStringLiteral("messages: ") + messages().join(u'|'));
         c.expectEq(p.forms[f].entryCount(), 2, QStringLiteral("the marked entry stays"));
         return c.result();
@@ -286,7 +287,7 @@ TEST_F(LogImportTest, AFullDiskStopsTheImportAtTheLastWholeRecord) {
         c.expectEq(m.size(), 2, QStringLiteral("messages: ") + m.join(u'|'));
         c.expectEq(m.value(0),
                    QStringLiteral("「") + deletionPath() +
-                       QStringLiteral("」\nNo space left on device"),
+                       QStringLiteral("」\n") + systemText(ENOSPC),
                    QStringLiteral("the error, once"));
         c.expectEq(m.value(1), QStringLiteral("0個追加、0個更新、2個消去しました。"),
                    QStringLiteral("the summary"));

@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 
 #include <QDir>
+#include <QSysInfo>
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,11 @@ TEST(SingleInstanceLock, OnlyALivingHolderKeepsASecondCopyOut) {
 
 TEST(SingleInstanceLock, WhatALeftoverFileHoldsDoesNotCount) {
     test::TempDir dir;
+    // Garbage, another host's copy, nothing, and this host's copy that was killed (no such
+    // process): none keeps the lock.
     for (const QByteArray& content :
-         {QByteArray("\x01\xff garbage"), QByteArray("1\nkestrin\nthis-host\n"), QByteArray()}) {
+         {QByteArray("\x01\xff garbage"), QByteArray("1\nkestrin\nthis-host\n"), QByteArray(),
+          "999999\nkestrin\n" + QSysInfo::machineHostName().toUtf8() + "\n"}) {
         const QString path = dir.write(QStringLiteral("kestrin.lock"), content);
         SingleInstanceLock lock(path);
         EXPECT_EQ(lock.acquire().state, State::Acquired) << content.toStdString();

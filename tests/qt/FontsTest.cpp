@@ -35,6 +35,14 @@ namespace {
 
 using test::onNextModal;
 
+// The name this machine's font list gives a face: fontconfig names it in the session's
+// language ("IPAゴシック" under a Japanese locale), and the font dialog lists it so.
+QString listed(const char* face) {
+    return QFontInfo(QFont(QString::fromUtf8(face))).family();
+}
+const QStringList kIpaGothicNames{QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック")};
+const QStringList kIpaMinchoNames{QStringLiteral("IPAMincho"), QStringLiteral("IPA明朝")};
+
 FontDialogRequest requestFor(const FontSetting& font, bool print = false) {
     FontDialogRequest r;
     r.font = font;
@@ -45,24 +53,27 @@ FontDialogRequest requestFor(const FontSetting& font, bool print = false) {
 
 TEST(FontChoiceDialog, StoredNamesThisMachineLacksAreKeptUnlessAnotherFaceIsChosen) {
     test::FakePlatform fake;
+    const QString ipaGothic = listed("IPAGothic");
+    ASSERT_TRUE(kIpaGothicNames.contains(ipaGothic)) << ipaGothic.toStdString();
     for (const char* stored : {"ＭＳ ゴシック", "System", "NoSuchFaceAnywhere"}) {
         const FontSetting font{QString::fromUtf8(stored), 12, true, false, true, false, 0xFF0000};
         FontChoiceDialog d(fake, requestFor(font));
         // The dialog shows the face the name stands for here: the fixed-width Japanese face.
-        EXPECT_EQ(d.fontDialog()->currentFont().family(), QStringLiteral("IPAGothic")) << stored;
+        EXPECT_EQ(d.fontDialog()->currentFont().family(), ipaGothic) << stored;
         EXPECT_EQ(d.colour(), QColor(0, 0, 255));
         EXPECT_EQ(d.chosen(), font) << stored;
     }
     FontChoiceDialog d(fake, requestFor({QStringLiteral("ＭＳ ゴシック"), 9}));
-    EXPECT_EQ(d.fontDialog()->currentFont().family(), QStringLiteral("IPAGothic"));
+    EXPECT_EQ(d.fontDialog()->currentFont().family(), ipaGothic);
 }
 
 TEST(FontSupport, AFaceThisMachineLacksFallsBackToTheFixedWidthJapaneseFace) {
-    ASSERT_TRUE(QFontDatabase::hasFamily(QStringLiteral("IPAGothic")))
-        << "scripts/setup installs fonts-ipafont-gothic";
+    const QString ipaGothic = listed("IPAGothic");
+    ASSERT_TRUE(QFontDatabase::hasFamily(ipaGothic)) << "scripts/setup installs fonts-ipafont-gothic";
+    ASSERT_TRUE(kIpaGothicNames.contains(ipaGothic)) << ipaGothic.toStdString();
     for (const char* stored : {"ＭＳ ゴシック", "System", "NoSuchFaceAnywhere"}) {
         const QFont f = fontOf({QString::fromUtf8(stored), 12});
-        EXPECT_EQ(QFontInfo(f).family(), QStringLiteral("IPAGothic")) << stored;
+        EXPECT_EQ(QFontInfo(f).family(), ipaGothic) << stored;
         // The columns line up: a full-width character is exactly two half-width ones.
         const QFontMetricsF m(f);
         EXPECT_DOUBLE_EQ(m.horizontalAdvance(QStringLiteral("ア")),
@@ -70,23 +81,25 @@ TEST(FontSupport, AFaceThisMachineLacksFallsBackToTheFixedWidthJapaneseFace) {
             << stored;
     }
     // A face this machine has is taken as it is.
-    for (const char* present : {"IPAMincho", "DejaVu Sans Mono"})
-        EXPECT_EQ(QFontInfo(fontOf({QString::fromUtf8(present), 12})).family(),
-                  QString::fromUtf8(present));
+    EXPECT_TRUE(kIpaMinchoNames.contains(QFontInfo(fontOf({QStringLiteral("IPAMincho"), 12})).family()));
+    EXPECT_EQ(QFontInfo(fontOf({QStringLiteral("DejaVu Sans Mono"), 12})).family(),
+              QStringLiteral("DejaVu Sans Mono"));
 }
 
 TEST(FontChoiceDialog, ChoiceGivesFaceWholeSizeStylesAndColour) {
     test::FakePlatform fake;
     FontChoiceDialog d(fake, requestFor({QStringLiteral("System"), 8}, true));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("印刷フォントの選択"));
-    QFont f(QStringLiteral("IPAMincho"));
+    // As the user picks it in the list, under the name the list gives it.
+    QFont f(listed("IPAMincho"));
     f.setPointSizeF(13.5);
     f.setUnderline(true);
     d.fontDialog()->setCurrentFont(f);
     d.italicBox()->setChecked(true);
     d.setColour(QColor(0x12, 0x34, 0x56));
     const FontSetting s = d.chosen();
-    EXPECT_EQ(s.name, QStringLiteral("IPAMincho"));
+    EXPECT_TRUE(kIpaMinchoNames.contains(s.name)) << s.name.toStdString();
+    EXPECT_EQ(s.name, listed("IPAMincho"));
     EXPECT_EQ(s.size, 14) << "13.5 goes to the even neighbour";
     EXPECT_FALSE(s.bold);
     EXPECT_TRUE(s.italic);
@@ -107,7 +120,7 @@ TEST(FontChoiceDialog, AFaceOpensOnTheStyleOfTheBoxesNotOnItsFirstStyle) {
         EXPECT_FALSE(d.italicBox()->isChecked());
     }
     for (bool bold : {false, true}) {
-        FontChoiceDialog d(fake, requestFor({QStringLiteral("IPAGothic"), 10, bold}));
+        FontChoiceDialog d(fake, requestFor({listed("IPAGothic"), 10, bold}));
         auto* families = d.fontDialog()->findChildren<QListView*>().value(0);
         ASSERT_NE(families, nullptr);
         const QModelIndexList hit = families->model()->match(
@@ -173,7 +186,7 @@ struct DisplayFontFixture : test::MainWindowFixture {
         onNextModal([=](QWidget* w) {
             auto* d = qobject_cast<FontChoiceDialog*>(w);
             ASSERT_NE(d, nullptr);
-            QFont f(face);
+            QFont f(listed(face.toUtf8().constData()));
             f.setPointSize(size);
             d->fontDialog()->setCurrentFont(f);
             d->setColour(colour);

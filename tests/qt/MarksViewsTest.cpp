@@ -131,31 +131,37 @@ TEST_F(MarksViewsTest, DirViewShowsThePathAndEnterOnItAccepts) {
     EXPECT_TRUE(cancelled.result.isEmpty());
 }
 
+// Also for a folder deep enough to be indented past the box's width: keyboard selection there
+// once lost the highlight.
 TEST_F(MarksViewsTest, DirViewKeepsTheFolderTheUserMovedToWhileTheTreeIsStillRead) {
-    QDir().mkpath(dir.file(QStringLiteral("a/b")));
-    QDir().mkpath(dir.file(QStringLiteral("a/c")));
-    p.browseFolder = dir.file(QStringLiteral("a"));
-    DirDialog d(p);
-    d.load();
-    DirDialogView view(p, d);
-    view.show();
-    auto* model = qobject_cast<QFileSystemModel*>(view.folderList()->model());
-    ASSERT_NE(model, nullptr);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return view.folderList()->currentIndex() == model->index(d.path); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(model->index(d.path)) == 2; }));
+    for (const char* at : {"a", "one/two/three/four/five/six/seven/eight/a"}) {
+        SCOPED_TRACE(at);
+        const QString a = dir.file(QString::fromUtf8(at));
+        QDir().mkpath(a + QStringLiteral("/b"));
+        QDir().mkpath(a + QStringLiteral("/c"));
+        p.browseFolder = a;
+        DirDialog d(p);
+        d.load();
+        DirDialogView view(p, d);
+        view.show();
+        auto* model = qobject_cast<QFileSystemModel*>(view.folderList()->model());
+        ASSERT_NE(model, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return view.folderList()->currentIndex() == model->index(d.path); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(model->index(d.path)) == 2; }));
 
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    QApplication::sendEvent(view.folderList(), &down);
-    ASSERT_EQ(view.highlighted(), dir.file(QStringLiteral("a/b")));
-    // The model goes on reading folders after the user has moved.
-    Q_EMIT model->directoryLoaded(dir.file(QStringLiteral("a")));
-    EXPECT_EQ(view.highlighted(), dir.file(QStringLiteral("a/b")));
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(view.folderList(), &down);
+        ASSERT_EQ(view.highlighted(), a + QStringLiteral("/b"));
+        // The model goes on reading folders after the user has moved.
+        Q_EMIT model->directoryLoaded(a);
+        EXPECT_EQ(view.highlighted(), a + QStringLiteral("/b"));
 
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(view.folderList(), &enter);
-    EXPECT_FALSE(d.closed);
-    EXPECT_EQ(d.path, dir.file(QStringLiteral("a/b")));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(view.folderList(), &enter);
+        EXPECT_FALSE(d.closed);
+        EXPECT_EQ(d.path, a + QStringLiteral("/b"));
+    }
 }
 
 } // namespace

@@ -366,12 +366,17 @@ TEST_F(QtPlatformFixture, MessageBoxShowsTheNormalPointerDuringTheHourglass) {
     platform.endWait();
 }
 
+// The platform's copies share the one lock in the user's runtime folder; what the lock itself
+// does (a leftover file, a killed holder, an unusable path) is SingleInstanceLock's test.
 TEST_F(QtPlatformFixture, OnlyOneCopyHoldsTheLock) {
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
     QDir().mkpath(dir.file(QStringLiteral("run")));
     QFile::setPermissions(dir.file(QStringLiteral("run")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", dir.file(QStringLiteral("run")).toUtf8());
+    EXPECT_TRUE(QtPlatform::lockFilePath().startsWith(dir.file(QStringLiteral("run/"))))
+        << QtPlatform::lockFilePath().toStdString();
     {
         auto first = std::make_unique<QtPlatform>(dir.file(QStringLiteral("c1")));
         QtPlatform second{dir.file(QStringLiteral("c2"))};
@@ -381,16 +386,10 @@ TEST_F(QtPlatformFixture, OnlyOneCopyHoldsTheLock) {
         first.reset();
         EXPECT_EQ(second.acquireSingleInstance().state, InstanceLock::State::Acquired);
     }
-    // A lock left behind by a copy that was killed is taken over.
-    {
-        QFile stale(QtPlatform::lockFilePath());
-        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-        stale.write("999999\nkestrin\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-        stale.close();
-        QtPlatform third{dir.file(QStringLiteral("c3"))};
-        EXPECT_EQ(third.acquireSingleInstance().state, InstanceLock::State::Acquired);
-    }
-    qputenv("XDG_RUNTIME_DIR", saved);
+    if (wasSet)
+        qputenv("XDG_RUNTIME_DIR", saved);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST_F(QtPlatformFixture, TimersCallBackAndStop) {
