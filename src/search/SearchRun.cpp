@@ -67,10 +67,10 @@ void SearchRun::load() {
     currentEntry = 0;
     hits = 0;
     processed = 0;
-    currentResultSlot = -FormTable::kMaxResults;
+    currentResultSlot = kFirstResultSlot;
     closed_ = hitsKept_ = reachedEnd_ = endSoundPlayed_ = false;
     dropped_ = 0;
-    currentForm = 51;
+    currentForm = kNoFormLeft;
     for (int f = 1; f <= FormTable::kMaxData; ++f) {
         if (searchable(f)) {
             currentForm = f;

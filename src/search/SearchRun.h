@@ -1,5 +1,6 @@
 #pragma once
 
+#include "program/FormTable.h"
 #include "search/SearchMatcher.h"
 #include "search/SearchRequest.h"
 
@@ -65,13 +66,18 @@ public:
     // Raised each time something the window shows changes, so that the view redraws only then.
     int64_t revision = 0;
 
+    // currentForm once no data slot is left to search: the one after the last.
+    static constexpr int kNoFormLeft = FormTable::kMaxData + 1;
+    // currentResultSlot until the first hit has found its window: the first result slot.
+    static constexpr int kFirstResultSlot = -FormTable::kMaxResults;
+
     // The run state.
     int stopRequest = 0;
-    int currentForm = 51;
+    int currentForm = kNoFormLeft;
     int currentEntry = 0;
     int64_t hits = 0;
     int64_t processed = 0;
-    int currentResultSlot = -25;
+    int currentResultSlot = kFirstResultSlot;
     int lastCriterion = 0;
 
 private:
