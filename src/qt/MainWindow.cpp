@@ -52,6 +52,7 @@
 #include <QTimer>
 
 #include <QVBoxLayout>
+#include <string_view>
 #include <utility>
 
 namespace kestrin {
@@ -284,8 +285,19 @@ consteval bool MainWindow::everyItemHasCommand() {
     return recent == Settings::kRecent;
 }
 
+consteval bool MainWindow::everyKeyOnce() {
+    for (std::size_t i = 0; i < kMenuTableSize; ++i)
+        for (std::size_t j = i + 1; j < kMenuTableSize; ++j)
+            if (kMenuTable[i].key && kMenuTable[j].key &&
+                std::string_view(kMenuTable[i].key) == kMenuTable[j].key)
+                return false;
+    return true;
+}
+
 std::span<const MenuEntry> MainWindow::menuTable() {
     static_assert(everyItemHasCommand(), "every menu item needs its key, caption and command");
+    static_assert(everyKeyOnce(), "a menu item's key stands in the table once");
+    static_assert(kTopMenuCount == int(TopMenu::Help) + 1);
     return {kMenuTable, kMenuTableSize};
 }
 

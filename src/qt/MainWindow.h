@@ -141,6 +141,7 @@ private:
     static const MenuEntry kMenuTable[];
     static const std::size_t kMenuTableSize;
     static consteval bool everyItemHasCommand();
+    static consteval bool everyKeyOnce();
 
     void buildMenus();
     // The item of a key the table does not hold is a programming error: it ends the program
