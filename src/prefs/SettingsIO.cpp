@@ -133,7 +133,11 @@ void loadPositions(Program& p, Store& st) {
     v = trimBlanks(t).isEmpty() ? -1 : NumericValue(t);
     s.SelectLeft = (v < 0 || v > screenW) ? twips(s.MainLeft + s.MainWidth / 2.0 - 2375) : twips(v);
 
-    s.SelectWindowState = NumericValue(st.read(kPosition, "SelectWindowState")) == 1 ? 1 : 0;
+    // The search window is normal or minimised, never maximised.
+    s.SelectWindowState =
+        NumericValue(st.read(kPosition, "SelectWindowState")) == int(WindowState::Minimised)
+            ? int(WindowState::Minimised)
+            : int(WindowState::Normal);
 
     // Until the main window reports its own geometry, dialogs place themselves by this.
     p.mainWindow.left = s.MainLeft;

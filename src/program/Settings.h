@@ -40,7 +40,7 @@ struct Settings {
     int MainWindowState = 0; // a WindowState, by its stored number
     int SelectTop = 0;
     int SelectLeft = 0;
-    int SelectWindowState = 0;
+    int SelectWindowState = 0; // WindowState::Normal or WindowState::Minimised
 
     // Settings-menu toggles
     bool toolbarVisible = true;
