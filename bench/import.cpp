@@ -1,16 +1,18 @@
-// Importing a large NIFTY-Serve log into 50 open data files, against only decoding the same
-// log. The log is made here: 20 forums of 10 libraries, 1250 listed entries each (about
-// 250 000 lines, 20 MB); the first 50 libraries have open data files that lack, miss or hold
-// older versions of some listed entries, so every kind of merge step runs.
+// Importing a large NIFTY-Serve log into 50 open data files, with and without the
+// recognition of its encoding, and from UTF-8, against only decoding the same log. The log is made
+// here: 20 forums of 10 libraries, 1250 listed entries each (about 250 000 lines, 20 MB); the first
+// 50 libraries have open data files that lack, miss or hold older versions of some listed entries,
+// so every kind of merge step runs.
 
-#include "program/Program.h"
 #include "import/ImportContext.h"
 #include "import/LogReaders.h"
 #include "import/LogSource.h"
 #include "import/NetDetect.h"
+#include "program/Program.h"
 #include "support/FakePlatform.h"
 #include "support/TempDir.h"
 #include "text/Cp932.h"
+#include "text/Encoding.h"
 
 #include <benchmark/benchmark.h>
 
@@ -130,8 +132,9 @@ void BM_DecodeOnly(benchmark::State& state) {
     state.counters["lines"] = double(c.lines);
 }
 
-void BM_ImportIntoFiftyFiles(benchmark::State& state) {
-    const Corpus& c = corpus();
+// The import of one log: without recognition (the log handed to the reader as it is), or
+// recognised and converted first as every import now reads its files.
+void importLog(benchmark::State& state, const QByteArray& bytes, bool recognise) {
     test::TempDir dir;
     test::FakePlatform platform;
     Program p(platform);
@@ -144,21 +147,49 @@ void BM_ImportIntoFiftyFiles(benchmark::State& state) {
         ImportContext ctx;
         ctx.logFolder = dir.path() + u'/';
         ctx.logName = QStringLiteral("big.log");
+        QByteArray input = bytes; // shared, not copied
         state.ResumeTiming();
-        if (DetectNetInLog(c.log) == NetTable::NiftyServe) {
-            LogSource log(c.log);
+        const QByteArray text = recognise ? toCp932(std::move(input)).bytes : std::move(input);
+        if (DetectNetInLog(text) == NetTable::NiftyServe) {
+            LogSource log(text);
             ReadNiftyLog(p, ctx, log);
         }
         counts = ctx.counters;
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * c.log.size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
     state.counters["added"] = double(counts.added);
     state.counters["updated"] = double(counts.updated);
     state.counters["deleted"] = double(counts.deleted);
 }
 
+void BM_ImportIntoFiftyFiles(benchmark::State& state) {
+    importLog(state, corpus().log, false);
+}
+
+void BM_ImportIntoFiftyFilesRecognised(benchmark::State& state) {
+    importLog(state, corpus().log, true);
+}
+
+// The same log saved in UTF-8: recognised and converted before the reader runs.
+void BM_ImportUtf8IntoFiftyFiles(benchmark::State& state) {
+    static const QByteArray utf8 = cp932::decode(corpus().log).toUtf8();
+    importLog(state, utf8, true);
+}
+
+// Recognition alone over the Shift-JIS log: the one more pass over its bytes.
+void BM_RecogniseShiftJisLog(benchmark::State& state) {
+    const QByteArray& log = corpus().log;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            recogniseEncoding(std::string_view(log.constData(), size_t(log.size()))));
+    state.SetBytesProcessed(int64_t(state.iterations()) * log.size());
+}
+
 BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportIntoFiftyFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportIntoFiftyFilesRecognised)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportUtf8IntoFiftyFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecogniseShiftJisLog)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

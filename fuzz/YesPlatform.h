@@ -28,7 +28,7 @@ public:
     FileDialogResult saveFileDialog(const FileDialogRequest&) override { return {}; }
     SettingsStore& settings() override { return store; }
     void setClipboardText(const QString&) override {}
-    void playSound(const QString&) override {}
+    bool playSound(const QString&) override { return false; }
     void playSoundSync(const QString&) override {}
     QString showHelp(HelpCommand, int, const QString&) override { return {}; }
     void beginWait() override {}

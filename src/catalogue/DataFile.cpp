@@ -211,8 +211,25 @@ DataFileReadResult readDataFile(FormTable& forms, const NetTable& nets, int form
 
     // Decoding the whole file at once is much faster than line by line. CR and LF are never
     // the second byte of a CP932 character, so the lines of the text and of the bytes match.
-    const QString text = cp932::decode(bytes);
-    const char16_t* t = reinterpret_cast<const char16_t*>(text.constData());
+    QString text = cp932::decode(bytes);
+    // The decoder took a character's room for every byte; what two-byte characters left over
+    // is handed back (shrunk in place), keeping room for the NUL after the last line.
+    const qsizetype decoded = text.size();
+    text.resize(decoded + 1);
+    text.squeeze();
+    text.truncate(decoded);
+    // The entries are not copied out of the text one by one: each one shares the decoded block
+    // (its reference count keeps the block alive as long as any entry, or any copy of one,
+    // does) and points at its own line, whose line end is overwritten with the terminating
+    // NUL every string of the toolkit has. The block is written through this pointer only:
+    // once shared, the string itself would copy it.
+    char16_t* t = reinterpret_cast<char16_t*>(text.data());
+    QTypedArrayData<char16_t>* const block = text.data_ptr().d_ptr();
+    auto shared = [block](QStringView line) {
+        block->ref();
+        return QString(
+            QString::DataPointer(block, const_cast<char16_t*>(line.utf16()), line.size()));
+    };
     const qsizetype tn = text.size();
     const char* b = bytes.constData();
     const qsizetype bn = bytes.size();
@@ -269,7 +286,7 @@ DataFileReadResult readDataFile(FormTable& forms, const NetTable& nets, int form
                 entry = entry.mid(1);
                 mark = MarkState::ExistingMark;
             }
-            QString stored = hasTab ? expandTabs(entry) : entry.toString();
+            QString stored = hasTab ? expandTabs(entry) : shared(entry);
             forms.appendEntry(form, std::move(stored), mark);
             break;
         }
@@ -295,8 +312,11 @@ DataFileReadResult readDataFile(FormTable& forms, const NetTable& nets, int form
             else if (i < n)
                 ++i;
         };
+        const qsizetype lineEndAt = te;
         skipEnd(t, te, tn);
         skipEnd(b, be, bn);
+        if (lineEndAt < tn)
+            t[lineEndAt] = u'\0';
         ti = te;
         bi = be;
     }

@@ -176,10 +176,19 @@ void LoadDataFile(Program& p, const QString& path) {
             return;
     }
 
+    // Resolving both paths through their links for every open file adds up over fifty: a
+    // file that is plainly another one (by device and inode) is passed over first.
+    const std::optional<files::FileIdentity> identity = files::fileIdentity(path);
     for (int f = 1; f <= FormTable::kMaxData; ++f) {
         const FormSlot& s = p.forms[f];
-        if (!s.inUse() || s.path.isEmpty() || s.path.startsWith(u'*') ||
-            !files::samePath(s.path, path))
+        if (!s.inUse() || s.path.isEmpty() || s.path.startsWith(u'*'))
+            continue;
+        if (identity) {
+            const std::optional<files::FileIdentity> other = files::fileIdentity(s.path);
+            if (other && *other != *identity)
+                continue;
+        }
+        if (!files::samePath(s.path, path))
             continue;
         const Answer a = p.platform.messageBox(
             {u'「' + path + QStringLiteral("」は既に開かれています。\nもう一つ開きますか？"),

@@ -227,7 +227,7 @@ void SaveAllCommand(Program& p) {
 bool RecoverUnfinishedSave(Program& p, const QString& path) {
     files::removeStaleTemporariesOf(path);
     const QString copy = files::inPlaceCopyOf(path);
-    if (!files::exists(copy))
+    if (!files::exists(copy) || files::inPlaceWriteRunning(path))
         return true;
     QString error;
     const std::optional<QByteArray> saved = files::readAll(copy, &error);

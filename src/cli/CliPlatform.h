@@ -58,7 +58,7 @@ public:
     FileDialogResult saveFileDialog(const FileDialogRequest& request) override;
     SettingsStore& settings() override { return store; }
     void setClipboardText(const QString&) override {}
-    void playSound(const QString&) override {}
+    bool playSound(const QString&) override { return false; }
     void playSoundSync(const QString&) override {}
     QString showHelp(HelpCommand, int, const QString&) override { return QString(); }
     void beginWait() override {}

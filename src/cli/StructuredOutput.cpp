@@ -5,6 +5,7 @@
 #include "program/Program.h"
 #include "text/Cp932.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kestrin::cli {
@@ -70,11 +71,19 @@ EntryValues entryValues(const Program& p, int form, int i) {
     return v;
 }
 
+// The text in UTF-8, a placeholder of an unreadable byte as U+FFFD.
+QByteArray utf8Of(const QString& text) {
+    for (const QChar c : text)
+        if (cp932::isPlaceholder(c.unicode()))
+            return toOutputUtf8(text);
+    return text.toUtf8();
+}
+
 void appendJsonOrNull(QByteArray& out, const QString& value) {
     if (value.isEmpty())
         out += "null";
     else
-        out += StructuredOutput::jsonString(value);
+        StructuredOutput::appendJson(out, value);
 }
 
 } // namespace
@@ -123,7 +132,7 @@ StructuredOutput::~StructuredOutput() {
 }
 
 QByteArray StructuredOutput::tsvField(const QString& value) {
-    QByteArray bytes = toOutputUtf8(value);
+    QByteArray bytes = utf8Of(value);
     if (bytes.contains('\t') || bytes.contains('\n') || bytes.contains('\r')) {
         bytes.replace('\t', "\\t");
         bytes.replace('\n', "\\n");
@@ -132,13 +141,17 @@ QByteArray StructuredOutput::tsvField(const QString& value) {
     return bytes;
 }
 
-QByteArray StructuredOutput::jsonString(const QString& value) {
-    const QByteArray bytes = toOutputUtf8(value);
-    QByteArray out;
-    out.reserve(bytes.size() + 2);
-    out += '"';
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
+void StructuredOutput::appendJson(QByteArray& out, const QString& value) {
+    const QByteArray bytes = utf8Of(value);
+    out.append('"');
+    // Runs of bytes that need no escape go in whole.
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(bytes.constData() + from, i - from);
+        from = i + 1;
         switch (c) {
         case '"':
             out += "\\\"";
@@ -155,21 +168,21 @@ QByteArray StructuredOutput::jsonString(const QString& value) {
         case '\t':
             out += "\\t";
             break;
-        default:
-            if (c < 0x20) {
-                char code[8];
-                std::snprintf(code, sizeof code, "\\u%04x", c);
-                out += code;
-            } else {
-                out += ch;
-            }
+        default: {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", c);
+            out += code;
+        }
         }
     }
-    out += '"';
-    return out;
+    out.append(bytes.constData() + from, bytes.size() - from);
+    out.append('"');
 }
 
 QString StructuredOutput::lineWithEscapes(const QString& line) {
+    if (std::none_of(line.begin(), line.end(),
+                     [](QChar c) { return cp932::isPlaceholder(c.unicode()); }))
+        return line;
     QString out;
     out.reserve(line.size());
     for (const QChar c : line) {
@@ -241,14 +254,15 @@ void StructuredOutput::add(const Program& p, int form) {
     ++windows_;
     buffer_ += "\n{\"path\":";
     appendJsonOrNull(buffer_, s.path);
-    buffer_ += ",\"caption\":" + jsonString(s.caption);
+    buffer_ += ",\"caption\":";
+    appendJson(buffer_, s.caption);
     buffer_ += ",\"net\":";
     appendJsonOrNull(buffer_, p.nets.name(s.net));
     buffer_ += ",\"header\":[";
     for (int line = 0; line < 3; ++line) {
         if (line > 0)
             buffer_ += ',';
-        buffer_ += jsonString(CatalogueHeaderLine(p, form, line));
+        appendJson(buffer_, CatalogueHeaderLine(p, form, line));
     }
     buffer_ += "],\"entries\":[";
     for (int i = 1; i <= s.entryCount(); ++i) {
@@ -263,13 +277,13 @@ void StructuredOutput::add(const Program& p, int form) {
             buffer_ += ",\"";
             buffer_ += kNetColumns[c].name;
             buffer_ += "\":";
-            buffer_ += jsonString(v.fields[c]);
+            appendJson(buffer_, v.fields[c]);
         }
         buffer_ += ",\"mark\":\"";
         buffer_ += markWord(v.mark);
         buffer_ += "\",\"line\":";
-        buffer_ += jsonString(lineWithEscapes(s.entry(i)));
-        buffer_ += '}';
+        appendJson(buffer_, lineWithEscapes(s.entry(i)));
+        buffer_.append('}');
         flushIfFull();
     }
     buffer_ += "]}";

@@ -46,9 +46,9 @@ public:
     // Ends the document (the JSON array's bracket) and flushes. Safe to call twice.
     void finish();
 
-    // The value as a TSV field and as a JSON string (with its quotes); exposed for tests.
+    // The value as a TSV field; appended to out as a JSON string (with its quotes).
     static QByteArray tsvField(const QString& value);
-    static QByteArray jsonString(const QString& value);
+    static void appendJson(QByteArray& out, const QString& value);
     // The entry's line with every unreadable byte as \xNN.
     static QString lineWithEscapes(const QString& line);
 

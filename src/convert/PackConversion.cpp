@@ -311,6 +311,7 @@ int ConvertPackFiles(Program& p, const QStringList& paths, TextEncoding encoding
     EncodingNotes notes;
     {
         WaitCursor wait(p.platform);
+        p.frame().repaintWindows(); // the chooser has just closed over them
         for (const QString& path : paths) {
             QString error;
             std::optional<QByteArray> bytes = files::readAll(path, &error);

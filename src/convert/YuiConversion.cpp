@@ -178,6 +178,7 @@ int ConvertYuiListings(Program& p, const QStringList& paths, TextEncoding encodi
     EncodingNotes notes;
     {
         WaitCursor wait(p.platform);
+        p.frame().repaintWindows(); // the chooser has just closed over them
         for (const QString& path : paths) {
             const QString name = files::fileNamePart(path);
             long long library = YuiLibraryFromName(name);

@@ -20,13 +20,13 @@ QString soundFilePath(const QString& stored) {
     return soundPathPlayable(path) ? path : QString();
 }
 
-void PlaySoundEvent(Program& p, int event) {
+bool PlaySoundEvent(Program& p, int event) {
     if (!p.settings.soundOn || event < 0 || event >= Settings::kSoundEvents)
-        return;
+        return false;
     const QString path = soundFilePath(p.settings.soundFiles[size_t(event)]);
     if (path.isEmpty())
-        return;
-    p.platform.playSound(path);
+        return false;
+    return p.platform.playSound(path);
 }
 
 void ShowLimitNotice(Program& p, LimitKind kind) {

@@ -19,8 +19,9 @@ bool soundPathPlayable(const QString& path);
 // is relative to the bundled sound folder. A name holding a ".." part gives empty too.
 QString soundFilePath(const QString& stored);
 
-// Plays the event's file when sounds are on and the event has one.
-void PlaySoundEvent(Program& p, int event);
+// Plays the event's file when sounds are on and the event has one. True when a sound starts:
+// false when sounds are off, the event is silent, or the file or the sound device is missing.
+bool PlaySoundEvent(Program& p, int event);
 
 // Limit notice kinds.
 enum LimitKind { DataWindowLimit = 5, EntryLimit = 6, ResultWindowLimit = 7 };

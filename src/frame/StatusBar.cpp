@@ -90,24 +90,22 @@ QString insertIndicatorHint(bool insert) {
                   : QStringLiteral("ここをｸｲｯｸするか「INS」を押すと 挿入 に変わります。");
 }
 
-namespace {
-void showStatusHint(Program& p, const QString& hint) {
+void ShowStatusHint(Program& p, const QString& hint) {
     if (!p.status.tipVisible && p.status.hint == hint)
         return;
     p.status.tipVisible = false;
     p.status.hint = hint;
     p.frame().statusChanged();
 }
-} // namespace
 
 void HoverHintLabel(Program& p) {
-    showStatusHint(p, statusHintLabelHint());
+    ShowStatusHint(p, statusHintLabelHint());
 }
 void HoverCounter(Program& p, int counter) {
-    showStatusHint(p, counterHint(counter));
+    ShowStatusHint(p, counterHint(counter));
 }
 void HoverInsertIndicator(Program& p) {
-    showStatusHint(p, insertIndicatorHint(p.status.insertMode));
+    ShowStatusHint(p, insertIndicatorHint(p.status.insertMode));
 }
 
 } // namespace kestrin

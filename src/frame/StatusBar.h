@@ -22,6 +22,8 @@ void ResetCounters(Program& p);
 
 // Hides the tip and empties the hint.
 void ClearStatusHint(Program& p);
+// Hides the tip and shows the text in the hint line.
+void ShowStatusHint(Program& p, const QString& hint);
 void ToggleInsertMode(Program& p);
 
 // The hints shown while the pointer is over the status bar's own items; each hides the tip.

@@ -240,7 +240,9 @@ void MacroDialog::onOk() {
         p_.showPendingError(pending);
         return;
     }
-    PlaySoundEvent(p_, DownList);
+    // Without the sound the hint line says that the lists are written: the dialog just closes.
+    if (!PlaySoundEvent(p_, DownList))
+        ShowStatusHint(p_, QStringLiteral("ダウンロードリストを作成しました。"));
     p_.settings.MacroDir = dir;
     written = closed = accepted = true;
 }

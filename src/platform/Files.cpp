@@ -208,6 +208,10 @@ QString writeInPlace(const QByteArray& target, const QByteArray& bytes) {
     const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return errorText(errno);
+    // Locked while it is written, so that an open meanwhile does not take the copy for one
+    // left by a kill (and two writes of the file take turns).
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
     const QString copy = inPlaceCopyOf(QFile::decodeName(target));
     QDir().mkpath(folderPart(copy));
     if (const QString error = writeReplacing(copy, bytes, nullptr, false); !error.isEmpty()) {
@@ -319,6 +323,15 @@ QString inPlaceCopyOf(const QString& path) {
            u'-' + name;
 }
 
+bool inPlaceWriteRunning(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool running = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return running;
+}
+
 void removeStaleTemporariesOf(const QString& path) {
     QByteArray target = QFile::encodeName(path);
     const QString resolved = QFileInfo(path).canonicalFilePath();
@@ -407,6 +420,14 @@ bool samePath(const QString& a, const QString& b) {
     if (!ca.isEmpty() && !cb.isEmpty())
         return ca == cb;
     return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
+std::optional<FileIdentity> fileIdentity(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<unsigned long long>(st.st_dev),
+                        static_cast<unsigned long long>(st.st_ino)};
 }
 
 QString safeFileName(const QString& name) {

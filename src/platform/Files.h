@@ -54,6 +54,10 @@ QString writeAtomically(const QString& path, const QByteArray& bytes);
 // its name. A copy found there means a write in place of the file was cut short.
 QString inPlaceCopyOf(const QString& path);
 
+// True while a write in place of the file runs (in this program or another copy of it): its
+// copy is then no sign of a kill.
+bool inPlaceWriteRunning(const QString& path);
+
 // Removes the temporary files of writeAtomically that a program killed while it saved the
 // file left behind (those no running save holds locked).
 void removeStaleTemporariesOf(const QString& path);
@@ -87,6 +91,16 @@ bool nameOrder(const QString& a, const QString& b);
 // Two paths name the same file when their canonical forms are equal (or, for files that do
 // not exist, their absolute forms).
 bool samePath(const QString& a, const QString& b);
+
+// A file's device and inode, links followed; nullopt when it cannot be looked at. Two paths
+// whose identities differ are never the same path, so a comparison of many paths with one
+// needs samePath only where the identities are equal or unknown.
+struct FileIdentity {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> fileIdentity(const QString& path);
 
 // Keeps a name taken from outside input a plain file name inside its folder: only the
 // file-name part, with "/", NUL and control characters replaced by "_"; empty, "." or ".."

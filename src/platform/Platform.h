@@ -134,8 +134,9 @@ public:
     virtual void setClipboardText(const QString& text) = 0;
 
     // Plays a wave file asynchronously; a new request replaces a sound still playing.
-    // A missing file or no sound device plays nothing and reports nothing.
-    virtual void playSound(const QString& path) = 0;
+    // A missing file or no sound device plays nothing and reports nothing. True when the
+    // sound starts.
+    virtual bool playSound(const QString& path) = 0;
     // The one synchronous play (the sound dialog's preview), bounded in time.
     virtual void playSoundSync(const QString& path) = 0;
 

@@ -35,6 +35,9 @@ public:
     virtual void statusChanged() {}
     // The gauge changed: repaint it at once (long operations do not return to the event loop).
     virtual void gaugeChanged() {}
+    // Repaints the main window's bars and every open window at once, before a long operation
+    // that does not return to the event loop.
+    virtual void repaintWindows() {}
     // The enabled state of menus and buttons changed.
     virtual void menuStateChanged() {}
     // The recent-file list changed.

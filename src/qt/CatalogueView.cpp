@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueWindow.h"
 #include "program/Program.h"
+#include "qt/FileDrop.h"
 #include "qt/FontSupport.h"
 
 #include <QCloseEvent>
@@ -89,6 +90,7 @@ CatalogueView::CatalogueView(Program& p, int form, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setAcceptDrops(true);
 
     vbar_ = new QScrollBar(Qt::Vertical, this);
     vbar_->setObjectName(QStringLiteral("VScroll1"));
@@ -183,9 +185,16 @@ QRect CatalogueView::rowRect(int row) const {
         .toAlignedRect();
 }
 
+double CatalogueView::rowRight() const {
+    // In a window wider than the rows they reach to the scroll bar: the caret's highlight
+    // spans the whole width, and a click beside a row's text still hits the row.
+    const double right = panelLeft() + (kCatalogueLineLeft + kCatalogueLineWidth) / kTwipsPerPixel;
+    return std::max(right, double(vbar_->x()));
+}
+
 int CatalogueView::rowAt(const QPointF& pos) const {
     double left = panelLeft() + kCatalogueLineLeft / kTwipsPerPixel;
-    double right = left + kCatalogueLineWidth / kTwipsPerPixel;
+    double right = rowRight();
     double y = pos.y() - 3.0 * rowHeight_;
     if (pos.x() < left || pos.x() >= right || y < 0)
         return -1;
@@ -220,7 +229,7 @@ void CatalogueView::paintEvent(QPaintEvent*) {
             break;
         if (r == s.caretRow) {
             g.setClipping(false);
-            g.fillRect(QRectF(left, top, width, rowHeight_), kCaretColour);
+            g.fillRect(QRectF(left, top, rowRight() - left, rowHeight_), kCaretColour);
         }
         int e = s.topEntry + r;
         if (e < 1 || e > s.entryCount())
@@ -298,6 +307,18 @@ void CatalogueView::focusInEvent(QFocusEvent* e) {
 void CatalogueView::closeEvent(QCloseEvent* e) {
     e->ignore();
     Q_EMIT closeRequested(form_);
+}
+
+void CatalogueView::dragEnterEvent(QDragEnterEvent* e) {
+    takeFileDrag(p_, e);
+}
+
+void CatalogueView::dragMoveEvent(QDragMoveEvent* e) {
+    takeFileDrag(p_, e);
+}
+
+void CatalogueView::dropEvent(QDropEvent* e) {
+    takeFileDrop(p_, e, this);
 }
 
 } // namespace kestrin

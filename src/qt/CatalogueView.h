@@ -54,12 +54,17 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // Files dropped onto the window open as the open command opens them.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
     // Font, row height, scroll bars and visible rows after a resize or a font change.
     void layOut();
     bool takeFont();
+    double rowRight() const; // where the rows end, in pixels
     int rowAt(const QPointF& pos) const;
     double panelLeft() const;
 

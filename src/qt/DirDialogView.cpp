@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeView>
@@ -36,14 +37,14 @@ DirDialogView::DirDialogView(Program& p, DirDialog& dialog, QWidget* parent)
 
     hidden_ = new QCheckBox(QStringLiteral("隠しﾃﾞｨﾚｸﾄﾘを表示(&H)"), this);
 
-    // The folder list shows a name of 30 characters (at the dialog's font, with the
-    // indentation of two levels, the icon and the scroll bar) and ten rows; the design gave
-    // it 2280 x 1500 twips. Deeper or longer names scroll sideways instead of being cut.
+    // The folder list shows a name of 30 characters (at the dialog's font, as wide as digits,
+    // four levels in, with its icon, beside the scroll bar) and ten rows; the design gave it
+    // 2280 x 1500 twips. Deeper or longer names scroll sideways instead of being cut.
     const QFontMetrics fm(tree_->font());
     const int scrollBar = tree_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree_);
     const int iconSize = tree_->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree_);
-    const int nameWidth = 30 * fm.averageCharWidth() + 2 * tree_->indentation() + iconSize + 8 +
-                          2 * tree_->frameWidth() + scrollBar;
+    const int nameWidth = fm.horizontalAdvance(QString(30, u'0')) + 4 * tree_->indentation() +
+                          iconSize + 8 + 2 * tree_->frameWidth() + scrollBar;
     const int rowHeight = std::max(fm.height(), iconSize) + 4;
     const int width =
         std::max({2280, designTwipsFor(nameWidth), designTwipsFor(hidden_->sizeHint().width())});
@@ -95,7 +96,7 @@ DirDialogView::DirDialogView(Program& p, DirDialog& dialog, QWidget* parent)
             scrollPending_ = false;
             const QModelIndex i = model_->index(d_.path);
             if (!userMoved_ && i.isValid() && tree_->currentIndex() == i)
-                tree_->scrollTo(i, QAbstractItemView::PositionAtCenter);
+                scrollToFolder(i);
         });
     };
     connect(model_, &QAbstractItemModel::rowsInserted, this, rescroll);
@@ -154,9 +155,21 @@ void DirDialogView::selectPath() {
         tree_->expand(up);
     tree_->expand(i);
     tree_->setCurrentIndex(i);
-    tree_->scrollTo(i, QAbstractItemView::PositionAtCenter);
+    scrollToFolder(i);
     selecting_ = false;
     userMoved_ = false;
+}
+
+void DirDialogView::scrollToFolder(const QModelIndex& i) {
+    tree_->scrollTo(i, QAbstractItemView::PositionAtCenter);
+    // Sideways only as far as the folder's name needs: its parents' names stay readable
+    // whenever the name fits from the left edge.
+    QScrollBar* h = tree_->horizontalScrollBar();
+    const int start = tree_->visualRect(i).left() + h->value();
+    const int name = tree_->fontMetrics().horizontalAdvance(model_->fileName(i)) +
+                     tree_->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree_) + 16;
+    const int width = tree_->viewport()->width();
+    h->setValue(start + name <= width ? 0 : std::max(0, start - tree_->indentation()));
 }
 
 QString DirDialogView::highlighted() const {

@@ -8,6 +8,7 @@ class QCheckBox;
 class QComboBox;
 class QFileSystemModel;
 class QLabel;
+class QModelIndex;
 class QPushButton;
 class QTreeView;
 
@@ -44,6 +45,7 @@ private:
     QDir::Filters filter() const;
     void showPath();
     void selectPath();
+    void scrollToFolder(const QModelIndex& i);
 
     DirDialog& d_;
     QFileSystemModel* model_;

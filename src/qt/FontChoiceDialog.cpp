@@ -9,9 +9,11 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -83,26 +85,15 @@ FontChoiceDialog::FontChoiceDialog(Platform& platform, const FontDialogRequest& 
     colourRow->addWidget(bold_);
     colourRow->addWidget(italic_);
     colourRow->addStretch(1);
-    // A face, stored or picked in the list, opens on the style the boxes ask for; a bold or
-    // italic style then chosen in the list ticks its box.
+    // The toolkit's sample: the one text box of the dialog's sample frame.
+    for (QLineEdit* e : font_->findChildren<QLineEdit*>())
+        if (qobject_cast<QGroupBox*>(e->parentWidget()))
+            sample_ = e;
+    connect(bold_, &QCheckBox::toggled, this, &FontChoiceDialog::styleSample);
+    connect(italic_, &QCheckBox::toggled, this, &FontChoiceDialog::styleSample);
     connect(font_, &QFontDialog::currentFontChanged, this, [this](const QFont& f) {
-        if (f.family() != shownFamily_) {
-            shownFamily_ = f.family();
-            const QString style =
-                matchingStyle(shownFamily_, bold_->isChecked(), italic_->isChecked());
-            if (!style.isEmpty() && style != QFontDatabase::styleString(f)) {
-                QFont g = QFontDatabase::font(shownFamily_, style, int(f.pointSizeF() + 0.5));
-                g.setPointSizeF(f.pointSizeF());
-                g.setStrikeOut(f.strikeOut());
-                g.setUnderline(f.underline());
-                font_->setCurrentFont(g);
-            }
-            return;
-        }
-        if (f.bold())
-            bold_->setChecked(true);
-        if (f.italic())
-            italic_->setChecked(true);
+        followFont(f);
+        styleSample();
     });
     QFont shown = stored;
     shown.setFamilies({resolvedFamily_});
@@ -123,6 +114,43 @@ FontChoiceDialog::FontChoiceDialog(Platform& platform, const FontDialogRequest& 
     connect(buttons, &QDialogButtonBox::helpRequested, this, &FontChoiceDialog::showHelp);
 }
 
+void FontChoiceDialog::followFont(const QFont& f) {
+    // A face, stored or picked in the list, opens on the style the boxes ask for; a bold or
+    // italic style then chosen in the list ticks its box.
+    if (f.family() != shownFamily_) {
+        shownFamily_ = f.family();
+        const QString style = matchingStyle(shownFamily_, bold_->isChecked(), italic_->isChecked());
+        if (!style.isEmpty() && style != QFontDatabase::styleString(f)) {
+            QFont g = QFontDatabase::font(shownFamily_, style, int(f.pointSizeF() + 0.5));
+            g.setPointSizeF(f.pointSizeF());
+            g.setStrikeOut(f.strikeOut());
+            g.setUnderline(f.underline());
+            font_->setCurrentFont(g);
+        }
+        return;
+    }
+    if (f.bold())
+        bold_->setChecked(true);
+    if (f.italic())
+        italic_->setChecked(true);
+}
+
+void FontChoiceDialog::styleSample() {
+    // The sample shows what OK gives: the boxes' bold and italic, which the toolkit's lists
+    // cannot show for faces without such styles, and the colour.
+    if (!sample_)
+        return;
+    QFont f = sample_->font();
+    f.setStyleName(QString());
+    f.setBold(bold_->isChecked());
+    f.setItalic(italic_->isChecked());
+    if (f != sample_->font())
+        sample_->setFont(f);
+    QPalette pal = sample_->palette();
+    pal.setColor(QPalette::Text, colour_);
+    sample_->setPalette(pal);
+}
+
 void FontChoiceDialog::setColour(const QColor& colour) {
     colour_ = colour;
     colourChosen_ = true;
@@ -132,6 +160,7 @@ void FontChoiceDialog::setColour(const QColor& colour) {
     g.setPen(palette().color(QPalette::Dark));
     g.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
     colourButton_->setIcon(QIcon(swatch));
+    styleSample();
 }
 
 void FontChoiceDialog::chooseColour() {

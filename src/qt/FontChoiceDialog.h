@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QFontDialog;
+class QLineEdit;
 class QPushButton;
 
 namespace kestrin {
@@ -31,6 +32,8 @@ public:
     QCheckBox* boldBox() const { return bold_; }
     QCheckBox* italicBox() const { return italic_; }
     QColor colour() const { return colour_; }
+    // The sample text, drawn as OK would take the font: the styles of the boxes, the colour.
+    QLineEdit* sample() const { return sample_; }
     // The user's choice of colour (the colour button's dialog calls it too).
     void setColour(const QColor& colour);
 
@@ -38,6 +41,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void followFont(const QFont& f);
+    void styleSample();
     void chooseColour();
     void showHelp();
 
@@ -49,6 +54,7 @@ private:
     QPushButton* colourButton_;
     QCheckBox* bold_;
     QCheckBox* italic_;
+    QLineEdit* sample_ = nullptr;
     QColor colour_;
     bool colourChosen_ = false; // else the stored colour is kept, "the system's" included
 };

@@ -1,12 +1,16 @@
 #include "qt/MacroDialogView.h"
 
 #include "marks/MacroDialog.h"
+#include "program/FormTable.h"
 #include "program/Program.h"
 #include "qt/InsertModeLineEdit.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace kestrin {
 
@@ -18,23 +22,53 @@ MacroDialogView::MacroDialogView(Program& p, MacroDialog& dialog, QWidget* paren
     auto* nets = new QGroupBox(QStringLiteral("作成するﾈｯﾄ(&N)"), this);
     auto* names = new QGroupBox(QStringLiteral("ﾌｧｲﾙ(&F)"), this);
     auto* folder = new QGroupBox(QStringLiteral("出力先ﾃﾞｨﾚｸﾄﾘ(&D)"), this);
-    place(nets, 120, 60, 2460, 1860);
-    place(names, 2640, 60, 1680, 1860);
-    place(folder, 120, 1980, 4200, 780);
     for (int i = 0; i < MacroDialog::kNets; ++i) {
         check_[size_t(i)] = new QCheckBox(nets);
         file_[size_t(i)] = new InsertModeLineEdit(p_, names);
-        place(check_[size_t(i)], 120, 270 + i * 315, 2340, 300);
-        place(file_[size_t(i)], 90, 255 + i * 315, 1530, 300);
     }
     dir_ = new InsertModeLineEdit(p_, folder);
-    place(dir_, 120, 300, 3960, 330);
     ok_ = new QPushButton(QStringLiteral("OK(&Y)"), this);
     cancel_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&N)"), this);
     browse_ = new QPushButton(QStringLiteral("参照(&S)"), this);
-    place(ok_, 4410, 150, 1080, 375);
-    place(cancel_, 4410, 630, 1080, 375);
-    place(browse_, 4410, 2265, 1080, 375);
+
+    // The check boxes are as wide as their captions with the largest figure they can show
+    // (every data window full of new marks), the file-name boxes as wide as their names, at
+    // the dialog's font; the design gave them 2340 and 1530 twips.
+    int box = 2340;
+    for (int i = 0; i < MacroDialog::kNets; ++i) {
+        QCheckBox* probe = check_[size_t(i)];
+        probe->setText(d_.checkCaptions[size_t(i)]);
+        box = std::max(box, designTwipsFor(probe->sizeHint().width() + 4));
+        probe->setText(p.nets.name(i + 1) + QStringLiteral(" (") +
+                       QString::number(int64_t(FormTable::kMaxData) * FormTable::kMaxEntries) +
+                       QStringLiteral("個)"));
+        box = std::max(box, designTwipsFor(probe->sizeHint().width() + 4));
+    }
+    int name = 1530;
+    {
+        QLineEdit* probe = file_[0];
+        const QFontMetrics fm(probe->font());
+        // What a box takes besides its text: its frame and margins, and room for the caret.
+        const int chrome = probe->sizeHint().width() - 17 * fm.horizontalAdvance(u'x') + 2;
+        for (const QString& text : d_.fileNames)
+            name = std::max(name, designTwipsFor(fm.horizontalAdvance(text) + chrome));
+    }
+    const int netsWidth = box + 120;
+    const int namesLeft = 120 + netsWidth + 60;
+    const int namesWidth = name + 150;
+    const int right = namesLeft + namesWidth; // the frames' right edge
+    place(nets, 120, 60, netsWidth, 1860);
+    place(names, namesLeft, 60, namesWidth, 1860);
+    place(folder, 120, 1980, right - 120, 780);
+    for (int i = 0; i < MacroDialog::kNets; ++i) {
+        place(check_[size_t(i)], 120, 270 + i * 315, box, 300);
+        place(file_[size_t(i)], 90, 255 + i * 315, name, 300);
+    }
+    place(dir_, 120, 300, right - 360, 330);
+    place(ok_, right + 90, 150, 1080, 375);
+    place(cancel_, right + 90, 630, 1080, 375);
+    place(browse_, right + 90, 2265, 1080, 375);
+    setDesignSize(right + 90 + 1080 + 165, MacroDialog::kDesignHeight);
     ok_->setDefault(true);
     ok_->setAutoDefault(true);
 

@@ -25,6 +25,7 @@
 #include "qt/AboutDialog.h"
 #include "qt/CatalogueView.h"
 #include "qt/DirDialogView.h"
+#include "qt/FileDrop.h"
 #include "qt/LibraryInfoDialogView.h"
 #include "qt/MacroDialogView.h"
 #include "qt/MarkDialogView.h"
@@ -73,6 +74,7 @@ std::string recentItem(int k) {
 MainWindow::MainWindow(Program& p, QWidget* parent) : QMainWindow(parent), p_(p) {
     setWindowTitle(QStringLiteral("Kestrin"));
     setWindowIcon(programIcon());
+    setAcceptDrops(true);
 
     auto* centre = new QWidget(this);
     auto* layout = new QVBoxLayout(centre);
@@ -114,11 +116,19 @@ MainWindow::~MainWindow() {
 }
 
 QIcon MainWindow::programIcon() {
-    QIcon icon;
+    // Every catalogue window carries it: the pictures are read once per data folder. Kept
+    // to the end of the process, past the application object it must not outlive.
+    static QString loadedFrom;
+    static QIcon* icon = nullptr;
     const QString folder = files::installDataFolder() + QStringLiteral("pictures/");
-    for (int size : {16, 32, 48, 256})
-        icon.addFile(folder + QStringLiteral("kestrin-%1.png").arg(size), QSize(size, size));
-    return icon;
+    if (!icon || folder != loadedFrom) {
+        auto* fresh = new QIcon;
+        for (int size : {16, 32, 48, 256})
+            fresh->addFile(folder + QStringLiteral("kestrin-%1.png").arg(size), QSize(size, size));
+        icon = fresh; // an icon read before stays alive: windows may still share its pictures
+        loadedFrom = folder;
+    }
+    return *icon;
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const std::string& name, const QString& caption,
@@ -499,6 +509,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
+void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
+    takeFileDrag(p_, e);
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* e) {
+    takeFileDrag(p_, e);
+}
+
+void MainWindow::dropEvent(QDropEvent* e) {
+    takeFileDrop(p_, e, this);
+}
+
 void MainWindow::closeEvent(QCloseEvent* e) {
     if (shutDown_) {
         e->accept();
@@ -528,6 +550,7 @@ bool MainWindow::createCatalogueWindow(int form) {
     auto* sub = new QMdiSubWindow;
     sub->setWidget(view);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setAutoFillBackground(true);
     sub->setWindowTitle(p_.forms[form].windowCaption());
     sub->setWindowIcon(programIcon());
     mdi_->addSubWindow(sub);
@@ -642,6 +665,22 @@ void MainWindow::gaugeChanged() {
     status_->refreshGauge();
 }
 
+void MainWindow::repaintWindows() {
+    status_->refresh();
+    toolbar_->refreshTip();
+    // At once, the bars and every child window: nothing is left of a dialog that has just
+    // closed while the work that follows keeps the event loop waiting.
+    menuBar()->repaint();
+    toolbar_->repaint();
+    status_->repaint();
+    mdi_->viewport()->repaint();
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        sub->repaint();
+        if (QWidget* view = sub->widget())
+            view->repaint();
+    }
+}
+
 void MainWindow::menuStateChanged() {
     updateActions();
     toolbar_->refreshEnabled();
@@ -671,16 +710,31 @@ void MainWindow::runSearchProgress(SearchRun& run) {
 }
 
 void MainWindow::setMainWindowVisible(bool visible) {
-    // While the main window is hidden (a search runs), the progress window and its message
-    // boxes are the only windows shown: closing one of them does not end the program.
-    if (!visible && isVisible()) {
-        quitOnLastClosed_ = QGuiApplication::quitOnLastWindowClosed();
-        QGuiApplication::setQuitOnLastWindowClosed(false);
+    if (!hideTimer_) {
+        hideTimer_ = new QTimer(this);
+        hideTimer_->setSingleShot(true);
+        hideTimer_->setInterval(kSearchHideDelayMs);
+        connect(hideTimer_, &QTimer::timeout, this, [this] {
+            // While the main window is hidden (a search runs), the progress window and its
+            // message boxes are the only windows shown: closing one of them does not end the
+            // program.
+            if (!isVisible())
+                return;
+            quitOnLastClosed_ = QGuiApplication::quitOnLastWindowClosed();
+            QGuiApplication::setQuitOnLastWindowClosed(false);
+            hide();
+        });
     }
-    const bool wasHidden = !isVisible();
-    setVisible(visible);
-    if (visible && wasHidden)
+    if (!visible) {
+        if (isVisible())
+            hideTimer_->start();
+        return;
+    }
+    hideTimer_->stop();
+    if (!isVisible()) {
+        show();
         QGuiApplication::setQuitOnLastWindowClosed(quitOnLastClosed_);
+    }
 }
 
 void MainWindow::runOthersDialog(OthersDialog& dialog) {

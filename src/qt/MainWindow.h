@@ -13,6 +13,7 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QTimer;
 
 namespace kestrin {
 
@@ -65,11 +66,15 @@ public:
     void setWindowState(int form, int state) override;
     void statusChanged() override;
     void gaugeChanged() override;
+    void repaintWindows() override;
     void menuStateChanged() override;
     void recentFilesChanged() override;
     void runLibraryInfoDialog(LibraryInfoDialog& dialog) override;
     void runSearchDialog(SearchDialog& dialog) override;
     void runSearchProgress(SearchRun& run) override;
+    // A search hides the main window only once it has run for kSearchHideDelayMs: a shorter
+    // one leaves it where it is instead of making it flicker away and back.
+    static constexpr int kSearchHideDelayMs = 300;
     void setMainWindowVisible(bool visible) override;
     void runOthersDialog(OthersDialog& dialog) override;
     void runToolbarDialog(ToolbarDialog& dialog) override;
@@ -84,6 +89,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Files dropped onto the window open as the open command opens them.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -124,6 +133,7 @@ private:
     bool tracking_ = false;        // geometry changes reach the settings once they are applied
     bool shutDown_ = false;
     bool quitOnLastClosed_ = true; // the application's setting while the window is hidden
+    QTimer* hideTimer_ = nullptr;  // the hiding a running search asked for, not yet done
 };
 
 } // namespace kestrin

@@ -5,6 +5,7 @@
 #include "qt/HelpWindow.h"
 #include "qt/ModalPointer.h"
 #include "qt/PdfFileSurface.h"
+#include "qt/PrintToFileCheck.h"
 #include "qt/PrinterSurface.h"
 #include "qt/ScreenPlacement.h"
 
@@ -406,17 +407,18 @@ bool QtPlatform::canPlay(const QString& path) const {
     return !path.isEmpty() && QFileInfo(path).isFile() && !QMediaDevices::audioOutputs().isEmpty();
 }
 
-void QtPlatform::playSound(const QString& path) {
+bool QtPlatform::playSound(const QString& path) {
     if (sound_) {
         sound_->stop();
         sound_->deleteLater();
         sound_ = nullptr;
     }
     if (!canPlay(path))
-        return;
+        return false;
     sound_ = new QSoundEffect;
     sound_->setSource(QUrl::fromLocalFile(path));
     sound_->play();
+    return true;
 }
 
 void QtPlatform::playSoundSync(const QString& path) {
@@ -526,6 +528,14 @@ PrintDialogResult QtPlatform::printDialog(const PrintDialogRequest& request) {
             range->hide();
     });
     dialog.installEventFilter(&help);
+    askBeforePrintingOverALink(dialog, [this](const QString& path) {
+        return messageBox(
+                   {path + QStringLiteral("\nこのファイルはすでに存在します。\n\n上書きしますか？"),
+                    Icon::Exclamation,
+                    Buttons::YesNo,
+                    2,
+                    {}}) == Answer::Yes;
+    });
     PrintDialogResult result;
     if (dialog.exec() != QDialog::Accepted)
         return result;

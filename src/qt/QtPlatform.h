@@ -38,7 +38,7 @@ public:
     FileDialogResult saveFileDialog(const FileDialogRequest& request) override;
     SettingsStore& settings() override { return store_; }
     void setClipboardText(const QString& text) override;
-    void playSound(const QString& path) override;
+    bool playSound(const QString& path) override;
     void playSoundSync(const QString& path) override;
     QString showHelp(HelpCommand command, int context, const QString& keyword) override;
     void beginWait() override;

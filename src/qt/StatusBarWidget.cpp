@@ -150,11 +150,20 @@ void StatusBarWidget::refresh() {
 
 void StatusBarWidget::refreshGauge() {
     gauge_->setVisible(p_.status.gaugeVisible);
-    if (p_.status.gaugeVisible) {
+    if (p_.status.gaugeVisible)
         gauge_->raise();
-        gauge_->repaint(); // long operations do not return to the event loop
+    QWidget* const changed = p_.status.gaugeVisible ? gauge_ : this;
+    // Long operations do not return to the event loop: the gauge is painted at once, as often
+    // as the eye can follow. Painting anything paints every window that is waiting to be, so
+    // painting each percentage (or each start and end of the gauge) of fifty files one after
+    // another would cost more than loading them. Between those times it is painted when
+    // the event loop next runs.
+    constexpr int kRepaintMs = 30;
+    if (!gaugePainted_.isValid() || gaugePainted_.elapsed() >= kRepaintMs) {
+        changed->repaint();
+        gaugePainted_.start();
     } else {
-        repaint();
+        changed->update();
     }
 }
 

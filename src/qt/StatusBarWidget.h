@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
@@ -40,6 +41,7 @@ private:
     QLabel* counters_[3];
     QLabel* indicator_;
     QWidget* gauge_;
+    QElapsedTimer gaugePainted_; // since the gauge was last painted during a long operation
 };
 
 } // namespace kestrin

@@ -30,6 +30,9 @@ void RunSearch(Program& p, const SearchRequest& request) {
     run.runToEnd();
     p.frame().setMainWindowVisible(true);
     OpenResultWindows(p);
+    // A search without hits opens no window; without its end sound it would leave no trace.
+    if (run.reachedEnd() && run.hits == 0 && !run.endSoundPlayed())
+        ShowStatusHint(p, QStringLiteral("該当するデータはありませんでした。"));
     if (run.hitsKept() && run.dropped() > 0)
         p.platform.messageBox({QStringLiteral("10000行を超えるため、") +
                                    QString::number(run.dropped()) +

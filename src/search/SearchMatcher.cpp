@@ -4,6 +4,13 @@
 
 #include <QChar>
 
+#include <cstring>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kestrin {
 
 QString searchCaption(int kind) {
@@ -25,14 +32,61 @@ QString searchCaption(int kind) {
     }
 }
 
-char16_t searchUpper(char16_t c) {
-    if (c < 0x80)
-        return c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c;
-    const char32_t u = QChar::toUpper(char32_t(c));
-    return u <= 0xFFFF ? char16_t(u) : c;
+namespace {
+
+// The upper case of every UTF-16 unit, built once: a search looks up each character of each
+// entry's field.
+struct UpperTable {
+    std::unique_ptr<char16_t[]> upper{new char16_t[0x10000]};
+    UpperTable() {
+        for (char32_t c = 0; c <= 0xFFFF; ++c) {
+            char16_t u = char16_t(c);
+            if (c < 0x80) {
+                if (c >= u'a' && c <= u'z')
+                    u = char16_t(c - 0x20);
+            } else {
+                const char32_t q = QChar::toUpper(c);
+                u = q <= 0xFFFF ? char16_t(q) : char16_t(c);
+            }
+            upper[c] = u;
+        }
+    }
+};
+
+const char16_t* upperTable() {
+    static const UpperTable table;
+    return table.upper.get();
 }
 
-namespace {
+// Whether needle (not empty) occurs in hay: candidates for its first character are looked for
+// eight at a time, and only they are compared whole.
+bool contains(std::u16string_view hay, std::u16string_view needle) {
+    const size_t n = needle.size();
+    if (n > hay.size())
+        return false;
+    const char16_t first = needle[0];
+    const char16_t* h = hay.data();
+    const size_t starts = hay.size() - n + 1; // positions where the needle may begin
+    const size_t restBytes = (n - 1) * sizeof(char16_t);
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i f = _mm_set1_epi16(short(first));
+    for (; i + 8 <= starts; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+        unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, f)));
+        while (m) {
+            const size_t k = size_t(__builtin_ctz(m)) >> 1;
+            if (std::memcmp(h + i + k + 1, needle.data() + 1, restBytes) == 0)
+                return true;
+            m &= ~(3u << (2 * k));
+        }
+    }
+#endif
+    for (; i < starts; ++i)
+        if (h[i] == first && std::memcmp(h + i + 1, needle.data() + 1, restBytes) == 0)
+            return true;
+    return false;
+}
 
 // Characters start..start+length-1 (from 1) of the text, cut where the text ends.
 QStringView columns(QStringView text, int start, int length) {
@@ -43,7 +97,11 @@ QStringView columns(QStringView text, int start, int length) {
 
 } // namespace
 
-SearchMatcher::SearchMatcher(const SearchRequest& request) {
+char16_t searchUpper(char16_t c) {
+    return upperTable()[c];
+}
+
+SearchMatcher::SearchMatcher(const SearchRequest& request) : upperTable_(upperTable()) {
     field_ = request.kind();
     const bool second = request.SearchMode > 20;
     switch (field_) {
@@ -84,8 +142,7 @@ SearchMatcher::SearchMatcher(const SearchRequest& request) {
 }
 
 bool SearchMatcher::textFound(const std::u16string& criterion, std::u16string_view field) const {
-    // A criterion longer than the field's range is skipped, even where the entry is longer.
-    return field.find(criterion) != std::u16string_view::npos;
+    return contains(field, criterion);
 }
 
 bool SearchMatcher::matches(QStringView entry, FieldRange range) const {
@@ -95,10 +152,15 @@ bool SearchMatcher::matches(QStringView entry, FieldRange range) const {
     case Rule::AnyText:
     case Rule::AllText: {
         const QStringView f = columns(entry, s, w);
-        field_buffer_.resize(size_t(f.size()));
+        if (field_buffer_.size() < size_t(f.size()))
+            field_buffer_.resize(size_t(f.size()));
+        const char16_t* const upper = upperTable_;
+        const char16_t* from = f.utf16();
+        char16_t* to = field_buffer_.data();
         for (qsizetype i = 0; i < f.size(); ++i)
-            field_buffer_[size_t(i)] = searchUpper(f[i].unicode());
-        const std::u16string_view view(field_buffer_);
+            to[i] = upper[from[i]];
+        const std::u16string_view view(field_buffer_.data(), size_t(f.size()));
+        // A criterion longer than the field's range is skipped, even where the entry is longer.
         for (const std::u16string& c : criteria_) {
             const bool found = qsizetype(c.size()) <= w && textFound(c, view);
             if (rule_ == Rule::AnyText && found)

@@ -37,7 +37,8 @@ private:
     std::vector<std::u16string> criteria_; // upper case
     double number_ = 0;
     double date_[3] = {0, 0, 0};
-    mutable std::u16string field_buffer_;
+    mutable std::u16string field_buffer_; // the field in upper case; only grows
+    const char16_t* upperTable_;
 };
 
 // A character in upper case, as the search compares text: one UTF-16 unit to one unit.

@@ -68,7 +68,7 @@ void SearchRun::load() {
     hits = 0;
     processed = 0;
     currentResultSlot = -FormTable::kMaxResults;
-    closed_ = hitsKept_ = false;
+    closed_ = hitsKept_ = reachedEnd_ = endSoundPlayed_ = false;
     dropped_ = 0;
     currentForm = 51;
     for (int f = 1; f <= FormTable::kMaxData; ++f) {
@@ -105,7 +105,8 @@ bool SearchRun::tick() {
             ++currentForm;
             if (currentForm > FormTable::kMaxData) {
                 FinishSearchRun();
-                PlaySoundEvent(p_, SearchEnd);
+                reachedEnd_ = true;
+                endSoundPlayed_ = PlaySoundEvent(p_, SearchEnd);
                 stopRequest = 1;
                 close();
                 return true;
@@ -178,7 +179,10 @@ bool SearchRun::handleStop() {
 void SearchRun::addHit() {
     const int f = currentForm;
     const FormSlot& source = p_.forms[f];
-    const QString marker = pendingCaption(source.net);
+    // The pending caption of each net is made once per run, not once per hit.
+    QString& marker = markers_[size_t(source.net)];
+    if (marker.isEmpty())
+        marker = pendingCaption(source.net);
     if (p_.forms[currentResultSlot].caption != marker) {
         int slot = 0;
         for (int r = -FormTable::kMaxResults; r <= -1 && slot == 0; ++r)
@@ -210,13 +214,35 @@ void SearchRun::addHit() {
         return;
     }
     ++hits;
-    label[4] = QStringLiteral("該当データ数:  ") + QString::number(hits);
+    setHitCount();
     ++revision;
-    QString text =
-        source.Command.left(FormTable::kResultPrefix).leftJustified(FormTable::kResultPrefix, u' ');
-    text += source.entry(currentEntry);
+    // The command in the first sixteen columns, then the entry: one string, sized once.
+    const QString& entry = source.entry(currentEntry);
+    const QStringView command = QStringView(source.Command).left(FormTable::kResultPrefix);
+    QString text;
+    text.reserve(FormTable::kResultPrefix + entry.size());
+    text += command;
+    text.resize(FormTable::kResultPrefix, u' ');
+    text += entry;
     p_.forms.appendEntry(currentResultSlot, std::move(text), MarkState::Unmarked,
                          SourceLink{int16_t(f), int16_t(currentEntry)});
+}
+
+void SearchRun::setHitCount() {
+    // The label's own string is written over where nothing else shares it.
+    static const QString prefix = QStringLiteral("該当データ数:  ");
+    char16_t digits[24];
+    char16_t* d = std::end(digits);
+    int64_t n = hits;
+    do {
+        *--d = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    QString& l = label[4];
+    if (!l.startsWith(prefix))
+        l = prefix;
+    l.truncate(prefix.size());
+    l.append(QStringView(d, std::end(digits) - d));
 }
 
 void SearchRun::freePendingSlots() {

@@ -49,6 +49,9 @@ public:
     bool closed() const { return closed_; }
     // Whether the run's hits are to be shown (it finished, or a stop kept them).
     bool hitsKept() const { return hitsKept_; }
+    // Whether the run went through every data file, and whether its end sound played then.
+    bool reachedEnd() const { return reachedEnd_; }
+    bool endSoundPlayed() const { return endSoundPlayed_; }
     // Hits not stored because their result slot already held 10000 entries.
     int64_t dropped() const { return dropped_; }
 
@@ -75,6 +78,7 @@ private:
     bool searchable(int form) const;
     bool handleStop();
     void addHit();
+    void setHitCount();
     void freePendingSlots();
     void close();
     void showProgress();
@@ -82,8 +86,11 @@ private:
     Program& p_;
     SearchRequest request_;
     SearchMatcher matcher_;
+    std::array<QString, NetTable::kNets + 1> markers_; // pending captions by net, made once
     bool closed_ = false;
     bool hitsKept_ = false;
+    bool reachedEnd_ = false;
+    bool endSoundPlayed_ = false;
     bool interrupted_ = false;
     int64_t dropped_ = 0;
 };

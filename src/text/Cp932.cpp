@@ -7,6 +7,10 @@
 #include <memory>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kestrin::cp932 {
 namespace {
 
@@ -100,8 +104,15 @@ const Tables& tables() {
 } // namespace
 
 QString decode(std::string_view bytes) {
-    const Tables& t = tables();
     QString out;
+    decodeInto(bytes, out);
+    return out;
+}
+
+void decodeInto(std::string_view bytes, QString& out) {
+    const Tables& t = tables();
+    // One character at most per byte: room for all, then cut to what was written. A string
+    // that already has the room is written over in place.
     out.resize(qsizetype(bytes.size()));
     char16_t* dst = reinterpret_cast<char16_t*>(out.data());
     char16_t* start = dst;
@@ -110,6 +121,25 @@ QString decode(std::string_view bytes) {
     while (p < end) {
         unsigned char b = *p;
         if (b < 0x80) {
+#if defined(__SSE2__)
+            // A run of ASCII, sixteen bytes at a time. dst never runs ahead of p, so sixteen
+            // characters always fit even where fewer of them are ASCII.
+            while (end - p >= 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(v, zero));
+                const unsigned high = unsigned(_mm_movemask_epi8(v));
+                const int ascii = high ? __builtin_ctz(high) : 16;
+                p += ascii;
+                dst += ascii;
+                if (ascii < 16)
+                    break;
+            }
+            if (p >= end || *p >= 0x80)
+                continue;
+            b = *p;
+#endif
             *dst++ = b;
             ++p;
             continue;
@@ -132,7 +162,6 @@ QString decode(std::string_view bytes) {
         ++p;
     }
     out.truncate(dst - start);
-    return out;
 }
 
 void encodeAppend(QStringView text, QByteArray& out) {

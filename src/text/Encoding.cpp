@@ -442,9 +442,10 @@ TextEncoding recogniseEncoding(std::string_view bytes) {
     // The bytes before the first non-ASCII one are valid in every encoding.
     if (validUtf8(firstHigh, end))
         return TextEncoding::Utf8;
-    if (validCp932(firstHigh, end))
-        return TextEncoding::Cp932;
-    if (validEucJp(firstHigh, end))
+    // EUC-JP only when valid EUC-JP and not valid CP932. EUC-JP is tested first: Shift-JIS
+    // text fails it at its first kana or kanji (a lead byte 0x81-0x9F), so a Shift-JIS file
+    // costs no whole pass over its bytes.
+    if (validEucJp(firstHigh, end) && !validCp932(firstHigh, end))
         return TextEncoding::EucJp;
     return TextEncoding::Cp932;
 }

@@ -101,6 +101,18 @@ TEST_F(UnfinishedSaveTest, ACopyThatEqualsTheFileGoesWithoutAWord) {
     EXPECT_EQ(p.forms.OpenDataCount, 1);
 }
 
+// Another copy of the program writing the file in place right now: its copy is no sign of a
+// kill.
+TEST_F(UnfinishedSaveTest, ACopyOfASaveStillRunningIsLeftToIt) {
+    const int writing = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+    ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+    OpenFiles(p, path);
+    ::close(writing);
+    EXPECT_TRUE(platform.shown.empty()) << platform.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(dir.read(copy), newText);
+    EXPECT_EQ(p.forms.OpenDataCount, 1);
+}
+
 TEST_F(UnfinishedSaveTest, AFileThatCannotBePutBackIsNotOpened) {
     const QString folder = dir.path();
     ::chmod(QFile::encodeName(path).constData(), 0444);

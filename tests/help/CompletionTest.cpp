@@ -13,9 +13,10 @@ namespace {
 // bash that sourced it, in folder cwd.
 QStringList complete(const QString& line, const QString& cwd) {
     QStringList words = line.split(u' ');
-    QString script = QStringLiteral("source '" KESTRIN_HELP_PAGES "/bash-completion/kestrin-cli' || exit 9\n"
-                                    "complete -p kestrin-cli >/dev/null || exit 8\n"
-                                    "COMP_WORDS=(");
+    QString script =
+        QStringLiteral("source '" KESTRIN_HELP_PAGES "/bash-completion/kestrin-cli' || exit 9\n"
+                       "complete -p kestrin-cli >/dev/null || exit 8\n"
+                       "COMP_WORDS=(");
     for (const QString& w : words)
         script += u'\'' + w + QStringLiteral("' ");
     script += QStringLiteral(")\nCOMP_CWORD=%1\n_kestrin_cli\n"
@@ -26,7 +27,8 @@ QStringList complete(const QString& line, const QString& cwd) {
     bash.start(QStringLiteral("bash"), {QStringLiteral("--norc"), QStringLiteral("-c"), script});
     bash.waitForFinished(30000);
     EXPECT_EQ(bash.exitCode(), 0) << QString::fromUtf8(bash.readAllStandardError()).toStdString();
-    QStringList offered = QString::fromUtf8(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QStringList offered =
+        QString::fromUtf8(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     offered.sort();
     return offered;
 }
@@ -49,20 +51,39 @@ TEST(Completion, OffersCommandsOptionValuesAndTheFilesEachCommandTakes) {
         {"kestrin-cli conv", {QStringLiteral("convert-pack"), QStringLiteral("convert-yui")}, true},
         {"kestrin-cli --v", {QStringLiteral("--version")}, true},
         // Catalogues: .dat in any case, and folders to walk into.
-        {"kestrin-cli show ", {QStringLiteral("B.DAT"), QStringLiteral("a.dat"), QStringLiteral("sub")}, true},
-        {"kestrin-cli search --name x ", {QStringLiteral("B.DAT"), QStringLiteral("a.dat"), QStringLiteral("sub")}, true},
+        {"kestrin-cli show ",
+         {QStringLiteral("B.DAT"), QStringLiteral("a.dat"), QStringLiteral("sub")},
+         true},
+        {"kestrin-cli search --name x ",
+         {QStringLiteral("B.DAT"), QStringLiteral("a.dat"), QStringLiteral("sub")},
+         true},
         // Logs, scripts and listings: any file.
         {"kestrin-cli import ",
-         {QStringLiteral("B.DAT"), QStringLiteral("a.dat"), QStringLiteral("notes.txt"), QStringLiteral("sub")},
+         {QStringLiteral("B.DAT"), QStringLiteral("a.dat"), QStringLiteral("notes.txt"),
+          QStringLiteral("sub")},
          true},
         {"kestrin-cli batch n", {QStringLiteral("notes.txt")}, true},
         {"kestrin-cli import --answer ", {QStringLiteral("no"), QStringLiteral("yes")}, true},
-        {"kestrin-cli import --data ", {QStringLiteral("B.DAT"), QStringLiteral("a.dat"), QStringLiteral("sub")}, true},
+        {"kestrin-cli import --data ",
+         {QStringLiteral("B.DAT"), QStringLiteral("a.dat"), QStringLiteral("sub")},
+         true},
+        {"kestrin-cli convert-yui --encoding ",
+         {QStringLiteral("auto"), QStringLiteral("cp932"), QStringLiteral("euc-jp"),
+          QStringLiteral("iso-2022-jp"), QStringLiteral("utf-8")},
+         true},
         {"kestrin-cli convert-yui --out ", {QStringLiteral("sub")}, true},
-        {"kestrin-cli show --format ", {QStringLiteral("json"), QStringLiteral("text"), QStringLiteral("tsv")}, true},
+        {"kestrin-cli show --format ",
+         {QStringLiteral("json"), QStringLiteral("text"), QStringLiteral("tsv")},
+         true},
         {"kestrin-cli search --name ", {}, true},
-        {"kestrin-cli import --", {QStringLiteral("--answer"), QStringLiteral("--data"), QStringLiteral("--new-dir"), QStringLiteral("--pcvan-key")}, false},
-        {"kestrin-cli search --c", {QStringLiteral("--count-max"), QStringLiteral("--count-min")}, true},
+        {"kestrin-cli import --",
+         {QStringLiteral("--answer"), QStringLiteral("--data"), QStringLiteral("--new-dir"),
+          QStringLiteral("--pcvan-key")},
+         false},
+        {"kestrin-cli import --enc", {QStringLiteral("--encoding")}, true},
+        {"kestrin-cli search --c",
+         {QStringLiteral("--count-max"), QStringLiteral("--count-min")},
+         true},
     };
     for (const Case& c : cases) {
         const QStringList offered = complete(QString::fromUtf8(c.line), dir.path());
@@ -77,16 +98,18 @@ TEST(Completion, OffersCommandsOptionValuesAndTheFilesEachCommandTakes) {
 
 TEST(Completion, KnowsEveryCommandAndOptionTheHelpNames) {
     kestrin::test::TempDir dir;
-    const QString help = kestrin::test::outputOf(QStringLiteral(KESTRIN_CLI), {QStringLiteral("--help")});
-    const QString search =
-        kestrin::test::outputOf(QStringLiteral(KESTRIN_CLI), {QStringLiteral("search"), QStringLiteral("--help")});
+    const QString help =
+        kestrin::test::outputOf(QStringLiteral(KESTRIN_CLI), {QStringLiteral("--help")});
+    const QString search = kestrin::test::outputOf(
+        QStringLiteral(KESTRIN_CLI), {QStringLiteral("search"), QStringLiteral("--help")});
     const QStringList commands = complete(QStringLiteral("kestrin-cli "), dir.path());
     for (const QString& term : kestrin::test::helpTerms(help)) {
         const QString command = term.section(u' ', 0, 0);
         EXPECT_TRUE(commands.contains(command)) << command.toStdString();
         if (command.startsWith(u'-'))
             continue;
-        const QStringList options = complete(QStringLiteral("kestrin-cli ") + command + QStringLiteral(" --"), dir.path());
+        const QStringList options =
+            complete(QStringLiteral("kestrin-cli ") + command + QStringLiteral(" --"), dir.path());
         QStringList named = kestrin::test::optionsIn(term);
         if (command == u"search")
             named += kestrin::test::optionsIn(search.section(QStringLiteral("\n\n"), 0, 0));

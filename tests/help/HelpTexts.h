@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace kestrin::test {
 
 // What a program prints on stdout for these arguments.
@@ -15,14 +17,30 @@ inline QString outputOf(const QString& program, const QStringList& args) {
     return QString::fromUtf8(proc.readAllStandardOutput());
 }
 
-// The terms of a help text: the first words of its "  TERM  description" lines, each with
-// the rest of its term ("show [--format text|tsv|json] FILE...").
+// The terms of a help text: its "  TERM  description" lines without the description
+// ("show [--format text|tsv|json] FILE..."). A term too long for its line goes on on the next
+// ones, indented less than the descriptions are.
 inline QStringList helpTerms(const QString& help) {
+    static const QRegularExpression term(QStringLiteral("^  (\\S+(?: \\S+)*)(?:(  +)\\S.*)?$"));
+    static const QRegularExpression more(QStringLiteral("^( +)(\\S.*)$"));
+    const QStringList lines = help.split(u'\n');
+    qsizetype column = 1000;
+    for (const QString& line : lines)
+        if (const auto m = term.match(line); m.hasMatch() && m.capturedLength(2) > 0)
+            column = std::min(column, 2 + m.capturedLength(1) + m.capturedLength(2));
     QStringList terms;
-    static const QRegularExpression term(QStringLiteral("^  (\\S+(?: \\S+)*)(?:  |$)"),
-                                         QRegularExpression::MultilineOption);
-    for (auto it = term.globalMatch(help); it.hasNext();)
-        terms << it.next().captured(1);
+    bool open = false;
+    for (const QString& line : lines) {
+        if (const auto m = term.match(line); m.hasMatch()) {
+            terms << m.captured(1);
+            open = m.capturedLength(2) == 0;
+        } else if (const auto c = more.match(line);
+                   c.hasMatch() && open && c.capturedLength(1) < column) {
+            terms.last() += u' ' + c.captured(2);
+        } else {
+            open = false;
+        }
+    }
     return terms;
 }
 

@@ -73,7 +73,9 @@ TEST(ManPages, ManShowsEachPageWithoutAWarning) {
         const char* text;
     };
     const Case cases[] = {
-        {"/man1/kestrin-cli.1.gz", "EXIT STATUS", "convert-pack --out DIR FILE..."},
+        {"/man1/kestrin-cli.1.gz", "EXIT STATUS", "make data files from PACK13000 files"},
+        {"/man1/kestrin-cli.1.gz", "EXIT STATUS",
+         "convert-pack [--encoding auto|cp932|utf-8|euc-jp|iso-2022-jp] --out DIR"},
         {"/man1/kestrin.1.gz", "ENVIRONMENT", "KESTRIN_HOME"},
         {"/ja/man1/kestrin-cli.1.gz", "終了ステータス", "ライブラリ目録をコマンドラインで"},
         {"/ja/man1/kestrin.1.gz", "環境変数", "利用者が定義したネット"},
@@ -84,8 +86,9 @@ TEST(ManPages, ManShowsEachPageWithoutAWarning) {
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
         proc.setProcessEnvironment(env);
-        proc.start(man, {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
-                         QStringLiteral("-l"), kPages + QLatin1String(c.file)});
+        proc.start(man,
+                   {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
+                    QStringLiteral("-l"), kPages + QLatin1String(c.file)});
         proc.waitForFinished(60000);
         const QString out = QString::fromUtf8(proc.readAllStandardOutput());
         EXPECT_EQ(proc.exitCode(), 0) << c.file;

@@ -37,7 +37,6 @@ QString tool(const char* name) {
     return path;
 }
 
-
 // The value of one field of dpkg-deb -f output.
 QString field(const QString& control, const QString& name) {
     for (const QString& line : control.split(u'\n'))
@@ -51,12 +50,14 @@ QString field(const QString& control, const QString& name) {
 TEST(DebianPackage, CpackMakesAPackageThatInstallsAndRunsFromATemporaryRoot) {
     kestrin::test::TempDir dir;
     const QString out = dir.file(QStringLiteral("out"));
-    const ProgramRun made = run(QStringLiteral(KESTRIN_CPACK),
-                                {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
-                                 QStringLiteral(KESTRIN_BINARY_DIR "/CPackConfig.cmake"), QStringLiteral("-B"), out});
+    const ProgramRun made =
+        run(QStringLiteral(KESTRIN_CPACK),
+            {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+             QStringLiteral(KESTRIN_BINARY_DIR "/CPackConfig.cmake"), QStringLiteral("-B"), out});
     ASSERT_EQ(made.status, 0) << made.out.toStdString() << made.err.toStdString();
     const QString arch = run(tool("dpkg"), {QStringLiteral("--print-architecture")}).out.trimmed();
-    const QString deb = out + QStringLiteral("/kestrin_" KESTRIN_VERSION "_") + arch + QStringLiteral(".deb");
+    const QString deb =
+        out + QStringLiteral("/kestrin_" KESTRIN_VERSION "_") + arch + QStringLiteral(".deb");
     ASSERT_TRUE(QFile::exists(deb)) << QDir(out).entryList().join(u' ').toStdString();
     const QString dpkgDeb = tool("dpkg-deb");
 
@@ -67,11 +68,13 @@ TEST(DebianPackage, CpackMakesAPackageThatInstallsAndRunsFromATemporaryRoot) {
     EXPECT_EQ(field(control, QStringLiteral("Architecture")), arch);
     EXPECT_EQ(field(control, QStringLiteral("Section")), QStringLiteral("misc"));
     EXPECT_EQ(field(control, QStringLiteral("Priority")), QStringLiteral("optional"));
-    EXPECT_TRUE(field(control, QStringLiteral("Maintainer")).startsWith(QStringLiteral("Kestrin developers <")));
+    EXPECT_TRUE(field(control, QStringLiteral("Maintainer"))
+                    .startsWith(QStringLiteral("Kestrin developers <")));
     const QString depends = field(control, QStringLiteral("Depends"));
     // Found by dpkg-shlibdeps, and what the program needs at run time besides.
-    for (const char* p : {"libc6", "libqt6core6", "libqt6widgets6", "libqt6multimedia6", "libqt6printsupport6",
-                          "fonts-ipafont-gothic", "fonts-ipafont-mincho", "libpulse0", "libcups2", "qt6-qpa-plugins"})
+    for (const char* p : {"libc6", "libqt6core6", "libqt6widgets6", "libqt6multimedia6",
+                          "libqt6printsupport6", "fonts-ipafont-gothic", "fonts-ipafont-mincho",
+                          "libpulse0", "libcups2", "qt6-qpa-plugins"})
         EXPECT_TRUE(depends.contains(QLatin1String(p))) << p << " in " << depends.toStdString();
     EXPECT_TRUE(control.contains(QStringLiteral("\n Kestrin manages and searches")));
     EXPECT_TRUE(control.contains(QStringLiteral("\n パソコン通信のファイルライブラリの目録")));
@@ -85,12 +88,13 @@ TEST(DebianPackage, CpackMakesAPackageThatInstallsAndRunsFromATemporaryRoot) {
           "./usr/share/icons/hicolor/48x48/apps/kestrin.png", "./usr/share/man/man1/kestrin.1.gz",
           "./usr/share/man/man1/kestrin-cli.1.gz", "./usr/share/man/ja/man1/kestrin.1.gz",
           "./usr/share/man/ja/man1/kestrin-cli.1.gz",
-          "./usr/share/bash-completion/completions/kestrin-cli", "./usr/share/doc/kestrin/copyright",
-          "./usr/share/doc/kestrin/changelog.gz"})
+          "./usr/share/bash-completion/completions/kestrin-cli",
+          "./usr/share/doc/kestrin/copyright", "./usr/share/doc/kestrin/changelog.gz"})
         EXPECT_TRUE(contents.contains(QLatin1String(f) + u'\n')) << f;
     for (const QString& line : contents.split(u'\n', Qt::SkipEmptyParts)) {
         EXPECT_TRUE(line.contains(QStringLiteral(" root/root "))) << line.toStdString();
-        EXPECT_TRUE(line.contains(QStringLiteral(" ./usr/")) || line.endsWith(QStringLiteral(" ./")))
+        EXPECT_TRUE(line.contains(QStringLiteral(" ./usr/")) ||
+                    line.endsWith(QStringLiteral(" ./")))
             << line.toStdString();
     }
 
@@ -103,12 +107,15 @@ TEST(DebianPackage, CpackMakesAPackageThatInstallsAndRunsFromATemporaryRoot) {
     EXPECT_EQ(run(root + QStringLiteral("/usr/bin/kestrin"), {QStringLiteral("--version")}).out,
               QStringLiteral("kestrin " KESTRIN_VERSION "\n"));
     const ProgramRun shown =
-        run(cli, {QStringLiteral("show"), root + QStringLiteral("/usr/share/kestrin/samples/nifty_fgal3.dat")});
+        run(cli, {QStringLiteral("show"),
+                  root + QStringLiteral("/usr/share/kestrin/samples/nifty_fgal3.dat")});
     EXPECT_EQ(shown.status, 0) << shown.err.toStdString();
-    EXPECT_TRUE(shown.out.startsWith(QStringLiteral("NIFTY-Serve [NIFTY_FGAL3.DAT]\n"))) << shown.out.toStdString();
+    EXPECT_TRUE(shown.out.startsWith(QStringLiteral("NIFTY-Serve [NIFTY_FGAL3.DAT]\n")))
+        << shown.out.toStdString();
 
     // lintian finds no error in it.
-    const ProgramRun lint = run(tool("lintian"), {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb});
+    const ProgramRun lint =
+        run(tool("lintian"), {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb});
     for (const QString& line : (lint.out + lint.err).split(u'\n'))
         EXPECT_FALSE(line.startsWith(QStringLiteral("E: "))) << line.toStdString();
     EXPECT_FALSE(lint.out.isEmpty() && lint.status != 0) << lint.err.toStdString();
@@ -119,13 +126,15 @@ TEST(DebianPackage, WithoutDpkgShlibdepsCpackSaysWhichPackageToInstall) {
     // A PATH where no program is found.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PATH"), dir.path());
-    const ProgramRun made = run(QStringLiteral(KESTRIN_CPACK),
-                                {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
-                                 QStringLiteral(KESTRIN_BINARY_DIR "/CPackConfig.cmake"), QStringLiteral("-B"),
-                                 dir.file(QStringLiteral("out"))},
-                                {}, env);
+    const ProgramRun made =
+        run(QStringLiteral(KESTRIN_CPACK),
+            {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+             QStringLiteral(KESTRIN_BINARY_DIR "/CPackConfig.cmake"), QStringLiteral("-B"),
+             dir.file(QStringLiteral("out"))},
+            {}, env);
     EXPECT_NE(made.status, 0);
     EXPECT_TRUE((made.out + made.err).contains(QStringLiteral("install the dpkg-dev package")))
         << made.out.toStdString() << made.err.toStdString();
-    EXPECT_TRUE(QDir(dir.file(QStringLiteral("out"))).entryList({QStringLiteral("*.deb")}).isEmpty());
+    EXPECT_TRUE(
+        QDir(dir.file(QStringLiteral("out"))).entryList({QStringLiteral("*.deb")}).isEmpty());
 }

@@ -134,7 +134,8 @@ TEST_F(DirDialogViewTest, TheTreeShowsANameOfThirtyCharacters) {
     const QModelIndex row = model->index(dir.file(QStringLiteral("data/") + name));
     ASSERT_TRUE(row.isValid());
     const QFontMetrics fm(tree->font());
-    EXPECT_GE(tree->viewport()->width(), fm.horizontalAdvance(name) + 2 * tree->indentation());
+    // Wide enough for the name four levels in.
+    EXPECT_GE(tree->viewport()->width(), fm.horizontalAdvance(name) + 4 * tree->indentation());
     EXPECT_GE(tree->viewport()->height(), 8 * fm.height());
     // Nothing is cut: a name wider than the column makes the column wider, not "con…".
     EXPECT_GE(tree->columnWidth(0), tree->visualRect(row).left() + fm.horizontalAdvance(name) -

@@ -51,7 +51,11 @@ public:
     FileDialogResult saveFileDialog(const FileDialogRequest& request) override;
     SettingsStore& settings() override { return store; }
     void setClipboardText(const QString& text) override { clipboard = text; }
-    void playSound(const QString& path) override { sounds << path; }
+    // The sound starts unless the test says there is no sound device.
+    bool playSound(const QString& path) override {
+        sounds << path;
+        return soundDevice;
+    }
     void playSoundSync(const QString& path) override { sounds << path; }
     QString showHelp(HelpCommand command, int context, const QString& keyword) override {
         helpCalls.push_back({command, context, keyword});
@@ -106,6 +110,7 @@ public:
     };
     struct FakeTimer;
 
+    bool soundDevice = true;
     std::deque<QueuedAnswer> answers;
     std::deque<FileDialogResult> fileAnswers;
     std::deque<std::optional<QString>> inputAnswers;
@@ -148,6 +153,8 @@ public:
     void statusChanged() override { ++statusChanges; }
     void gaugeChanged() override { ++gaugeChanges; }
     void menuStateChanged() override { ++menuChanges; }
+    // Each repaint of all windows, recorded with the gauge changes made before it.
+    void repaintWindows() override { windowRepaints.push_back(gaugeChanges); }
     void recentFilesChanged() override { ++recentChanges; }
     void runMarkDialog(MarkDialog& dialog) override {
         if (onMark)
@@ -196,6 +203,7 @@ public:
     int statusChanges = 0;
     int gaugeChanges = 0;
     int menuChanges = 0;
+    std::vector<int> windowRepaints;
     int recentChanges = 0;
     int netSetDialogs = 0;
     int printForms = 0;

@@ -1,6 +1,6 @@
+#include "text/Encoding.h"
 #include "support/Reencode.h"
 #include "text/Cp932.h"
-#include "text/Encoding.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -186,8 +186,8 @@ TEST(Encoding, SamplesReadBackByteForByteFromEveryOtherEncoding) {
         for (const QByteArray& original : originals) {
             const Cp932Text text = toCp932(reencode(original, form.iconvName));
             EXPECT_EQ(name(text.readAs), name(form.encoding)) << form.iconvName;
-            EXPECT_EQ(text.bytes, original) << form.iconvName << ": "
-                                            << cp932::decode(original).left(80).toStdString();
+            EXPECT_EQ(text.bytes, original)
+                << form.iconvName << ": " << cp932::decode(original).left(80).toStdString();
             EXPECT_EQ(text.unmapped, 0) << form.iconvName;
         }
         QList<QByteArray> lines{extensions};
@@ -195,7 +195,8 @@ TEST(Encoding, SamplesReadBackByteForByteFromEveryOtherEncoding) {
             lines << windowsOnly;
         for (const QByteArray& line : lines) {
             const Cp932Text text = toCp932(reencode(line, form.iconvName), form.encoding);
-            EXPECT_EQ(text.bytes, line) << form.iconvName << ": " << cp932::decode(line).toStdString();
+            EXPECT_EQ(text.bytes, line)
+                << form.iconvName << ": " << cp932::decode(line).toStdString();
             EXPECT_EQ(text.unmapped, 0) << form.iconvName;
         }
     }
@@ -212,14 +213,13 @@ TEST(Encoding, ConversionKeepsWhatItCanAndCountsEveryPlaceholder) {
     const Case cases[] = {
         {"byte order mark dropped", "\xEF\xBB\xBF\xE3\x81\x82\r\n", TextEncoding::Auto,
          "\x82\xA0\r\n", 0},
-        {"characters CP932 lacks, one past U+FFFF among them",
-         QStringLiteral("aé😀한b").toUtf8(), TextEncoding::Auto, "a???b", 3},
+        {"characters CP932 lacks, one past U+FFFF among them", QStringLiteral("aé😀한b").toUtf8(),
+         TextEncoding::Auto, "a???b", 3},
         // The JIS and Unicode readings of codes Windows reads its own way.
         {"WAVE DASH and its kin", QStringLiteral("〜−‖¢£¬—¥‾").toUtf8(), TextEncoding::Utf8,
          "\x81\x60\x81\x7C\x81\x61\x81\x91\x81\x92\x81\xCA\x81\x5C\x5C\x7E", 0},
         {"Shift-JIS read as UTF-8 on request", "\x82\xA0x", TextEncoding::Utf8, "??x", 2},
-        {"EUC-JP code with no character", "\xA9\xA1\xA4\xA2", TextEncoding::EucJp,
-         "?\x82\xA0", 1},
+        {"EUC-JP code with no character", "\xA9\xA1\xA4\xA2", TextEncoding::EucJp, "?\x82\xA0", 1},
         {"EUC-JP cut in a character", "\xA4\xA2\xA4", TextEncoding::EucJp, "\x82\xA0?", 1},
         {"JIS X 0208 after JIS C 6226", "\x1B$@$\"\x1B$B$$\x1B(B", TextEncoding::Auto,
          "\x82\xA0\x82\xA2", 0},
@@ -236,8 +236,7 @@ TEST(Encoding, ConversionKeepsWhatItCanAndCountsEveryPlaceholder) {
         {"an escape it does not know is kept", "\x1B$B$\"\x1B(B\x1B[0mx", TextEncoding::Auto,
          "\x82\xA0\x1B[0mx", 0},
         {"a half code", "\x1B$B$\x1B(Bx", TextEncoding::Auto, "?x", 1},
-        {"a byte above 0x7F read as ISO-2022-JP", "\x1B(Ba\x82", TextEncoding::Iso2022Jp,
-         "a?", 1},
+        {"a byte above 0x7F read as ISO-2022-JP", "\x1B(Ba\x82", TextEncoding::Iso2022Jp, "a?", 1},
         {"CP932 as it is, every byte kept", "\x82\xA0\xFF\x80", TextEncoding::Auto,
          "\x82\xA0\xFF\x80", 0},
     };
