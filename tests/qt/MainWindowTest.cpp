@@ -503,7 +503,8 @@ TEST_F(MainWindowFixture, AnsweringTheSearchRunsQuestionsLeavesTheProgramRunning
         if (!box)
             return;
         texts << box->text();
-        mainHidden = mainHidden && !window->isVisible();
+        // A search that goes on past a moment hides the main window, also while it asks.
+        mainHidden = mainHidden && QTest::qWaitFor([&] { return !window->isVisible(); }, 3000);
         for (QAbstractButton* b : box->buttons())
             if (b->text() == u"OK" || b->text() == u"はい(&Y)") {
                 b->click();
