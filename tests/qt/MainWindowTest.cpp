@@ -508,8 +508,7 @@ TEST_F(MainWindowFixture, AnsweringTheSearchRunsQuestionsLeavesTheProgramRunning
         if (!box || (window->isVisible() && waited.elapsed() < 5000))
             return;
         texts << box->text();
-        // A search that goes on past a moment hides the main window, also while it asks.
-        mainHidden = mainHidden && QTest::qWaitFor([&] { return !window->isVisible(); }, 3000);
+        mainHidden = mainHidden && !window->isVisible();
         for (QAbstractButton* b : box->buttons())
             if (b->text() == u"OK" || b->text() == u"はい(&Y)") {
                 b->click();
