@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <concepts>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace kestrin {
@@ -14,6 +16,12 @@ namespace kestrin {
 template <typename T = void> class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {}
+    // Anything T is made from: a std::unique_ptr of a derived class, say.
+    template <typename U>
+        requires std::constructible_from<T, U&&> &&
+                 (!std::same_as<std::remove_cvref_t<U>, Result>) &&
+                 (!std::same_as<std::remove_cvref_t<U>, T>)
+    Result(U&& value) : value_(std::forward<U>(value)) {}
     static Result failure(QString error, QString file = QString()) {
         Result r;
         r.error_ = std::move(error);
