@@ -63,8 +63,8 @@ void Utf8Writer::write(QStringView text) {
         char* const stop = end_ - kMaxUnit;
         while (s < e && p <= stop) {
 #if defined(__SSE2__)
-            // Runs of ASCII, eight units at a time.
-            while (e - s >= 8 && end_ - p >= 8) {
+            // Runs of ASCII, eight units at a time (tried only where a run starts).
+            while (e - s >= 8 && *s < 0x80 && end_ - p >= 8) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
                 const __m128i high = _mm_and_si128(v, _mm_set1_epi16(short(0xFF80)));
                 if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)

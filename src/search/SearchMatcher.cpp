@@ -145,6 +145,47 @@ bool SearchMatcher::textFound(const std::u16string& criterion, std::u16string_vi
     return contains(field, criterion);
 }
 
+bool SearchMatcher::anyFound(std::u16string_view field, int width) const {
+    // One pass over the field for the first characters of every criterion at once; only
+    // where one of them stands are the criteria starting with it compared whole. A
+    // criterion longer than the field's range is skipped, even where the entry is longer.
+    const char16_t* h = field.data();
+    const size_t n = field.size();
+    auto hitAt = [&](size_t j) {
+        for (const std::u16string& c : criteria_)
+            if (c[0] == h[j] && qsizetype(c.size()) <= width && j + c.size() <= n &&
+                std::memcmp(h + j + 1, c.data() + 1, (c.size() - 1) * sizeof(char16_t)) == 0)
+                return true;
+        return false;
+    };
+    size_t i = 0;
+#if defined(__SSE2__)
+    if (!criteria_.empty() && criteria_.size() <= 5) {
+        __m128i firsts[5];
+        const size_t k = criteria_.size();
+        for (size_t c = 0; c < k; ++c)
+            firsts[c] = _mm_set1_epi16(short(criteria_[c][0]));
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+            __m128i any = _mm_cmpeq_epi16(v, firsts[0]);
+            for (size_t c = 1; c < k; ++c)
+                any = _mm_or_si128(any, _mm_cmpeq_epi16(v, firsts[c]));
+            unsigned m = unsigned(_mm_movemask_epi8(any));
+            while (m) {
+                const size_t at = size_t(__builtin_ctz(m)) >> 1;
+                if (hitAt(i + at))
+                    return true;
+                m &= ~(3u << (2 * at));
+            }
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        if (hitAt(i))
+            return true;
+    return false;
+}
+
 bool SearchMatcher::matches(QStringView entry, FieldRange range) const {
     const int s = range.start;
     const int w = range.length;
@@ -160,6 +201,8 @@ bool SearchMatcher::matches(QStringView entry, FieldRange range) const {
         for (qsizetype i = 0; i < f.size(); ++i)
             to[i] = upper[from[i]];
         const std::u16string_view view(field_buffer_.data(), size_t(f.size()));
+        if (rule_ == Rule::AnyText)
+            return anyFound(view, w);
         // A criterion longer than the field's range is skipped, even where the entry is longer.
         for (const std::u16string& c : criteria_) {
             const bool found = qsizetype(c.size()) <= w && textFound(c, view);

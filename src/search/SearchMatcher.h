@@ -30,6 +30,7 @@ private:
     enum class Rule { AnyText, AllText, AtLeast, AtMost, OnOrAfter, OnOrBefore };
 
     bool textFound(const std::u16string& criterion, std::u16string_view field) const;
+    bool anyFound(std::u16string_view field, int width) const;
 
     Rule rule_ = Rule::AnyText;
     int field_ = 1;

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -496,11 +497,15 @@ TEST_F(MainWindowFixture, AnsweringTheSearchRunsQuestionsLeavesTheProgramRunning
     qApp->installEventFilter(&watcher);
     QStringList texts;
     bool mainHidden = true;
+    QElapsedTimer waited;
+    waited.start();
     QTimer answer;
     answer.setInterval(10);
     QObject::connect(&answer, &QTimer::timeout, [&] {
+        // A run hides the main window once it has lasted a while: each box is answered
+        // only then, so that it closes while the main window is hidden.
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
+        if (!box || (window->isVisible() && waited.elapsed() < 5000))
             return;
         texts << box->text();
         mainHidden = mainHidden && !window->isVisible();
