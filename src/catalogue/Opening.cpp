@@ -205,10 +205,9 @@ void LoadDataFile(Program& p, const QString& path) {
         return;
 
     // The file is read once; a file that cannot be read takes no slot.
-    QString readError;
-    std::optional<QByteArray> bytes = files::readAll(path, &readError);
+    Result<QByteArray> bytes = files::readAll(path);
     if (!bytes) {
-        QString pending = u'「' + path + QStringLiteral("」\n") + readError;
+        QString pending = bytes.message();
         p.showPendingError(pending);
         return;
     }
@@ -237,7 +236,7 @@ void LoadDataFile(Program& p, const QString& path) {
     BeginGauge(p);
     const DataFileReadResult read =
         readDataFile(p.forms, p.nets, form, *bytes, [&p](int percent) { UpdateGauge(p, percent); });
-    bytes.reset();
+    *bytes = QByteArray();
     if (read.entryLimitHit) {
         ShowLimitNotice(p, EntryLimit);
         p.forms[form].cutFrom = path;

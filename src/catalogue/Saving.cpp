@@ -138,18 +138,18 @@ bool SaveForm(Program& p) {
         const QString backup = backupName(slot.path);
         // A failed backup is not reported; the save goes on.
         if (!files::samePath(backup, slot.path))
-            files::copy(slot.path, backup);
+            static_cast<void>(files::copy(slot.path, backup));
     }
 
     BeginGauge(p);
     const QByteArray bytes =
         serialiseDataFile(slot, p.nets, [&p](int percent) { UpdateGauge(p, percent); });
-    const QString error = files::writeAtomically(slot.path, bytes);
+    const Result<> written = files::writeAtomically(slot.path, bytes);
     EndGauge(p);
 
-    if (!error.isEmpty()) {
+    if (!written) {
         // The old file is untouched and the slot stays changed, new marks and all.
-        pending = u'「' + slot.path + QStringLiteral("」\n") + error;
+        pending = written.message();
         p.showPendingError(pending);
         return false;
     }
@@ -229,14 +229,13 @@ bool RecoverUnfinishedSave(Program& p, const QString& path) {
     const QString copy = files::inPlaceCopyOf(path);
     if (!files::exists(copy) || files::inPlaceWriteRunning(path))
         return true;
-    QString error;
-    const std::optional<QByteArray> saved = files::readAll(copy, &error);
+    const Result<QByteArray> saved = files::readAll(copy);
     if (!saved) {
-        showError(p, u'「' + copy + QStringLiteral("」\n") + error);
+        showError(p, saved.message());
         return true;
     }
     // Killed after the file was whole, before the copy went.
-    if (files::readAll(path) == saved) {
+    if (const Result<QByteArray> current = files::readAll(path); current && *current == *saved) {
         QFile::remove(copy);
         return true;
     }
@@ -251,9 +250,8 @@ bool RecoverUnfinishedSave(Program& p, const QString& path) {
          {}});
     if (a != Answer::Yes)
         return true;
-    error = files::writeAtomically(path, *saved);
-    if (!error.isEmpty()) {
-        showError(p, u'「' + path + QStringLiteral("」\n") + error);
+    if (const Result<> written = files::writeAtomically(path, *saved); !written) {
+        showError(p, written.message());
         return false;
     }
     QFile::remove(copy);

@@ -313,10 +313,9 @@ int ConvertPackFiles(Program& p, const QStringList& paths, TextEncoding encoding
         WaitCursor wait(p.platform);
         p.frame().repaintWindows(); // the chooser has just closed over them
         for (const QString& path : paths) {
-            QString error;
-            std::optional<QByteArray> bytes = files::readAll(path, &error);
+            Result<QByteArray> bytes = files::readAll(path);
             if (!bytes) {
-                QString pending = u'「' + path + QStringLiteral("」\n") + error;
+                QString pending = bytes.message();
                 p.showPendingError(pending);
                 continue;
             }
@@ -340,11 +339,11 @@ int ConvertPackFiles(Program& p, const QStringList& paths, TextEncoding encoding
             EndGauge(p);
             QString pending = r.failure;
             for (const PackOutput& o : r.outputs) {
-                const QString e = files::writeAtomically(out + o.name, o.bytes);
-                if (e.isEmpty())
+                const Result<> written = files::writeAtomically(out + o.name, o.bytes);
+                if (written)
                     ++count;
                 else if (pending.isEmpty())
-                    pending = u'「' + out + o.name + QStringLiteral("」\n") + e;
+                    pending = written.message();
             }
             if (!pending.isEmpty())
                 p.showPendingError(pending);

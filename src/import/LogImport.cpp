@@ -114,10 +114,9 @@ ImportCounters ImportLogs(Program& p, const QStringList& logPaths, TextEncoding 
             if (!ctx.logFolder.endsWith(u'/'))
                 ctx.logFolder += u'/';
             ctx.logName = files::fileNamePart(path);
-            QString error;
-            std::optional<QByteArray> bytes = files::readAll(path, &error);
+            Result<QByteArray> bytes = files::readAll(path);
             if (!bytes) {
-                ctx.pendingError = QStringLiteral("「") + path + QStringLiteral("」\n") + error;
+                ctx.pendingError = bytes.message();
                 continue;
             }
             // The file's encoding is decided once, before any reader sees a line.

@@ -229,8 +229,9 @@ void MacroDialog::onOk() {
         else if (std::any_of(made.cbegin(), made.cend(),
                              [&](const QString& w) { return files::samePath(w, path); }))
             error = QStringLiteral("ファイルは既に開かれています。"); // an earlier net's list
-        else
-            error = files::writeAtomically(path, DownloadListBytes(p_, i + 1));
+        else if (const Result<> written = files::writeAtomically(path, DownloadListBytes(p_, i + 1));
+                 !written)
+            error = written.error();
         if (error.isEmpty())
             made << path;
         if (!error.isEmpty() && pending.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "platform/FontSetting.h"
 #include "platform/PrintSurface.h"
+#include "platform/Result.h"
 
 #include <QString>
 #include <QStringList>
@@ -170,11 +171,11 @@ public:
     virtual PrintDialogResult printDialog(const PrintDialogRequest& /*request*/) { return {}; }
     // The page-setup dialog of the program's printer.
     virtual DialogResult printerSetupDialog(int /*helpContext*/) { return {}; }
-    // A surface on the program's printer as the print dialog left it; nullptr with the error
-    // text when it cannot be opened.
-    virtual std::unique_ptr<PrintSurface> openPrinter(QString& error) {
-        error = QStringLiteral("プリンタが見つかりません。");
-        return nullptr;
+    // A surface on the program's printer as the print dialog left it, or the error that says
+    // why it cannot be opened.
+    virtual Result<std::unique_ptr<PrintSurface>> openPrinter() {
+        return Result<std::unique_ptr<PrintSurface>>::failure(
+            QStringLiteral("プリンタが見つかりません。"));
     }
     virtual FontDialogResult fontDialog(const FontDialogRequest& /*request*/) { return {}; }
 };

@@ -40,12 +40,12 @@ void PrintCommand(Program& p) {
         showError(p, chosen.error);
         return;
     }
-    QString error;
-    std::unique_ptr<PrintSurface> printer = p.platform.openPrinter(error);
-    if (!printer) {
-        showError(p, error);
+    Result<std::unique_ptr<PrintSurface>> opened = p.platform.openPrinter();
+    if (!opened) {
+        showError(p, opened.error());
         return;
     }
+    const std::unique_ptr<PrintSurface> printer = std::move(*opened);
     PrintJob job(p, *printer, chosen.copies);
     if (!job.load())
         return;

@@ -557,20 +557,18 @@ DialogResult QtPlatform::printerSetupDialog(int helpContext) {
     return result;
 }
 
-std::unique_ptr<PrintSurface> QtPlatform::openPrinter(QString& error) {
+Result<std::unique_ptr<PrintSurface>> QtPlatform::openPrinter() {
+    using Opened = Result<std::unique_ptr<PrintSurface>>;
     QPrinter& pr = printer();
     if (pr.outputFormat() == QPrinter::PdfFormat) {
-        if (pr.outputFileName().isEmpty()) {
-            error = QStringLiteral("出力するファイルの名前がありません。");
-            return nullptr;
-        }
+        if (pr.outputFileName().isEmpty())
+            return Opened::failure(QStringLiteral("出力するファイルの名前がありません。"));
         return std::make_unique<PdfFileSurface>(pr.outputFileName(), pr.pageLayout(),
                                                 pr.resolution());
     }
-    if (!pr.isValid()) {
-        error = QStringLiteral("プリンタ「%1」が見つかりません。").arg(pr.printerName());
-        return nullptr;
-    }
+    if (!pr.isValid())
+        return Opened::failure(
+            QStringLiteral("プリンタ「%1」が見つかりません。").arg(pr.printerName()));
     return std::make_unique<PrinterSurface>(pr);
 }
 

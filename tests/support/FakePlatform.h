@@ -86,7 +86,7 @@ public:
     // forwards to `printer`, unless printerError is set.
     PrintDialogResult printDialog(const PrintDialogRequest& request) override;
     DialogResult printerSetupDialog(int helpContext) override;
-    std::unique_ptr<PrintSurface> openPrinter(QString& error) override;
+    Result<std::unique_ptr<PrintSurface>> openPrinter() override;
     FontDialogResult fontDialog(const FontDialogRequest& request) override;
 
     void choosePrint(int copies) { printAnswers.push_back({DialogOutcome::Chosen, copies, {}}); }
