@@ -84,7 +84,7 @@ bool SearchDialog::onOk() {
     request_.SearchCriteria = criteria;
     // ID and file-name searches have no option buttons: always the first.
     const bool first = option == 0 || !frameShown[4];
-    request_.SearchMode = kind + (first ? 10 : 20);
+    request_.SearchMode = kind + int(first ? SearchOption::First : SearchOption::Second);
     return true;
 }
 

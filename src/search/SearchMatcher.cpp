@@ -103,7 +103,7 @@ char16_t searchUpper(char16_t c) {
 
 SearchMatcher::SearchMatcher(const SearchRequest& request) : upperTable_(upperTable()) {
     field_ = request.kind();
-    const bool second = request.SearchMode > 20;
+    const bool second = request.secondOption();
     switch (field_) {
     case DataNameField:
         rule_ = second ? Rule::AllText : Rule::AnyText;

@@ -6,6 +6,24 @@
 
 namespace kestrin {
 
+// The option button a search was confirmed with; OK adds its number to the kind.
+enum class SearchOption { First = 10, Second = 20 };
+
+// A confirmed search by the number SearchMode then holds (the kind plus its option). Callers
+// outside the search, the batch front end among them, know searches by these numbers.
+enum class SearchMethod {
+    AnyDataName = 11,
+    Id = 12,
+    OnOrAfterDate = 13,
+    AtLeastSize = 14,
+    AtLeastCount = 15,
+    FileName = 16,
+    AllDataNames = 21,
+    OnOrBeforeDate = 23,
+    AtMostSize = 24,
+    AtMostCount = 25,
+};
+
 // What a search command asks for. SearchMode is the kind (1 to 6, the field number of the
 // net layouts) while the dialog is open; OK adds 10 for the first option button, 20 for the
 // second, so 10 or less afterwards means the dialog was cancelled. For the text kinds (data
@@ -16,7 +34,10 @@ struct SearchRequest {
     std::array<QString, 5> SearchCriteria;
 
     int kind() const { return SearchMode % 10; }
-    bool confirmed() const { return SearchMode > 10; }
+    bool confirmed() const { return SearchMode > int(SearchOption::First); }
+    bool secondOption() const { return SearchMode > int(SearchOption::Second); }
+    // Only once confirmed.
+    SearchMethod method() const { return SearchMethod(SearchMode); }
 };
 
 // The dialog caption of a kind, which the progress window also shows as the method:

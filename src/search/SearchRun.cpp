@@ -29,26 +29,39 @@ bool SearchRun::searchable(int form) const {
 
 void SearchRun::load() {
     WaitCursor wait(p_.platform);
-    const int mode = request_.SearchMode;
     const auto& c = request_.SearchCriteria;
     label[0] = label[1] = QStringLiteral("0%");
     label[2] = QStringLiteral("検索方法:  ") + searchCaption(request_.kind());
     QString condition = QStringLiteral("検索条件:  ") + c[0];
     lastCriterion = 0;
-    if (mode == 11 || mode == 12 || mode == 16 || mode == 21) {
-        const QString joint = mode == 21 ? QStringLiteral(" and ") : QStringLiteral(" or ");
+    switch (request_.method()) {
+    case SearchMethod::AnyDataName:
+    case SearchMethod::Id:
+    case SearchMethod::FileName:
+    case SearchMethod::AllDataNames: {
+        const QString joint = request_.method() == SearchMethod::AllDataNames
+                                  ? QStringLiteral(" and ")
+                                  : QStringLiteral(" or ");
         for (int i = 1; i < int(c.size()) && !c[size_t(i)].isEmpty(); ++i) {
             condition += joint + c[size_t(i)];
             lastCriterion = i;
         }
-    } else if (mode == 13) {
+        break;
+    }
+    case SearchMethod::OnOrAfterDate:
         condition += QStringLiteral(" 以後");
-    } else if (mode == 23) {
+        break;
+    case SearchMethod::OnOrBeforeDate:
         condition += QStringLiteral(" 以前");
-    } else if (mode == 14 || mode == 15) {
+        break;
+    case SearchMethod::AtLeastSize:
+    case SearchMethod::AtLeastCount:
         condition += QStringLiteral(" 以上");
-    } else if (mode == 24 || mode == 25) {
+        break;
+    case SearchMethod::AtMostSize:
+    case SearchMethod::AtMostCount:
         condition += QStringLiteral(" 以下");
+        break;
     }
     label[3] = condition;
     label[4] = QStringLiteral("該当データ数:  0");
