@@ -80,7 +80,7 @@ void SearchRun::load() {
             processed += p_.forms[f].entryCount();
     }
     percent = 0;
-    ++revision;
+    notifyChanged();
 }
 
 bool SearchRun::tick() {
@@ -148,7 +148,7 @@ void SearchRun::showProgress() {
     label[0] = label[1] = text;
     percent = pct;
     caption = minimised ? QStringLiteral("検索中 - [") + text + u']' : QStringLiteral("検索中");
-    ++revision;
+    notifyChanged();
 }
 
 bool SearchRun::handleStop() {
@@ -215,7 +215,7 @@ void SearchRun::addHit() {
     }
     ++hits;
     setHitCount();
-    ++revision;
+    notifyChanged();
     // The command in the first sixteen columns, then the entry: one string, sized once.
     const QString& entry = source.entry(currentEntry);
     const QStringView command = QStringView(source.Command).left(FormTable::kResultPrefix);
@@ -281,7 +281,7 @@ void SearchRun::onCloseBox() {
 void SearchRun::onResize(bool isMinimised) {
     minimised = isMinimised;
     caption = minimised ? QStringLiteral("検索中 - [") + label[0] + u']' : QStringLiteral("検索中");
-    ++revision;
+    notifyChanged();
 }
 
 void SearchRun::onMoved(int leftTwips, int topTwips) {
@@ -291,7 +291,7 @@ void SearchRun::onMoved(int leftTwips, int topTwips) {
 
 void SearchRun::close() {
     closed_ = true;
-    ++revision;
+    notifyChanged();
     if (p_.settings.options.PosMemory)
         return;
     if (!minimised) {
