@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace kestrin {
 
@@ -63,8 +64,9 @@ public:
     bool minimised = false;
     int left = 0; // placement in twips
     int top = 0;
-    // Raised each time something the window shows changes, so that the view redraws only then.
-    int64_t revision = 0;
+    // Called each time something the window shows changes, so that the view redraws only
+    // then. The view that sets it clears it when it closes.
+    std::function<void()> changed;
 
     // currentForm once no data slot is left to search: the one after the last.
     static constexpr int kNoFormLeft = FormTable::kMaxData + 1;
@@ -88,6 +90,10 @@ private:
     void freePendingSlots();
     void close();
     void showProgress();
+    void notifyChanged() {
+        if (changed)
+            changed();
+    }
 
     Program& p_;
     SearchRequest request_;
