@@ -72,7 +72,7 @@ void SearchRun::load() {
     } else {
         top = std::max(0, p_.settings.SelectTop);
         left = std::max(0, p_.settings.SelectLeft);
-        minimised = p_.settings.SelectWindowState == 1;
+        minimised = p_.settings.SelectWindowState == int(WindowState::Minimised);
     }
     caption = QStringLiteral("検索中");
 
@@ -311,7 +311,7 @@ void SearchRun::close() {
         p_.settings.SelectTop = top;
         p_.settings.SelectLeft = left;
     }
-    p_.settings.SelectWindowState = minimised ? 1 : 0;
+    p_.settings.SelectWindowState = int(minimised ? WindowState::Minimised : WindowState::Normal);
 }
 
 } // namespace kestrin
