@@ -171,8 +171,7 @@ void SoundDialog::fillSoundNames() {
 void SoundDialog::showComboChoice() {
     const bool none = comboSelected < 0 || comboSelected >= comboEntries.size() ||
                       comboEntries[comboSelected] == kNone;
-    previewShown = playShown = stopInactiveShown = !none;
-    playInactiveShown = stopShown = none;
+    preview = none ? Preview::NoSound : Preview::Ready;
 }
 
 // A choice in the combo box: a file is taken from the folder the list shows.
@@ -219,8 +218,7 @@ void SoundDialog::onPreview() {
     const int e = selectedEvent;
     if (e < 0 || name[size_t(e)].isEmpty() || previewPending)
         return;
-    playShown = stopInactiveShown = false;
-    playInactiveShown = stopShown = true;
+    preview = previewShown ? Preview::Playing : Preview::NoSound;
     previewPending = true;
     const QString path = folder[size_t(e)] + name[size_t(e)];
     // The new look is painted before the dialog waits for the sound.
@@ -235,19 +233,15 @@ void SoundDialog::onPreview() {
 
 void SoundDialog::endPreview() {
     previewPending = false;
-    if (previewShown) {
-        playShown = stopInactiveShown = true;
-        playInactiveShown = stopShown = false;
-    }
+    if (previewShown)
+        preview = Preview::Ready;
     if (changed)
         changed();
 }
 
 void SoundDialog::onStop() {
-    if (!previewShown)
-        return;
-    playShown = stopInactiveShown = true;
-    playInactiveShown = stopShown = false;
+    if (previewShown)
+        preview = Preview::Ready;
 }
 
 // ---- older style -------------------------------------------------------------------------

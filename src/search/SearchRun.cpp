@@ -81,7 +81,7 @@ void SearchRun::load() {
             processed += p_.forms[f].entryCount();
     }
     percent = 0;
-    ++revision;
+    notifyChanged();
 }
 
 bool SearchRun::tick() {
@@ -145,7 +145,7 @@ void SearchRun::showProgress() {
     label[0] = label[1] = text;
     percent = pct;
     caption = minimised ? QStringLiteral("検索中 - [") + text + u']' : QStringLiteral("検索中");
-    ++revision;
+    notifyChanged();
 }
 
 bool SearchRun::handleStop() {
@@ -203,7 +203,7 @@ void SearchRun::addHit() {
     }
     ++hits;
     setHitCount();
-    ++revision;
+    notifyChanged();
     // The command in the first sixteen columns, then the entry: one string, sized once.
     const QString& entry = source.entry(currentEntry);
     const QStringView command = QStringView(source.Command).left(FormTable::kResultPrefix);
@@ -269,7 +269,7 @@ void SearchRun::onCloseBox() {
 void SearchRun::onResize(bool isMinimised) {
     minimised = isMinimised;
     caption = minimised ? QStringLiteral("検索中 - [") + label[0] + u']' : QStringLiteral("検索中");
-    ++revision;
+    notifyChanged();
 }
 
 void SearchRun::onMoved(int leftTwips, int topTwips) {
@@ -279,7 +279,7 @@ void SearchRun::onMoved(int leftTwips, int topTwips) {
 
 void SearchRun::close() {
     closed_ = true;
-    ++revision;
+    notifyChanged();
     if (p_.settings.options.PosMemory)
         return;
     if (!minimised) {
