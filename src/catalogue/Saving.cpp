@@ -8,6 +8,7 @@
 #include "frame/StatusBar.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 #include "text/Text.h"
 
@@ -72,12 +73,9 @@ void showError(Program& p, const QString& text) {
 }
 
 bool agreeToReplace(Program& p, const QString& path) {
-    return p.platform.messageBox(
-               {path + QStringLiteral("\nこのファイルはすでに存在します。\n\n上書きしますか？"),
-                Icon::Exclamation,
-                Buttons::YesNo,
-                2,
-                {}}) == Answer::Yes;
+    return ask(p.platform,
+               path + QStringLiteral("\nこのファイルはすでに存在します。\n\n上書きしますか？"),
+               Answer::No, Icon::Exclamation) == Answer::Yes;
 }
 
 // Asks for a name for CurrentForm's slot: the chosen name, or nothing on cancel or error
@@ -105,16 +103,13 @@ std::optional<QString> askName(Program& p, const QString& proposed, bool* cancel
 // The lines past the limit were never read: saving over the file they are in loses them.
 bool agreeToCutFile(Program& p, const FormSlot& slot) {
     const QString limit = QString::number(FormTable::kMaxEntries);
-    return p.platform.messageBox(
-               {u'「' + slot.path + QStringLiteral("」は") + limit +
-                    QStringLiteral("行を超えていたため、") + limit +
-                    QStringLiteral("行までしか開かれていません。\n") +
-                    QStringLiteral("上書きすると、それより後のデータは失われます。"
-                                   "保存しますか？"),
-                Icon::Exclamation,
-                Buttons::YesNo,
-                2,
-                {}}) == Answer::Yes;
+    return ask(p.platform,
+               u'「' + slot.path + QStringLiteral("」は") + limit +
+                   QStringLiteral("行を超えていたため、") + limit +
+                   QStringLiteral("行までしか開かれていません。\n") +
+                   QStringLiteral("上書きすると、それより後のデータは失われます。"
+                                  "保存しますか？"),
+               Answer::No, Icon::Exclamation) == Answer::Yes;
 }
 
 QString withoutStar(const QString& path) {
@@ -239,15 +234,13 @@ bool RecoverUnfinishedSave(Program& p, const QString& path) {
         QFile::remove(copy);
         return true;
     }
-    const Answer a = p.platform.messageBox(
-        {u'「' + path +
-             QStringLiteral("」は保存の途中で中断されたため、正しくない可能性があります。\n") +
-             QStringLiteral("保存しようとした内容が「") + copy +
-             QStringLiteral("」に残っています。\n\n") + QStringLiteral("この内容に戻しますか？"),
-         Icon::Exclamation,
-         Buttons::YesNo,
-         1,
-         {}});
+    const Answer a =
+        ask(p.platform,
+            u'「' + path +
+                QStringLiteral("」は保存の途中で中断されたため、正しくない可能性があります。\n") +
+                QStringLiteral("保存しようとした内容が「") + copy +
+                QStringLiteral("」に残っています。\n\n") + QStringLiteral("この内容に戻しますか？"),
+            Answer::Yes, Icon::Exclamation);
     if (a != Answer::Yes)
         return true;
     if (const Result<> written = files::writeAtomically(path, *saved); !written) {
@@ -284,12 +277,10 @@ bool CloseForm(Program& p) {
     FormSlot& slot = p.forms[form];
 
     while (slot.changed) {
-        const Answer a = p.platform.messageBox(
-            {u'「' + slot.caption + QStringLiteral("」\nデータが変更されています。保存しますか？"),
-             Icon::Question,
-             Buttons::YesNoCancel,
-             1,
-             {}});
+        const Answer a = askYesNoCancel(
+            p.platform,
+            u'「' + slot.caption + QStringLiteral("」\nデータが変更されています。保存しますか？"),
+            Answer::Yes);
         if (a == Answer::No)
             break;
         if (a != Answer::Yes) {

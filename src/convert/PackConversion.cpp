@@ -4,6 +4,7 @@
 #include "frame/Sounds.h"
 #include "frame/StatusBar.h"
 #include "platform/Files.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 #include "text/Cp932.h"
 #include "text/Encoding.h"
@@ -323,12 +324,8 @@ int ConvertPackFiles(Program& p, const QStringList& paths, TextEncoding encoding
             notes.add(path, text);
             const PackKind kind = RecognisePack(text.bytes);
             if (kind != PackKind::Nifty && kind != PackKind::PcVan && kind != PackKind::TokyoBbs) {
-                p.platform.messageBox({QStringLiteral("「NIFTY,PC-VAN,東京BBS」以外、変更できませ"
-                                                      "ん。\nメモ帳などで作成してください。"),
-                                       Icon::Information,
-                                       Buttons::Ok,
-                                       1,
-                                       {}});
+                inform(p.platform, QStringLiteral("「NIFTY,PC-VAN,東京BBS」以外、変更できませ"
+                                                  "ん。\nメモ帳などで作成してください。"));
                 continue;
             }
             BeginGauge(p);
@@ -348,22 +345,14 @@ int ConvertPackFiles(Program& p, const QStringList& paths, TextEncoding encoding
             if (!pending.isEmpty())
                 p.showPendingError(pending);
             if (r.overLimitLines > 0)
-                p.platform.messageBox({QStringLiteral("ライブラリが30を超えるため、") +
-                                           QString::number(r.overLimitLines) +
-                                           QStringLiteral("行を変換できませんでした。"),
-                                       Icon::Information,
-                                       Buttons::Ok,
-                                       1,
-                                       {}});
+                inform(p.platform, QStringLiteral("ライブラリが30を超えるため、") +
+                                       QString::number(r.overLimitLines) +
+                                       QStringLiteral("行を変換できませんでした。"));
         }
     }
     PlaySoundEvent(p, DatPack);
-    p.platform.messageBox(
-        {notes.appendTo(QString::number(count) + QStringLiteral("個のファイルを作成しました。")),
-         Icon::Information,
-         Buttons::Ok,
-         1,
-         {}});
+    inform(p.platform,
+           notes.appendTo(QString::number(count) + QStringLiteral("個のファイルを作成しました。")));
     return count;
 }
 

@@ -4,6 +4,7 @@
 #include "frame/Sounds.h"
 #include "frame/StatusBar.h"
 #include "platform/Files.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 #include "text/Cp932.h"
 #include "text/Encoding.h"
@@ -217,12 +218,8 @@ int ConvertYuiListings(Program& p, const QStringList& paths, TextEncoding encodi
         }
     }
     PlaySoundEvent(p, DatYui);
-    p.platform.messageBox(
-        {notes.appendTo(QString::number(count) + QStringLiteral("個のファイルを変更しました。")),
-         Icon::Information,
-         Buttons::Ok,
-         1,
-         {}});
+    inform(p.platform,
+           notes.appendTo(QString::number(count) + QStringLiteral("個のファイルを変更しました。")));
     return count;
 }
 

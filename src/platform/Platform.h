@@ -141,9 +141,9 @@ public:
     // The one synchronous play (the sound dialog's preview), bounded in time.
     virtual void playSoundSync(const QString& path) = 0;
 
-    // Opens the help window. Returns an error text, empty on success.
-    virtual QString showHelp(HelpCommand command, int context = 0,
-                             const QString& keyword = QString()) = 0;
+    // Opens the help window; a failure says why.
+    virtual Result<> showHelp(HelpCommand command, int context = 0,
+                              const QString& keyword = QString()) = 0;
 
     // The hourglass pointer; calls nest and each begin is matched by an end.
     virtual void beginWait() = 0;

@@ -4,6 +4,7 @@
 #include "frame/StatusBar.h"
 #include "platform/Files.h"
 #include "prefs/SettingsIO.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 
 #include <QDir>
@@ -204,7 +205,7 @@ void SoundDialog::onBrowse() {
     if (result.cancelled())
         return;
     if (!result.chosen()) {
-        p_.platform.messageBox({result.text, Icon::None, Buttons::Ok, 1, {}});
+        say(p_.platform, result.text);
         return;
     }
     const qsizetype cut = result.text.lastIndexOf(u'/') + 1;
@@ -338,12 +339,8 @@ void SoundDialog::onFileActivated(int index) {
     case EntryKind::Drive: {
         const QFileInfo root(f.target);
         if (!root.isDir() || !root.isReadable()) {
-            p_.platform.messageBox(
-                {QStringLiteral("ドライブ「") + f.target + QStringLiteral("」を読み取れません。"),
-                 Icon::Critical,
-                 Buttons::Ok,
-                 1,
-                 {}});
+            critical(p_.platform, QStringLiteral("ドライブ「") + f.target +
+                                      QStringLiteral("」を読み取れません。"));
             return;
         }
         dir = withSlash(f.target);
@@ -370,9 +367,7 @@ void SoundDialog::onTest() {
 }
 
 void SoundDialog::onHelp() {
-    const QString error = p_.platform.showHelp(HelpCommand::Context, kClassicHelpContext);
-    if (!error.isEmpty())
-        p_.platform.messageBox({error, Icon::None, Buttons::Ok, 1, {}});
+    showHelpOrSay(p_.platform, HelpCommand::Context, kClassicHelpContext);
 }
 
 // ---- both --------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "frame/StatusBar.h"
 #include "platform/PrintSurface.h"
 #include "print/PrintJob.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 
 namespace kestrin {
@@ -10,7 +11,7 @@ namespace kestrin {
 namespace {
 
 void showError(Program& p, const QString& error) {
-    p.platform.messageBox({error, Icon::None, Buttons::Ok, 1, {}});
+    say(p.platform, error);
 }
 
 // The name a print job carries (and a file output is proposed after): the window's file

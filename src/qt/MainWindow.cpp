@@ -21,6 +21,7 @@
 #include "prefs/SoundDialog.h"
 #include "prefs/ToolbarDialog.h"
 #include "print/PrintCommands.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 #include "qt/AboutDialog.h"
 #include "qt/CatalogueView.h"
@@ -255,17 +256,12 @@ constexpr MenuEntry MainWindow::kMenuTable[] = {
     {TopMenu::Window, Kind::WindowListSeparator},
 
     {TopMenu::Help, Kind::Item, "mnuHelpTop", u"目次(&C)", keys(QKeyCombination(Qt::Key_F1)),
-     [](MainWindow& w, Program& p) {
-         w.showHelpError(p.platform.showHelp(HelpCommand::Contents));
-     }},
+     [](MainWindow&, Program& p) { showHelpOrSay(p.platform, HelpCommand::Contents); }},
     {TopMenu::Help, Kind::Item, "mnuHelpSearch", u"キーワードで検索(&S)...",
      keys(Qt::SHIFT | Qt::Key_F1),
-     [](MainWindow& w,
-        Program& p) { w.showHelpError(p.platform.showHelp(HelpCommand::Keyword, 0, QString())); }},
+     [](MainWindow&, Program& p) { showHelpOrSay(p.platform, HelpCommand::Keyword); }},
     {TopMenu::Help, Kind::Item, "mnuHelpHelp", u"ヘルプの使い方(&H)", 0,
-     [](MainWindow& w, Program& p) {
-         w.showHelpError(p.platform.showHelp(HelpCommand::HelpOnHelp));
-     }},
+     [](MainWindow&, Program& p) { showHelpOrSay(p.platform, HelpCommand::HelpOnHelp); }},
     {TopMenu::Help, Kind::Separator},
     {TopMenu::Help, Kind::Item, "mnuHelpAbout", u"バージョン情報(&A)...",
      keys(QKeyCombination(Qt::Key_F2)), [](MainWindow& w, Program& p) { showAboutBox(p, &w); }},
@@ -349,11 +345,6 @@ MainWindow::Item& MainWindow::knownItem(const std::string& key, const char* use)
     if (it == items_.end())
         qFatal("MainWindow::%s: no menu item \"%s\"", use, key.c_str());
     return it->second;
-}
-
-void MainWindow::showHelpError(const QString& error) {
-    if (!error.isEmpty())
-        p_.platform.messageBox({error, Icon::None, Buttons::Ok, 1, {}});
 }
 
 void MainWindow::setCommand(const std::string& item, std::function<void()> command) {

@@ -40,7 +40,7 @@ public:
     void setClipboardText(const QString& text) override;
     bool playSound(const QString& path) override;
     void playSoundSync(const QString& path) override;
-    QString showHelp(HelpCommand command, int context, const QString& keyword) override;
+    Result<> showHelp(HelpCommand command, int context, const QString& keyword) override;
     void beginWait() override;
     void endWait() override;
     InstanceLock acquireSingleInstance() override;

@@ -1,6 +1,7 @@
 #include "search/SearchRun.h"
 
 #include "frame/Sounds.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 #include "text/Text.h"
 
@@ -104,11 +105,7 @@ bool SearchRun::tick() {
         return true;
 
     if (currentForm > FormTable::kMaxData) {
-        p_.platform.messageBox({QStringLiteral("開いているデータにはこの検索項目がありません。"),
-                                Icon::Critical,
-                                Buttons::Ok,
-                                1,
-                                {}});
+        critical(p_.platform, QStringLiteral("開いているデータにはこの検索項目がありません。"));
         stopRequest = 1;
         return true;
     }
@@ -167,19 +164,14 @@ void SearchRun::showProgress() {
 bool SearchRun::handleStop() {
     PlaySoundEvent(p_, SearchStop);
     interrupted_ = true;
-    const Answer a = p_.platform.messageBox(
-        {QStringLiteral("検索を中止してもいいですか？"), Icon::Question, Buttons::YesNo, 1, {}});
+    const Answer a = ask(p_.platform, QStringLiteral("検索を中止してもいいですか？"), Answer::Yes);
     if (a != Answer::Yes) {
         stopRequest = 0;
         return false;
     }
     if (hits > 0) {
         const Answer show =
-            p_.platform.messageBox({QStringLiteral("ここまでの検索結果を表示しますか？"),
-                                    Icon::Question,
-                                    Buttons::YesNo,
-                                    1,
-                                    {}});
+            ask(p_.platform, QStringLiteral("ここまでの検索結果を表示しますか？"), Answer::Yes);
         if (show == Answer::Yes)
             FinishSearchRun();
         else
@@ -210,13 +202,9 @@ void SearchRun::addHit() {
         }
         if (slot == 0) {
             interrupted_ = true;
-            p_.platform.messageBox(
-                {QStringLiteral("これ以上フォームを表示できません。\n"
-                                "いくつかの検索フォームを閉じてからやり直してください。"),
-                 Icon::Critical,
-                 Buttons::Ok,
-                 1,
-                 {}});
+            critical(p_.platform,
+                     QStringLiteral("これ以上フォームを表示できません。\n"
+                                    "いくつかの検索フォームを閉じてからやり直してください。"));
             stopRequest = 1;
             return;
         }

@@ -57,9 +57,9 @@ public:
         return soundDevice;
     }
     void playSoundSync(const QString& path) override { sounds << path; }
-    QString showHelp(HelpCommand command, int context, const QString& keyword) override {
+    Result<> showHelp(HelpCommand command, int context, const QString& keyword) override {
         helpCalls.push_back({command, context, keyword});
-        return QString();
+        return {};
     }
     void beginWait() override {
         ++waitDepth;
