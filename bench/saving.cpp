@@ -27,7 +27,7 @@ void BM_WriteAtomically(benchmark::State& state) {
     fill(dir, int(state.range(0)));
     const QString target = dir.write(QStringLiteral("cat.dat"), "old");
     for (auto _ : state)
-        if (!files::writeAtomically(target, kBytes).isEmpty())
+        if (!files::writeAtomically(target, kBytes))
             state.SkipWithError("write failed");
     state.SetBytesProcessed(int64_t(state.iterations()) * kBytes.size());
 }

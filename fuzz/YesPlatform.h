@@ -30,7 +30,7 @@ public:
     void setClipboardText(const QString&) override {}
     bool playSound(const QString&) override { return false; }
     void playSoundSync(const QString&) override {}
-    QString showHelp(HelpCommand, int, const QString&) override { return {}; }
+    Result<> showHelp(HelpCommand, int, const QString&) override { return {}; }
     void beginWait() override {}
     void endWait() override {}
     InstanceLock acquireSingleInstance() override { return {}; }

@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
 #include "prefs/SettingsIO.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 #include "text/Cp932.h"
 #include "text/Text.h"
@@ -233,16 +234,12 @@ Startup::Outcome Startup::secondCopy() {
         const QString why = QFileInfo::exists(path)
                                 ? QStringLiteral("」\nファイルではないので開けません。")
                                 : QStringLiteral("」\nファイルが見つかりません。");
-        p_.platform.messageBox({u'「' + path + why, Icon::Critical, Buttons::Ok, 1, {}});
+        critical(p_.platform, u'「' + path + why);
         return Outcome::Refused;
     }
     if (p_.settings.soundOn)
         p_.platform.playSound(soundFilePath(QStringLiteral("media/chord.wav")));
-    p_.platform.messageBox({QStringLiteral("このプログラムは複数起動できない設定になっています！"),
-                            Icon::Critical,
-                            Buttons::Ok,
-                            1,
-                            {}});
+    critical(p_.platform, QStringLiteral("このプログラムは複数起動できない設定になっています！"));
     return Outcome::Refused;
 }
 

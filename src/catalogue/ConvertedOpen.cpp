@@ -1,6 +1,7 @@
 #include "catalogue/ConvertedOpen.h"
 
 #include "platform/Platform.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 #include "text/Encoding.h"
 
@@ -17,13 +18,10 @@ bool OfferConvertedOpen(Program& p, const QString& path, QByteArray& bytes) {
         recogniseEncoding(std::string_view(bytes.constData(), size_t(bytes.size())));
     if (encoding == TextEncoding::Cp932)
         return false;
-    const Answer a =
-        p.platform.messageBox({u'「' + path + QStringLiteral("」は") + encodingName(encoding) +
-                                   QString::fromUtf16(kQuestionEnd),
-                               Icon::Question,
-                               Buttons::YesNo,
-                               2,
-                               {}});
+    const Answer a = ask(p.platform,
+                         u'「' + path + QStringLiteral("」は") + encodingName(encoding) +
+                             QString::fromUtf16(kQuestionEnd),
+                         Answer::No);
     if (a != Answer::Yes)
         return false;
     bytes = toCp932(std::move(bytes), encoding).bytes;

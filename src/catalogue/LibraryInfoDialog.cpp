@@ -1,6 +1,7 @@
 #include "catalogue/LibraryInfoDialog.h"
 
 #include "frame/StatusBar.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 #include "text/Text.h"
 
@@ -20,7 +21,7 @@ void LibraryInfoDialog::load() {
         netNumbers_.clear();
         selectedNet = -1;
         commandEnabled = false;
-        p_.platform.messageBox({loadError, Icon::None, Buttons::Ok, 1, {}});
+        say(p_.platform, loadError);
         return;
     }
     const FormSlot& s = p_.forms[form_];

@@ -10,6 +10,7 @@
 #include "frame/StatusBar.h"
 #include "platform/FileSelection.h"
 #include "platform/Files.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 #include "text/Cp932.h"
 #include "text/Text.h"
@@ -44,7 +45,7 @@ void OpenCommand(Program& p) {
     if (r.cancelled())
         return;
     if (!r.chosen()) {
-        p.platform.messageBox({r.text, Icon::None, Buttons::Ok, 1, {}});
+        say(p.platform, r.text);
         return;
     }
     OpenFiles(p, r.text);
@@ -58,11 +59,7 @@ void openPath(Program& p, const QString& path) {
         return;
     }
     PlaySoundEvent(p, SearchEnd);
-    p.platform.messageBox({u'「' + path + QStringLiteral("」\nファイルが見つかりません。"),
-                           Icon::Critical,
-                           Buttons::Ok,
-                           1,
-                           {}});
+    critical(p.platform, u'「' + path + QStringLiteral("」\nファイルが見つかりません。"));
 }
 
 } // namespace
@@ -157,21 +154,15 @@ void LinkResultEntries(Program& p, int resultForm) {
 void LoadDataFile(Program& p, const QString& path) {
     const ExtensionCheck ext = classifyExtension(path);
     if (ext.kind == ExtensionCheck::Kind::Refused) {
-        p.platform.messageBox({path + QStringLiteral("\n拡張子が「") + upper(ext.extension.mid(1)) +
-                                   QStringLiteral("」のファイルは開けません。"),
-                               Icon::Critical,
-                               Buttons::Ok,
-                               1,
-                               {}});
+        critical(p.platform, path + QStringLiteral("\n拡張子が「") + upper(ext.extension.mid(1)) +
+                                 QStringLiteral("」のファイルは開けません。"));
         return;
     }
     if (ext.kind == ExtensionCheck::Kind::Questionable) {
-        const Answer a = p.platform.messageBox(
-            {path + u'\n' + ext.kindText + QStringLiteral("の可能性があります。開きますか？"),
-             Icon::Question,
-             Buttons::YesNo,
-             2,
-             {}});
+        const Answer a =
+            ask(p.platform,
+                path + u'\n' + ext.kindText + QStringLiteral("の可能性があります。開きますか？"),
+                Answer::No);
         if (a != Answer::Yes)
             return;
     }
@@ -190,12 +181,10 @@ void LoadDataFile(Program& p, const QString& path) {
         }
         if (!files::samePath(s.path, path))
             continue;
-        const Answer a = p.platform.messageBox(
-            {u'「' + path + QStringLiteral("」は既に開かれています。\nもう一つ開きますか？"),
-             Icon::Question,
-             Buttons::YesNo,
-             2,
-             {}});
+        const Answer a =
+            ask(p.platform,
+                u'「' + path + QStringLiteral("」は既に開かれています。\nもう一つ開きますか？"),
+                Answer::No);
         if (a != Answer::Yes)
             return;
         break;
@@ -205,10 +194,9 @@ void LoadDataFile(Program& p, const QString& path) {
         return;
 
     // The file is read once; a file that cannot be read takes no slot.
-    QString readError;
-    std::optional<QByteArray> bytes = files::readAll(path, &readError);
+    Result<QByteArray> bytes = files::readAll(path);
     if (!bytes) {
-        QString pending = u'「' + path + QStringLiteral("」\n") + readError;
+        QString pending = bytes.message();
         p.showPendingError(pending);
         return;
     }
@@ -237,7 +225,7 @@ void LoadDataFile(Program& p, const QString& path) {
     BeginGauge(p);
     const DataFileReadResult read =
         readDataFile(p.forms, p.nets, form, *bytes, [&p](int percent) { UpdateGauge(p, percent); });
-    bytes.reset();
+    *bytes = QByteArray();
     if (read.entryLimitHit) {
         ShowLimitNotice(p, EntryLimit);
         p.forms[form].cutFrom = path;
@@ -273,11 +261,7 @@ void LoadDataFile(Program& p, const QString& path) {
     }
 
     if (!p.frame().createCatalogueWindow(form)) {
-        p.platform.messageBox({QStringLiteral("メモリが足りません。このファイルを閉じます。"),
-                               Icon::Critical,
-                               Buttons::Ok,
-                               1,
-                               {}});
+        critical(p.platform, QStringLiteral("メモリが足りません。このファイルを閉じます。"));
         CloseWindow(p, form);
         p.stopFlag = true;
         return;

@@ -8,6 +8,7 @@
 #include "frame/StatusBar.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 #include "text/Text.h"
 
@@ -72,12 +73,9 @@ void showError(Program& p, const QString& text) {
 }
 
 bool agreeToReplace(Program& p, const QString& path) {
-    return p.platform.messageBox(
-               {path + QStringLiteral("\nこのファイルはすでに存在します。\n\n上書きしますか？"),
-                Icon::Exclamation,
-                Buttons::YesNo,
-                2,
-                {}}) == Answer::Yes;
+    return ask(p.platform,
+               path + QStringLiteral("\nこのファイルはすでに存在します。\n\n上書きしますか？"),
+               Answer::No, Icon::Exclamation) == Answer::Yes;
 }
 
 // Asks for a name for CurrentForm's slot: the chosen name, or nothing on cancel or error
@@ -105,16 +103,13 @@ std::optional<QString> askName(Program& p, const QString& proposed, bool* cancel
 // The lines past the limit were never read: saving over the file they are in loses them.
 bool agreeToCutFile(Program& p, const FormSlot& slot) {
     const QString limit = QString::number(FormTable::kMaxEntries);
-    return p.platform.messageBox(
-               {u'「' + slot.path + QStringLiteral("」は") + limit +
-                    QStringLiteral("行を超えていたため、") + limit +
-                    QStringLiteral("行までしか開かれていません。\n") +
-                    QStringLiteral("上書きすると、それより後のデータは失われます。"
-                                   "保存しますか？"),
-                Icon::Exclamation,
-                Buttons::YesNo,
-                2,
-                {}}) == Answer::Yes;
+    return ask(p.platform,
+               u'「' + slot.path + QStringLiteral("」は") + limit +
+                   QStringLiteral("行を超えていたため、") + limit +
+                   QStringLiteral("行までしか開かれていません。\n") +
+                   QStringLiteral("上書きすると、それより後のデータは失われます。"
+                                  "保存しますか？"),
+               Answer::No, Icon::Exclamation) == Answer::Yes;
 }
 
 QString withoutStar(const QString& path) {
@@ -138,18 +133,18 @@ bool SaveForm(Program& p) {
         const QString backup = backupName(slot.path);
         // A failed backup is not reported; the save goes on.
         if (!files::samePath(backup, slot.path))
-            files::copy(slot.path, backup);
+            static_cast<void>(files::copy(slot.path, backup));
     }
 
     BeginGauge(p);
     const QByteArray bytes =
         serialiseDataFile(slot, p.nets, [&p](int percent) { UpdateGauge(p, percent); });
-    const QString error = files::writeAtomically(slot.path, bytes);
+    const Result<> written = files::writeAtomically(slot.path, bytes);
     EndGauge(p);
 
-    if (!error.isEmpty()) {
+    if (!written) {
         // The old file is untouched and the slot stays changed, new marks and all.
-        pending = u'「' + slot.path + QStringLiteral("」\n") + error;
+        pending = written.message();
         p.showPendingError(pending);
         return false;
     }
@@ -229,31 +224,27 @@ bool RecoverUnfinishedSave(Program& p, const QString& path) {
     const QString copy = files::inPlaceCopyOf(path);
     if (!files::exists(copy) || files::inPlaceWriteRunning(path))
         return true;
-    QString error;
-    const std::optional<QByteArray> saved = files::readAll(copy, &error);
+    const Result<QByteArray> saved = files::readAll(copy);
     if (!saved) {
-        showError(p, u'「' + copy + QStringLiteral("」\n") + error);
+        showError(p, saved.message());
         return true;
     }
     // Killed after the file was whole, before the copy went.
-    if (files::readAll(path) == saved) {
+    if (const Result<QByteArray> current = files::readAll(path); current && *current == *saved) {
         QFile::remove(copy);
         return true;
     }
-    const Answer a = p.platform.messageBox(
-        {u'「' + path +
-             QStringLiteral("」は保存の途中で中断されたため、正しくない可能性があります。\n") +
-             QStringLiteral("保存しようとした内容が「") + copy +
-             QStringLiteral("」に残っています。\n\n") + QStringLiteral("この内容に戻しますか？"),
-         Icon::Exclamation,
-         Buttons::YesNo,
-         1,
-         {}});
+    const Answer a =
+        ask(p.platform,
+            u'「' + path +
+                QStringLiteral("」は保存の途中で中断されたため、正しくない可能性があります。\n") +
+                QStringLiteral("保存しようとした内容が「") + copy +
+                QStringLiteral("」に残っています。\n\n") + QStringLiteral("この内容に戻しますか？"),
+            Answer::Yes, Icon::Exclamation);
     if (a != Answer::Yes)
         return true;
-    error = files::writeAtomically(path, *saved);
-    if (!error.isEmpty()) {
-        showError(p, u'「' + path + QStringLiteral("」\n") + error);
+    if (const Result<> written = files::writeAtomically(path, *saved); !written) {
+        showError(p, written.message());
         return false;
     }
     QFile::remove(copy);
@@ -286,12 +277,10 @@ bool CloseForm(Program& p) {
     FormSlot& slot = p.forms[form];
 
     while (slot.changed) {
-        const Answer a = p.platform.messageBox(
-            {u'「' + slot.caption + QStringLiteral("」\nデータが変更されています。保存しますか？"),
-             Icon::Question,
-             Buttons::YesNoCancel,
-             1,
-             {}});
+        const Answer a = askYesNoCancel(
+            p.platform,
+            u'「' + slot.caption + QStringLiteral("」\nデータが変更されています。保存しますか？"),
+            Answer::Yes);
         if (a == Answer::No)
             break;
         if (a != Answer::Yes) {

@@ -132,6 +132,10 @@ int runBatch(const QStringList& args) {
             lineError(number, e.reason);
             return 2;
         }
+        if (session.stopped()) {
+            lineError(number, session.stopReason());
+            return 2;
+        }
     }
     standardOutput().flush();
     if (script.failed()) {

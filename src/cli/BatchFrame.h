@@ -2,6 +2,7 @@
 
 #include "marks/DirDialog.h"
 #include "program/Frame.h"
+#include "search/SearchRun.h"
 
 #include <QString>
 
@@ -26,6 +27,18 @@ public:
             onSearchDialog(dialog);
     }
 
+    // The search run goes to its end, unless the script has stopped meanwhile: its window is
+    // then closed as its close box closes it, without a question.
+    void runSearchProgress(SearchRun& run) override {
+        while (!run.closed()) {
+            if (scriptStopped) {
+                run.onCloseBox();
+                break;
+            }
+            run.tick();
+        }
+    }
+
     // The output-folder chooser answers with outputFolder; left empty, it is cancelled.
     void runDirDialog(DirDialog& dialog) override {
         if (outputFolder.isEmpty()) {
@@ -40,6 +53,8 @@ public:
     // Told of each file left unopened for want of a net.
     std::function<void(LibraryInfoDialog&)> onLibraryInfoDialog;
     bool libraryInfoWanted = false;
+    // Set by the session when the script stops in the middle of a line.
+    bool scriptStopped = false;
     QString outputFolder;
 };
 

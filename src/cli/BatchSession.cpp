@@ -18,6 +18,8 @@ BatchSession::BatchSession(std::FILE* out, const char* command)
     // Nobody can choose the net of a data file that names none: the file is skipped, and
     // said so, as "show" says it.
     frame.onLibraryInfoDialog = [this, command](LibraryInfoDialog& d) {
+        if (stopped())
+            return;
         const QByteArray b =
             toOutputUtf8(QStringLiteral("kestrin-cli ") + QString::fromUtf8(command) +
                          QStringLiteral(": ") + p.forms[d.form()].path +
@@ -46,9 +48,18 @@ void BatchSession::setKeys(std::vector<std::optional<QString>> keys) {
     nextKey_ = 0;
 }
 
-void BatchSession::countRepeat() {
+bool BatchSession::countRepeat() {
     if (++repeats_ > kRepeatLimit && guardRepeats)
-        throw BatchError{QStringLiteral("the same question keeps coming")};
+        stop(QStringLiteral("the same question keeps coming"));
+    return stopped();
+}
+
+void BatchSession::stop(const QString& reason) {
+    if (stopped())
+        return;
+    stopReason_ = reason;
+    platform.silent = true;
+    frame.scriptStopped = true;
 }
 
 Answer BatchSession::answerQuestion(const MessageBox& box) {
@@ -58,7 +69,8 @@ Answer BatchSession::answerQuestion(const MessageBox& box) {
     } else {
         if (!replies_.empty())
             r = replies_.back();
-        countRepeat();
+        if (countRepeat())
+            return CliPlatform::unanswered(box.buttons);
     }
     switch (box.buttons) {
     case Buttons::Ok:
@@ -76,7 +88,8 @@ Answer BatchSession::answerQuestion(const MessageBox& box) {
 std::optional<QString> BatchSession::answerInput() {
     if (nextKey_ < keys_.size())
         return keys_[nextKey_++];
-    countRepeat();
+    if (countRepeat())
+        return std::nullopt;
     return keys_.empty() ? std::nullopt : keys_.back();
 }
 

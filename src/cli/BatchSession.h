@@ -19,7 +19,9 @@ namespace kestrin::cli {
 class BatchSession {
 public:
     // Questions a line may answer from the repeating last answer before it is taken for a
-    // loop that only a person could end.
+    // loop that only a person could end. The script then stops: the session records why, goes
+    // silent and answers whatever still comes as nobody would (a cancel), so that the core
+    // returns with its state restored; the line ends with stopReason() after that.
     static constexpr int kRepeatLimit = 100;
 
     // command names the kestrin-cli command in what is said on standard error.
@@ -37,6 +39,9 @@ public:
     // question the same way and asks nothing that could loop).
     bool guardRepeats = true;
     int lineNumber() const { return line_; }
+    // Why the script stops at the current line; empty while it runs on.
+    const QString& stopReason() const { return stopReason_; }
+    bool stopped() const { return !stopReason_.isEmpty(); }
 
     // Replace the queue of answers to Yes/No(/Cancel) questions, or of input-box keys
     // (nullopt declines). Each is taken in turn; the last one repeats.
@@ -72,7 +77,10 @@ private:
     Answer answerQuestion(const MessageBox& box);
     std::optional<QString> answerInput();
     FileDialogResult answerSave(const FileDialogRequest& request);
-    void countRepeat();
+    // Counts a question answered from the repeating last answer; true once the script has
+    // stopped.
+    bool countRepeat();
+    void stop(const QString& reason);
 
     std::FILE* out_;
     int line_ = 0;
@@ -82,6 +90,7 @@ private:
     std::vector<std::optional<QString>> keys_;
     size_t nextKey_ = 0;
     std::optional<QString> savePath_;
+    QString stopReason_;
 };
 
 } // namespace kestrin::cli

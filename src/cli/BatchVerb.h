@@ -13,7 +13,9 @@ class BatchSession;
 
 // Thrown by a verb for a line it cannot carry out as written (a bad word, a window that is
 // not open): the script stops with "line N: <reason>" on stderr and exit status 2. A verb
-// checks all its words before it changes anything, so a refused line leaves no trace.
+// checks all its words before it changes anything, so a refused line leaves no trace. It is
+// never thrown from inside the core (a question, a dialog): a stop there is the session's
+// stopReason().
 struct BatchError {
     QString reason;
 };

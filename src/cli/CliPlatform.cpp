@@ -35,6 +35,8 @@ QString CliPlatform::saveSettings() {
 }
 
 void CliPlatform::print(QStringView head, QStringView text) {
+    if (silent)
+        return;
     auto put = [&](Utf8Writer& w) {
         w.writeLines(head);
         w.writeLines(text);
@@ -50,34 +52,45 @@ void CliPlatform::print(QStringView head, QStringView text) {
     put(w);
 }
 
-Answer CliPlatform::messageBox(const MessageBox& box) {
-    print(box.text);
-    switch (box.buttons) {
+Answer CliPlatform::unanswered(Buttons buttons) {
+    switch (buttons) {
     case Buttons::Ok:
-        if (onNotice)
-            onNotice(box);
         return Answer::Ok;
     case Buttons::YesNo:
-        return onQuestion ? onQuestion(box) : Answer::No;
+        return Answer::No;
     case Buttons::YesNoCancel:
     case Buttons::OkCancel:
-        return onQuestion ? onQuestion(box) : Answer::Cancel;
+        return Answer::Cancel;
     }
     return Answer::Cancel;
 }
 
+Answer CliPlatform::messageBox(const MessageBox& box) {
+    if (silent)
+        return unanswered(box.buttons);
+    print(box.text);
+    if (box.buttons == Buttons::Ok) {
+        if (onNotice)
+            onNotice(box);
+        return Answer::Ok;
+    }
+    return onQuestion ? onQuestion(box) : unanswered(box.buttons);
+}
+
 std::optional<QString> CliPlatform::inputBox(const QString& prompt, const QString&,
                                              const QString& defaultText) {
+    if (silent)
+        return std::nullopt;
     print(prompt);
     return onInput ? onInput(prompt, defaultText) : std::nullopt;
 }
 
 FileDialogResult CliPlatform::openFileDialog(const FileDialogRequest& request) {
-    return onOpen ? onOpen(request) : FileDialogResult{};
+    return onOpen && !silent ? onOpen(request) : FileDialogResult{};
 }
 
 FileDialogResult CliPlatform::saveFileDialog(const FileDialogRequest& request) {
-    return onSave ? onSave(request) : FileDialogResult{};
+    return onSave && !silent ? onSave(request) : FileDialogResult{};
 }
 
 namespace {

@@ -36,6 +36,14 @@ public:
 
     IniSettingsStore store{QString(), IniSettingsStore::Writes::KeepInMemory};
 
+    // Once set, nothing more is printed and nobody is asked: every message box, input box and
+    // file dialog gets the answer it gets without a hook, so that the core runs out what it
+    // was doing as after a cancel.
+    bool silent = false;
+    // The answer a box gets when nobody answers it: OK alone is OK, Yes/No is No, a box with
+    // a Cancel button is cancelled.
+    static Answer unanswered(Buttons buttons);
+
     // Fills p from the settings store as the desktop program's start-up does: the built-in
     // defaults, then every stored preference (user-defined nets among them). Sounds stay off.
     // A store that cannot be read is said once on standard error; the defaults stand then.
@@ -60,7 +68,7 @@ public:
     void setClipboardText(const QString&) override {}
     bool playSound(const QString&) override { return false; }
     void playSoundSync(const QString&) override {}
-    QString showHelp(HelpCommand, int, const QString&) override { return QString(); }
+    Result<> showHelp(HelpCommand, int, const QString&) override { return {}; }
     void beginWait() override {}
     void endWait() override {}
     InstanceLock acquireSingleInstance() override { return {}; }

@@ -20,8 +20,11 @@ void expectWords(const QStringList& args, qsizetype min, qsizetype max, const ch
 
 void runOpen(BatchSession& s, const QStringList& args) {
     expectWords(args, 1, -1, "open FILE...");
-    for (const QString& file : args)
+    for (const QString& file : args) {
+        if (s.stopped())
+            return;
         OpenFiles(s.p, BatchSession::absolutePath(file));
+    }
 }
 
 void runAnswer(BatchSession& s, const QStringList& args) {

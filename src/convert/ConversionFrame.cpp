@@ -4,6 +4,7 @@
 #include "marks/DirDialog.h"
 #include "platform/FileSelection.h"
 #include "platform/Files.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ std::optional<QStringList> ChooseConversionInputs(Program& p, const QString& tit
     if (r.cancelled())
         return std::nullopt;
     if (!r.chosen()) {
-        p.platform.messageBox({r.text, Icon::None, Buttons::Ok, 1, {}});
+        say(p.platform, r.text);
         return std::nullopt;
     }
     QStringList paths;
@@ -49,11 +50,7 @@ QString ChooseConversionOutput(Program& p, const QStringList& inputs) {
         return QString();
     for (const QString& in : inputs) {
         if (files::samePath(files::folderPart(QFileInfo(in).absoluteFilePath()), out)) {
-            p.platform.messageBox({QStringLiteral("同じディレクトリには作成できません。"),
-                                   Icon::Critical,
-                                   Buttons::Ok,
-                                   1,
-                                   {}});
+            critical(p.platform, QStringLiteral("同じディレクトリには作成できません。"));
             return QString();
         }
     }

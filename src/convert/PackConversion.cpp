@@ -4,6 +4,7 @@
 #include "frame/Sounds.h"
 #include "frame/StatusBar.h"
 #include "platform/Files.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 #include "text/Cp932.h"
 #include "text/Encoding.h"
@@ -313,10 +314,9 @@ int ConvertPackFiles(Program& p, const QStringList& paths, TextEncoding encoding
         WaitCursor wait(p.platform);
         p.frame().repaintWindows(); // the chooser has just closed over them
         for (const QString& path : paths) {
-            QString error;
-            std::optional<QByteArray> bytes = files::readAll(path, &error);
+            Result<QByteArray> bytes = files::readAll(path);
             if (!bytes) {
-                QString pending = u'「' + path + QStringLiteral("」\n") + error;
+                QString pending = bytes.message();
                 p.showPendingError(pending);
                 continue;
             }
@@ -324,12 +324,8 @@ int ConvertPackFiles(Program& p, const QStringList& paths, TextEncoding encoding
             notes.add(path, text);
             const PackKind kind = RecognisePack(text.bytes);
             if (kind != PackKind::Nifty && kind != PackKind::PcVan && kind != PackKind::TokyoBbs) {
-                p.platform.messageBox({QStringLiteral("「NIFTY,PC-VAN,東京BBS」以外、変更できませ"
-                                                      "ん。\nメモ帳などで作成してください。"),
-                                       Icon::Information,
-                                       Buttons::Ok,
-                                       1,
-                                       {}});
+                inform(p.platform, QStringLiteral("「NIFTY,PC-VAN,東京BBS」以外、変更できませ"
+                                                  "ん。\nメモ帳などで作成してください。"));
                 continue;
             }
             BeginGauge(p);
@@ -340,31 +336,23 @@ int ConvertPackFiles(Program& p, const QStringList& paths, TextEncoding encoding
             EndGauge(p);
             QString pending = r.failure;
             for (const PackOutput& o : r.outputs) {
-                const QString e = files::writeAtomically(out + o.name, o.bytes);
-                if (e.isEmpty())
+                const Result<> written = files::writeAtomically(out + o.name, o.bytes);
+                if (written)
                     ++count;
                 else if (pending.isEmpty())
-                    pending = u'「' + out + o.name + QStringLiteral("」\n") + e;
+                    pending = written.message();
             }
             if (!pending.isEmpty())
                 p.showPendingError(pending);
             if (r.overLimitLines > 0)
-                p.platform.messageBox({QStringLiteral("ライブラリが30を超えるため、") +
-                                           QString::number(r.overLimitLines) +
-                                           QStringLiteral("行を変換できませんでした。"),
-                                       Icon::Information,
-                                       Buttons::Ok,
-                                       1,
-                                       {}});
+                inform(p.platform, QStringLiteral("ライブラリが30を超えるため、") +
+                                       QString::number(r.overLimitLines) +
+                                       QStringLiteral("行を変換できませんでした。"));
         }
     }
     PlaySoundEvent(p, DatPack);
-    p.platform.messageBox(
-        {notes.appendTo(QString::number(count) + QStringLiteral("個のファイルを作成しました。")),
-         Icon::Information,
-         Buttons::Ok,
-         1,
-         {}});
+    inform(p.platform,
+           notes.appendTo(QString::number(count) + QStringLiteral("個のファイルを作成しました。")));
     return count;
 }
 

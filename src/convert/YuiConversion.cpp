@@ -4,6 +4,7 @@
 #include "frame/Sounds.h"
 #include "frame/StatusBar.h"
 #include "platform/Files.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 #include "text/Cp932.h"
 #include "text/Encoding.h"
@@ -197,34 +198,28 @@ int ConvertYuiListings(Program& p, const QStringList& paths, TextEncoding encodi
             if (skipped)
                 continue;
 
-            QString error;
             BeginGauge(p);
-            std::optional<QByteArray> bytes = files::readAll(path, &error);
-            QString target;
+            Result<QByteArray> bytes = files::readAll(path);
+            QString pending = bytes ? QString() : bytes.message();
             if (bytes) {
                 const Cp932Text text = toCp932(std::move(*bytes), encoding);
                 notes.add(path, text);
                 const QByteArray converted = ConvertYuiListing(
                     text.bytes, library, [&p](int percent) { UpdateGauge(p, percent); });
-                target = out + FreeNumberedName(out, name);
-                error = files::writeAtomically(target, converted);
+                const QString target = out + FreeNumberedName(out, name);
+                if (const Result<> written = files::writeAtomically(target, converted); !written)
+                    pending = written.message();
             }
             EndGauge(p);
-            if (error.isEmpty()) {
+            if (pending.isEmpty())
                 ++count;
-            } else {
-                QString pending = u'「' + (bytes ? target : path) + QStringLiteral("」\n") + error;
+            else
                 p.showPendingError(pending);
-            }
         }
     }
     PlaySoundEvent(p, DatYui);
-    p.platform.messageBox(
-        {notes.appendTo(QString::number(count) + QStringLiteral("個のファイルを変更しました。")),
-         Icon::Information,
-         Buttons::Ok,
-         1,
-         {}});
+    inform(p.platform,
+           notes.appendTo(QString::number(count) + QStringLiteral("個のファイルを変更しました。")));
     return count;
 }
 

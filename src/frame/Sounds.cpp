@@ -1,6 +1,7 @@
 #include "frame/Sounds.h"
 
 #include "platform/Files.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 
 namespace kestrin {
@@ -43,7 +44,7 @@ void ShowLimitNotice(Program& p, LimitKind kind) {
         text = QStringLiteral("25個以上ウィンドウを表示できません。");
         break;
     }
-    p.platform.messageBox({text, Icon::Critical, Buttons::Ok, 1, {}});
+    critical(p.platform, text);
 }
 
 } // namespace kestrin

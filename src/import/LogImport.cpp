@@ -10,6 +10,7 @@
 #include "import/NetDetect.h"
 #include "platform/FileSelection.h"
 #include "platform/Files.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 
 namespace kestrin {
@@ -22,7 +23,7 @@ const char16_t kFileFilter[] =
     u"消去ﾌｧｲﾙ(KQ*.DAT)|kq*.dat";
 
 void info(Program& p, const QString& text) {
-    p.platform.messageBox({text, Icon::Information, Buttons::Ok, 1, {}});
+    inform(p.platform, text);
 }
 
 // Gives the slots the import created their windows and shows the change sign on the ones it
@@ -41,12 +42,8 @@ int finishSlots(Program& p) {
             s.topEntry = 1;
             s.caretRow = 0;
             if (!p.frame().createCatalogueWindow(f)) {
-                p.platform.messageBox(
-                    {QStringLiteral("メモリが足りません。このファイルを閉じます。"),
-                     Icon::Critical,
-                     Buttons::Ok,
-                     1,
-                     {}});
+                critical(p.platform,
+                         QStringLiteral("メモリが足りません。このファイルを閉じます。"));
                 p.frame().destroyCatalogueWindow(f);
                 p.forms.freeSlot(f);
                 --p.forms.OpenDataCount;
@@ -114,10 +111,9 @@ ImportCounters ImportLogs(Program& p, const QStringList& logPaths, TextEncoding 
             if (!ctx.logFolder.endsWith(u'/'))
                 ctx.logFolder += u'/';
             ctx.logName = files::fileNamePart(path);
-            QString error;
-            std::optional<QByteArray> bytes = files::readAll(path, &error);
+            Result<QByteArray> bytes = files::readAll(path);
             if (!bytes) {
-                ctx.pendingError = QStringLiteral("「") + path + QStringLiteral("」\n") + error;
+                ctx.pendingError = bytes.message();
                 continue;
             }
             // The file's encoding is decided once, before any reader sees a line.
@@ -163,8 +159,7 @@ ImportCounters ImportLogs(Program& p, const QStringList& logPaths, TextEncoding 
     ctx.counters.stopped = ctx.stopped;
     if (ctx.counters.refused > 0) {
         PlaySoundEvent(p, Over);
-        p.platform.messageBox(
-            {ImportRefusedText(ctx.counters.refused), Icon::Critical, Buttons::Ok, 1, {}});
+        critical(p.platform, ImportRefusedText(ctx.counters.refused));
     }
     p.showPendingError(ctx.pendingError);
     PlaySoundEvent(p, DatAdd);
@@ -190,7 +185,7 @@ void LogImportCommand(Program& p) {
     if (chosen.cancelled())
         return;
     if (!chosen.chosen()) {
-        p.platform.messageBox({chosen.text, Icon::None, Buttons::Ok, 1, {}});
+        say(p.platform, chosen.text);
         return;
     }
 

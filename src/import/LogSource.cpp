@@ -30,10 +30,9 @@ void ReadProgress::end() {
 namespace {
 
 template <typename Read> void readFile(Program& p, ImportContext& ctx, Read read) {
-    QString error;
-    std::optional<QByteArray> bytes = files::readAll(ctx.logPath(), &error);
+    Result<QByteArray> bytes = files::readAll(ctx.logPath());
     if (!bytes) {
-        ctx.pendingError = QStringLiteral("「") + ctx.logPath() + QStringLiteral("」\n") + error;
+        ctx.pendingError = bytes.message();
         return;
     }
     LogSource log(toCp932(std::move(*bytes)).bytes);

@@ -3,6 +3,7 @@
 #include "frame/Sounds.h"
 #include "import/DeletionFile.h"
 #include "import/ImportText.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 
 #include <algorithm>
@@ -229,14 +230,9 @@ int ChooseTarget(Program& p, ImportContext& ctx, int net, QString& key, MergeCur
         return 0;
     };
     if (free == 0) {
-        p.platform.messageBox(
-            {QStringLiteral("「") + logName + QStringLiteral("」に「") + key +
-                 QStringLiteral("」のデータが見つかりましたが、\n") +
-                 QStringLiteral("これ以上フォームを表示できないため追加しません。"),
-             Icon::Information,
-             Buttons::Ok,
-             1,
-             {}});
+        inform(p.platform, QStringLiteral("「") + logName + QStringLiteral("」に「") + key +
+                               QStringLiteral("」のデータが見つかりましたが、\n") +
+                               QStringLiteral("これ以上フォームを表示できないため追加しません。"));
         return decline();
     }
     if (net == NetTable::PcVan) {
@@ -257,14 +253,11 @@ int ChooseTarget(Program& p, ImportContext& ctx, int net, QString& key, MergeCur
             return p.CurrentForm;
         }
     } else {
-        const Answer a =
-            p.platform.messageBox({QStringLiteral("「") + logName + QStringLiteral("」に「") + key +
-                                       QStringLiteral("」のデータが見つかりました。\n") +
-                                       QStringLiteral("追加しますか？"),
-                                   Icon::Question,
-                                   Buttons::YesNo,
-                                   1,
-                                   {}});
+        const Answer a = ask(p.platform,
+                             QStringLiteral("「") + logName + QStringLiteral("」に「") + key +
+                                 QStringLiteral("」のデータが見つかりました。\n") +
+                                 QStringLiteral("追加しますか？"),
+                             Answer::Yes);
         if (a != Answer::Yes)
             return decline();
     }

@@ -59,7 +59,7 @@ int DetectNetInLog(const QByteArray& bytes) {
 }
 
 int DetectNet(const QString& path) {
-    const std::optional<QByteArray> bytes = files::readAll(path);
+    const Result<QByteArray> bytes = files::readAll(path);
     return bytes ? DetectNetInLog(toCp932(*bytes).bytes) : 0;
 }
 

@@ -1,5 +1,6 @@
 #include "marks/DirDialog.h"
 
+#include "program/Messages.h"
 #include "program/Program.h"
 
 #include <QDir>
@@ -84,12 +85,8 @@ void DirDialog::onDriveChanged(int index) {
     const QString root = drives[index];
     const QFileInfo fi(root);
     if (!fi.isDir() || !fi.isReadable() || !QDir(root).isReadable()) {
-        p_.platform.messageBox(
-            {QStringLiteral("「") + root + QStringLiteral("」\nこのドライブは読み込めません。"),
-             Icon::None,
-             Buttons::Ok,
-             1,
-             {}});
+        say(p_.platform,
+            QStringLiteral("「") + root + QStringLiteral("」\nこのドライブは読み込めません。"));
         drive = driveOf(path);
         return;
     }

@@ -4,6 +4,7 @@
 #include "frame/StatusBar.h"
 #include "marks/DirDialog.h"
 #include "platform/Files.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 #include "text/Cp932.h"
 #include "text/Text.h"
@@ -53,7 +54,7 @@ QString itemNumber(QStringView text) {
 }
 
 void critical(Program& p, const QString& text) {
-    p.platform.messageBox({text, Icon::Critical, Buttons::Ok, 1, {}});
+    critical(p.platform, text);
 }
 
 QString defaultMacroDir(const Program& p) {
@@ -206,12 +207,10 @@ void MacroDialog::onOk() {
         // list only when the user agrees.
         if (!files::exists(path) && !files::danglingLink(path))
             continue;
-        const Answer a = p_.platform.messageBox(
-            {path + QStringLiteral("\nこのファイルはすでに存在します。\n\n上書きしますか？"),
-             Icon::Exclamation,
-             Buttons::YesNo,
-             2,
-             {}});
+        const Answer a =
+            ask(p_.platform,
+                path + QStringLiteral("\nこのファイルはすでに存在します。\n\n上書きしますか？"),
+                Answer::No, Icon::Exclamation);
         if (a != Answer::Yes)
             return;
     }
@@ -229,8 +228,9 @@ void MacroDialog::onOk() {
         else if (std::any_of(made.cbegin(), made.cend(),
                              [&](const QString& w) { return files::samePath(w, path); }))
             error = QStringLiteral("ファイルは既に開かれています。"); // an earlier net's list
-        else
-            error = files::writeAtomically(path, DownloadListBytes(p_, i + 1));
+        else if (const Result<> written = files::writeAtomically(path, DownloadListBytes(p_, i + 1));
+                 !written)
+            error = written.error();
         if (error.isEmpty())
             made << path;
         if (!error.isEmpty() && pending.isEmpty())

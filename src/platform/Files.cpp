@@ -74,19 +74,13 @@ qint64 size(const QString& path) {
     return fi.exists() ? fi.size() : -1;
 }
 
-std::optional<QByteArray> readAll(const QString& path, QString* error) {
+Result<QByteArray> readAll(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
-        return std::nullopt;
-    }
+    if (!f.open(QIODevice::ReadOnly))
+        return Result<QByteArray>::failure(f.errorString(), path);
     QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = f.errorString();
-        return std::nullopt;
-    }
+    if (f.error() != QFileDevice::NoError)
+        return Result<QByteArray>::failure(f.errorString(), path);
     return bytes;
 }
 
@@ -304,8 +298,9 @@ QString writeReplacing(const QString& path, const QByteArray& bytes, const struc
 
 } // namespace
 
-QString writeAtomically(const QString& path, const QByteArray& bytes) {
-    return writeReplacing(path, bytes, nullptr, true);
+Result<> writeAtomically(const QString& path, const QByteArray& bytes) {
+    const QString error = writeReplacing(path, bytes, nullptr, true);
+    return error.isEmpty() ? Result<>() : Result<>::failure(error, path);
 }
 
 QString inPlaceCopyOf(const QString& path) {
@@ -366,14 +361,14 @@ QString createExclusively(const QString& path, bool* taken) {
     return QString();
 }
 
-QString copy(const QString& from, const QString& to) {
-    QString error;
-    auto bytes = readAll(from, &error);
+Result<> copy(const QString& from, const QString& to) {
+    const Result<QByteArray> bytes = readAll(from);
     if (!bytes)
-        return error;
+        return Result<>::failure(bytes.error(), from);
     struct stat source {};
     const bool known = ::stat(QFile::encodeName(from).constData(), &source) == 0;
-    return writeReplacing(to, *bytes, known ? &source : nullptr, true);
+    const QString error = writeReplacing(to, *bytes, known ? &source : nullptr, true);
+    return error.isEmpty() ? Result<>() : Result<>::failure(error, to);
 }
 
 QStringList matchingFiles(const QString& folder, const QString& pattern) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -24,8 +26,8 @@ bool exists(const QString& path); // an existing ordinary file
 bool folderExists(const QString& path);
 qint64 size(const QString& path); // -1 when it cannot be read
 
-// The whole file; nullopt and an error text when it cannot be read.
-std::optional<QByteArray> readAll(const QString& path, QString* error = nullptr);
+// The whole file, or the error that says why it cannot be read (naming the file).
+Result<QByteArray> readAll(const QString& path);
 
 // The first line of a file (bytes up to CR or LF), empty when unreadable.
 QByteArray firstLine(const QString& path);
@@ -46,8 +48,8 @@ inline constexpr char kTemporarySuffix[] = ".kestrin-save";
 // inPlaceCopyOf(path); then the file is overwritten, cut to its length and synced, and the
 // copy is removed. When no copy can be kept, nothing is written. On failure the old file is
 // left as it was (except when a write in place fails after its first byte, which leaves the
-// copy); returns the error text, empty when the write succeeded.
-QString writeAtomically(const QString& path, const QByteArray& bytes);
+// copy); the failure names the file.
+Result<> writeAtomically(const QString& path, const QByteArray& bytes);
 
 // Where a write in place of the file keeps the whole new text until the file holds it: a name
 // in the program folder's "unfinished-saves/" made of a hash of the file's absolute path and
@@ -74,9 +76,9 @@ bool danglingLink(const QString& path);
 QString createExclusively(const QString& path, bool* taken = nullptr);
 
 // Copies a file over an existing one (safely). A new copy gets the mode, owner and group of
-// the file it copies, so that a backup of a private file is as private. Returns an error text,
-// empty on success.
-QString copy(const QString& from, const QString& to);
+// the file it copies, so that a backup of a private file is as private. A failure names the
+// file it is about: the one that cannot be read, or the one that cannot be written.
+Result<> copy(const QString& from, const QString& to);
 
 // Ordinary files (not folders, not hidden files) of a folder whose names match the wildcard
 // pattern case-insensitively, in nameOrder. "*" stands for any

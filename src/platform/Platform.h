@@ -2,6 +2,7 @@
 
 #include "platform/FontSetting.h"
 #include "platform/PrintSurface.h"
+#include "platform/Result.h"
 
 #include <QString>
 #include <QStringList>
@@ -140,9 +141,9 @@ public:
     // The one synchronous play (the sound dialog's preview), bounded in time.
     virtual void playSoundSync(const QString& path) = 0;
 
-    // Opens the help window. Returns an error text, empty on success.
-    virtual QString showHelp(HelpCommand command, int context = 0,
-                             const QString& keyword = QString()) = 0;
+    // Opens the help window; a failure says why.
+    virtual Result<> showHelp(HelpCommand command, int context = 0,
+                              const QString& keyword = QString()) = 0;
 
     // The hourglass pointer; calls nest and each begin is matched by an end.
     virtual void beginWait() = 0;
@@ -170,11 +171,11 @@ public:
     virtual PrintDialogResult printDialog(const PrintDialogRequest& /*request*/) { return {}; }
     // The page-setup dialog of the program's printer.
     virtual DialogResult printerSetupDialog(int /*helpContext*/) { return {}; }
-    // A surface on the program's printer as the print dialog left it; nullptr with the error
-    // text when it cannot be opened.
-    virtual std::unique_ptr<PrintSurface> openPrinter(QString& error) {
-        error = QStringLiteral("プリンタが見つかりません。");
-        return nullptr;
+    // A surface on the program's printer as the print dialog left it, or the error that says
+    // why it cannot be opened.
+    virtual Result<std::unique_ptr<PrintSurface>> openPrinter() {
+        return Result<std::unique_ptr<PrintSurface>>::failure(
+            QStringLiteral("プリンタが見つかりません。"));
     }
     virtual FontDialogResult fontDialog(const FontDialogRequest& /*request*/) { return {}; }
 };

@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueWindow.h"
 #include "frame/StatusBar.h"
 #include "prefs/SettingsIO.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 #include "text/Text.h"
 
@@ -23,7 +24,7 @@ void chooseFont(Program& p, bool print) {
     if (chosen.outcome == DialogOutcome::Cancelled)
         return;
     if (chosen.outcome == DialogOutcome::Error) {
-        p.platform.messageBox({chosen.error, Icon::None, Buttons::Ok, 1, {}});
+        say(p.platform, chosen.error);
         return;
     }
     QString error;

@@ -3,6 +3,7 @@
 #include "frame/StatusBar.h"
 #include "platform/SettingsStore.h"
 #include "prefs/SettingsIO.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 #include "text/Text.h"
 
@@ -111,7 +112,7 @@ void NetAddDialog::onCheckClicked(int row, bool on) {
 bool NetAddDialog::onOk() {
     const QString failure = ApplyNetDefinitions(p_, work);
     if (!failure.isEmpty()) {
-        p_.platform.messageBox({failure, Icon::None, Buttons::Ok, 1, {}});
+        say(p_.platform, failure);
         return false;
     }
     closed = accepted = true;

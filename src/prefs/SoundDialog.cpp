@@ -4,6 +4,7 @@
 #include "frame/StatusBar.h"
 #include "platform/Files.h"
 #include "prefs/SettingsIO.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 
 #include <QDir>
@@ -170,8 +171,7 @@ void SoundDialog::fillSoundNames() {
 void SoundDialog::showComboChoice() {
     const bool none = comboSelected < 0 || comboSelected >= comboEntries.size() ||
                       comboEntries[comboSelected] == kNone;
-    previewShown = playShown = stopInactiveShown = !none;
-    playInactiveShown = stopShown = none;
+    preview = none ? Preview::NoSound : Preview::Ready;
 }
 
 // A choice in the combo box: a file is taken from the folder the list shows.
@@ -205,7 +205,7 @@ void SoundDialog::onBrowse() {
     if (result.cancelled())
         return;
     if (!result.chosen()) {
-        p_.platform.messageBox({result.text, Icon::None, Buttons::Ok, 1, {}});
+        say(p_.platform, result.text);
         return;
     }
     const qsizetype cut = result.text.lastIndexOf(u'/') + 1;
@@ -218,8 +218,7 @@ void SoundDialog::onPreview() {
     const int e = selectedEvent;
     if (e < 0 || name[size_t(e)].isEmpty() || previewPending)
         return;
-    playShown = stopInactiveShown = false;
-    playInactiveShown = stopShown = true;
+    preview = previewShown ? Preview::Playing : Preview::NoSound;
     previewPending = true;
     const QString path = folder[size_t(e)] + name[size_t(e)];
     // The new look is painted before the dialog waits for the sound.
@@ -234,19 +233,15 @@ void SoundDialog::onPreview() {
 
 void SoundDialog::endPreview() {
     previewPending = false;
-    if (previewShown) {
-        playShown = stopInactiveShown = true;
-        playInactiveShown = stopShown = false;
-    }
+    if (previewShown)
+        preview = Preview::Ready;
     if (changed)
         changed();
 }
 
 void SoundDialog::onStop() {
-    if (!previewShown)
-        return;
-    playShown = stopInactiveShown = true;
-    playInactiveShown = stopShown = false;
+    if (previewShown)
+        preview = Preview::Ready;
 }
 
 // ---- older style -------------------------------------------------------------------------
@@ -344,12 +339,8 @@ void SoundDialog::onFileActivated(int index) {
     case EntryKind::Drive: {
         const QFileInfo root(f.target);
         if (!root.isDir() || !root.isReadable()) {
-            p_.platform.messageBox(
-                {QStringLiteral("ドライブ「") + f.target + QStringLiteral("」を読み取れません。"),
-                 Icon::Critical,
-                 Buttons::Ok,
-                 1,
-                 {}});
+            critical(p_.platform, QStringLiteral("ドライブ「") + f.target +
+                                      QStringLiteral("」を読み取れません。"));
             return;
         }
         dir = withSlash(f.target);
@@ -376,9 +367,7 @@ void SoundDialog::onTest() {
 }
 
 void SoundDialog::onHelp() {
-    const QString error = p_.platform.showHelp(HelpCommand::Context, kClassicHelpContext);
-    if (!error.isEmpty())
-        p_.platform.messageBox({error, Icon::None, Buttons::Ok, 1, {}});
+    showHelpOrSay(p_.platform, HelpCommand::Context, kClassicHelpContext);
 }
 
 // ---- both --------------------------------------------------------------------------------

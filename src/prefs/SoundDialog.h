@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -82,14 +83,36 @@ public:
     std::array<QString, kEvents> name;
     QString folderLabel; // Label1(2): the folder the choice list shows
 
-    // Property sheet: Combo1, the preview picture and the play and stop images.
+    // Property sheet: Combo1, the preview picture and the play and stop images. The picture
+    // and both images follow one state.
+    enum class Preview {
+        Unset,   // no event shown yet: no picture, play and stop grey
+        NoSound, // no sound chosen: no picture, play grey, stop lit
+        Ready,   // a sound chosen: the picture, play lit, stop grey
+        Playing, // from the click to the end of the preview: the picture, play grey, stop lit
+    };
+    // One look of the preview, read as a flag from the state and never stored apart from it.
+    class PreviewLook {
+    public:
+        PreviewLook(const Preview& state, std::initializer_list<Preview> shownIn) : state_(state) {
+            for (Preview s : shownIn)
+                shownIn_ |= 1u << unsigned(s);
+        }
+        operator bool() const { return (shownIn_ >> unsigned(state_)) & 1u; }
+
+    private:
+        const Preview& state_;
+        unsigned shownIn_ = 0;
+    };
     QStringList comboEntries;
     int comboSelected = -1;
-    bool previewShown = false;
-    bool playShown = false;
-    bool playInactiveShown = true;
-    bool stopShown = false;
-    bool stopInactiveShown = true;
+    Preview preview = Preview::Unset;
+    const PreviewLook previewShown{preview, {Preview::Ready, Preview::Playing}};
+    const PreviewLook playShown{preview, {Preview::Ready}};
+    const PreviewLook playInactiveShown{preview,
+                                        {Preview::Unset, Preview::NoSound, Preview::Playing}};
+    const PreviewLook stopShown{preview, {Preview::NoSound, Preview::Playing}};
+    const PreviewLook stopInactiveShown{preview, {Preview::Unset, Preview::Ready}};
     bool previewPending = false; // between the click and the end of the preview
 
     // Older style: List2 and the check box.
@@ -102,7 +125,8 @@ public:
 
     // The mounted volume roots the older style lists as drives (tests replace it).
     std::function<QStringList()> driveRoots;
-    // Called when state changed outside a handler the view called (the preview's end).
+    // Called when state changed outside a handler the view called (the preview's end). The
+    // view that sets it clears it when it closes.
     std::function<void()> changed;
 
     // The bundled sound folder, "the folder" relative names are found in; ends in "/".

@@ -3,6 +3,7 @@
 #include "frame/StatusBar.h"
 #include "platform/PrintSurface.h"
 #include "print/PrintJob.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 
 namespace kestrin {
@@ -10,7 +11,7 @@ namespace kestrin {
 namespace {
 
 void showError(Program& p, const QString& error) {
-    p.platform.messageBox({error, Icon::None, Buttons::Ok, 1, {}});
+    say(p.platform, error);
 }
 
 // The name a print job carries (and a file output is proposed after): the window's file
@@ -40,12 +41,12 @@ void PrintCommand(Program& p) {
         showError(p, chosen.error);
         return;
     }
-    QString error;
-    std::unique_ptr<PrintSurface> printer = p.platform.openPrinter(error);
-    if (!printer) {
-        showError(p, error);
+    Result<std::unique_ptr<PrintSurface>> opened = p.platform.openPrinter();
+    if (!opened) {
+        showError(p, opened.error());
         return;
     }
+    const std::unique_ptr<PrintSurface> printer = std::move(*opened);
     PrintJob job(p, *printer, chosen.copies);
     if (!job.load())
         return;

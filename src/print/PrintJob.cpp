@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueWindow.h"
 #include "frame/Sounds.h"
 #include "platform/PrintSurface.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 #include "text/Text.h"
 
@@ -61,7 +62,7 @@ bool PrintJob::load() {
         // only wait for the user to stop it.
         surface_.abandon();
         closed_ = true;
-        p_.platform.messageBox({error, Icon::None, Buttons::Ok, 1, {}});
+        say(p_.platform, error);
         return false;
     }
     return true;
@@ -72,11 +73,8 @@ PrintJob::Tick PrintJob::onTick() {
         return Tick::Closed;
     if (stopRequest_) {
         PlaySoundEvent(p_, PrintStop);
-        const Answer a = p_.platform.messageBox({QStringLiteral("印刷を中止してもよろしいですか？"),
-                                                 Icon::Critical,
-                                                 Buttons::YesNo,
-                                                 1,
-                                                 {}});
+        const Answer a = ask(p_.platform, QStringLiteral("印刷を中止してもよろしいですか？"),
+                             Answer::Yes, Icon::Critical);
         if (a == Answer::Yes) {
             // What was printed stays in the ended document.
             QString error = surface_.endDocument();
@@ -85,7 +83,7 @@ PrintJob::Tick PrintJob::onTick() {
                 error = finishError;
             close();
             if (!error.isEmpty())
-                p_.platform.messageBox({error, Icon::None, Buttons::Ok, 1, {}});
+                say(p_.platform, error);
             return Tick::Closed;
         }
         stopRequest_ = false;
@@ -145,7 +143,7 @@ QString PrintJob::printHeader() {
 void PrintJob::fail(const QString& error) {
     surface_.abandon();
     close();
-    p_.platform.messageBox({error, Icon::None, Buttons::Ok, 1, {}});
+    say(p_.platform, error);
 }
 
 void PrintJob::close() {

@@ -1,6 +1,7 @@
 #include "program/Program.h"
 
 #include "platform/Files.h"
+#include "program/Messages.h"
 
 namespace kestrin {
 
@@ -14,7 +15,7 @@ void Program::showPendingError(QString& pending) {
         return;
     QString text;
     std::swap(text, pending);
-    platform.messageBox({text, Icon::None, Buttons::Ok, 1, {}});
+    say(platform, text);
 }
 
 } // namespace kestrin

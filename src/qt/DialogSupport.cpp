@@ -1,6 +1,7 @@
 #include "qt/DialogSupport.h"
 
 #include "program/Dialogs.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 #include "qt/ScreenPlacement.h"
 #include "text/Text.h"
@@ -73,9 +74,7 @@ void ProgramDialog::finishLayout() {
 }
 
 void ProgramDialog::showHelp() {
-    const QString error = p_.platform.showHelp(HelpCommand::Context, helpContext_);
-    if (!error.isEmpty())
-        p_.platform.messageBox({error, Icon::None, Buttons::Ok, 1, {}});
+    showHelpOrSay(p_.platform, HelpCommand::Context, helpContext_);
 }
 
 bool ProgramDialog::handleConventionKey(QKeyEvent* event) {

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <optional>
+#include <type_traits>
 
 class QKeyEvent;
 
@@ -70,10 +71,36 @@ protected:
     // Esc anywhere in the dialog. The default cancels (reject()).
     virtual void escapePressed() { reject(); }
 
+    // Shows the dialog logic's state in the controls, with filling_ set while it sets them.
+    // The view of a dialog logic overrides it; handle() calls it after every handler.
+    virtual void refresh() {}
+
+    // Runs a handler of the dialog's logic, then shows the logic's state again.
+    template <class Handler> void handle(Handler handler) {
+        handler();
+        refresh();
+    }
+
+    // Every control's signal that reaches the dialog's logic goes through here: the handler
+    // runs (with the signal's arguments when it takes them), then refresh() shows the logic's state
+    // again. What the controls send while refresh() fills them is not the user's and is dropped.
+    template <class Sender, class Signal, class Handler>
+    void handle(Sender* sender, Signal signal, Handler handler) {
+        connect(sender, signal, this, [this, handler](const auto&... args) {
+            if (filling_)
+                return;
+            if constexpr (std::is_invocable_v<Handler&, const decltype(args)&...>)
+                handle([&] { handler(args...); });
+            else
+                handle(handler); // a handler that needs none of the signal's arguments
+        });
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
     Program& p_;
+    bool filling_ = false; // refresh() is setting the controls
 
 private:
     bool handleConventionKey(QKeyEvent* event);

@@ -105,27 +105,17 @@ DirDialogView::DirDialogView(Program& p, DirDialog& dialog, QWidget* parent)
         if (!selecting_)
             userMoved_ = true;
     });
-    connect(tree_, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) {
-        d_.onDirChanged(model_->filePath(i));
-        showPath();
-    });
-    connect(drives_, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (filling_)
-            return;
-        d_.onDriveChanged(i);
-        showPath();
-    });
-    connect(hidden_, &QCheckBox::toggled, this, [this](bool on) {
-        if (filling_)
-            return;
+    handle(tree_, &QTreeView::doubleClicked,
+           [this](const QModelIndex& i) { d_.onDirChanged(model_->filePath(i)); });
+    handle(drives_, &QComboBox::currentIndexChanged, [this](int i) { d_.onDriveChanged(i); });
+    handle(hidden_, &QCheckBox::toggled, [this](bool on) {
         d_.onShowHidden(on);
         model_->setFilter(filter());
-        showPath();
     });
     connect(ok_, &QPushButton::clicked, this, &DirDialogView::accept);
     connect(cancel_, &QPushButton::clicked, this, &DirDialogView::reject);
 
-    showPath();
+    refresh();
     finishLayout();
 }
 
@@ -134,7 +124,7 @@ QDir::Filters DirDialogView::filter() const {
     return d_.hiddenShown() ? f | QDir::Hidden : f;
 }
 
-void DirDialogView::showPath() {
+void DirDialogView::refresh() {
     filling_ = true;
     path_->setText(d_.path);
     drives_->setCurrentIndex(d_.drive);
@@ -187,7 +177,7 @@ bool DirDialogView::eventFilter(QObject* watched, QEvent* event) {
             if (d_.closed)
                 ProgramDialog::accept();
             else
-                showPath();
+                refresh();
             return true;
         }
     }

@@ -43,7 +43,7 @@ protected:
 
 private:
     QDir::Filters filter() const;
-    void showPath();
+    void refresh() override;
     void selectPath();
     void scrollToFolder(const QModelIndex& i);
 
@@ -55,7 +55,6 @@ private:
     QLabel* path_;
     QPushButton* ok_;
     QPushButton* cancel_;
-    bool filling_ = false;
     bool selecting_ = false; // the view itself moves the highlight
     bool userMoved_ = false; // the user has highlighted a folder since the last open
     bool scrollPending_ = false;

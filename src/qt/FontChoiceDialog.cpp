@@ -1,5 +1,6 @@
 #include "qt/FontChoiceDialog.h"
 
+#include "program/Messages.h"
 #include "qt/FontSupport.h"
 #include "text/Text.h"
 
@@ -171,9 +172,7 @@ void FontChoiceDialog::chooseColour() {
 }
 
 void FontChoiceDialog::showHelp() {
-    const QString error = platform_.showHelp(HelpCommand::Context, request_.helpContext);
-    if (!error.isEmpty())
-        platform_.messageBox({error, Icon::None, Buttons::Ok, 1, {}});
+    showHelpOrSay(platform_, HelpCommand::Context, request_.helpContext);
 }
 
 void FontChoiceDialog::keyPressEvent(QKeyEvent* e) {

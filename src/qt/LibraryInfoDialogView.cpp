@@ -60,7 +60,7 @@ LibraryInfoDialogView::LibraryInfoDialogView(Program& p, LibraryInfoDialog& dial
         boxes[i]->setGeometry(left, box.top(), std::max(box.right() - left + 1, 1), box.height());
     }
 
-    fillNetList();
+    refresh();
     text_[0]->setEnabled(d_.commandEnabled);
     text_[0]->setText(d_.command);
     text_[1]->setText(d_.msg1);
@@ -79,15 +79,12 @@ LibraryInfoDialogView::LibraryInfoDialogView(Program& p, LibraryInfoDialog& dial
     connect(text_[2], &QLineEdit::textChanged, this, [this](const QString& t) { d_.msg2 = t; });
     connect(ok_, &QPushButton::clicked, this, &LibraryInfoDialogView::accept);
     connect(cancel_, &QPushButton::clicked, this, &LibraryInfoDialogView::reject);
-    connect(addNet_, &QPushButton::clicked, this, [this] {
-        d_.onAddNet();
-        fillNetList();
-    });
+    handle(addNet_, &QPushButton::clicked, [this] { d_.onAddNet(); });
 
     finishLayout();
 }
 
-void LibraryInfoDialogView::fillNetList() {
+void LibraryInfoDialogView::refresh() {
     filling_ = true;
     combo_->clear();
     combo_->addItems(d_.netNames);

@@ -30,7 +30,7 @@ public Q_SLOTS:
     void reject() override;
 
 private:
-    void fillNetList();
+    void refresh() override; // the net list
 
     LibraryInfoDialog& d_;
     QLabel* label_[4];
@@ -39,7 +39,6 @@ private:
     QPushButton* ok_;
     QPushButton* cancel_;
     QPushButton* addNet_;
-    bool filling_ = false;
 };
 
 // Builds the view for a loaded dialog, runs it modally and leaves the outcome in the logic.

@@ -73,31 +73,14 @@ MacroDialogView::MacroDialogView(Program& p, MacroDialog& dialog, QWidget* paren
     ok_->setAutoDefault(true);
 
     for (int i = 0; i < MacroDialog::kNets; ++i) {
-        connect(check_[size_t(i)], &QCheckBox::toggled, this, [this, i](bool on) {
-            if (filling_)
-                return;
-            d_.onCheck(i, on);
-            refresh();
-        });
-        connect(file_[size_t(i)], &QLineEdit::textChanged, this, [this, i](const QString& t) {
-            if (filling_)
-                return;
-            d_.onFileName(i, t);
-            refresh();
-        });
+        handle(check_[size_t(i)], &QCheckBox::toggled, [this, i](bool on) { d_.onCheck(i, on); });
+        handle(file_[size_t(i)], &QLineEdit::textChanged,
+               [this, i](const QString& t) { d_.onFileName(i, t); });
     }
-    connect(dir_, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (filling_)
-            return;
-        d_.onDir(t);
-        refresh();
-    });
+    handle(dir_, &QLineEdit::textChanged, [this](const QString& t) { d_.onDir(t); });
     connect(ok_, &QPushButton::clicked, this, &MacroDialogView::accept);
     connect(cancel_, &QPushButton::clicked, this, &MacroDialogView::reject);
-    connect(browse_, &QPushButton::clicked, this, [this] {
-        d_.onBrowse();
-        refresh();
-    });
+    handle(browse_, &QPushButton::clicked, [this] { d_.onBrowse(); });
 
     refresh();
     for (InsertModeLineEdit* t : file_)

@@ -32,7 +32,7 @@ public Q_SLOTS:
     void reject() override;
 
 private:
-    void refresh();
+    void refresh() override;
 
     MacroDialog& d_;
     std::array<QCheckBox*, 5> check_{};
@@ -41,7 +41,6 @@ private:
     QPushButton* ok_;
     QPushButton* cancel_;
     QPushButton* browse_;
-    bool filling_ = false;
 };
 
 void runMacroDialogView(Program& p, MacroDialog& dialog, QWidget* parent);

@@ -21,6 +21,7 @@
 #include "prefs/SoundDialog.h"
 #include "prefs/ToolbarDialog.h"
 #include "print/PrintCommands.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 #include "qt/AboutDialog.h"
 #include "qt/CatalogueView.h"
@@ -290,18 +291,10 @@ void MainWindow::wireCommands() {
     setCommand("mnuWinArr", [this] { arrangeIcons(mdi_); });
     setCommand("mnuWinIcon", [this] { minimiseAll(mdi_); });
 
-    setCommand("mnuHelpTop",
-               [this] { showHelpError(p_.platform.showHelp(HelpCommand::Contents)); });
-    setCommand("mnuHelpSearch",
-               [this] { showHelpError(p_.platform.showHelp(HelpCommand::Keyword, 0, QString())); });
-    setCommand("mnuHelpHelp",
-               [this] { showHelpError(p_.platform.showHelp(HelpCommand::HelpOnHelp)); });
+    setCommand("mnuHelpTop", [this] { showHelpOrSay(p_.platform, HelpCommand::Contents); });
+    setCommand("mnuHelpSearch", [this] { showHelpOrSay(p_.platform, HelpCommand::Keyword); });
+    setCommand("mnuHelpHelp", [this] { showHelpOrSay(p_.platform, HelpCommand::HelpOnHelp); });
     setCommand("mnuHelpAbout", [this] { showAboutBox(p_, this); });
-}
-
-void MainWindow::showHelpError(const QString& error) {
-    if (!error.isEmpty())
-        p_.platform.messageBox({error, Icon::None, Buttons::Ok, 1, {}});
 }
 
 void MainWindow::setCommand(const std::string& item, std::function<void()> command) {

@@ -117,7 +117,6 @@ private:
     void closeRequested(int form);
     void refocusAfterClose();
     void runButton(int button);
-    void showHelpError(const QString& error);
 
     Program& p_;
     Startup* startup_ = nullptr;

@@ -90,18 +90,9 @@ MarkDialogView::MarkDialogView(Program& p, MarkDialog& dialog, QWidget* parent)
     ok_->setDefault(true);
     ok_->setAutoDefault(true);
 
-    connect(fromGroup, &QButtonGroup::idClicked, this, [this](int i) {
-        d_.onFrom(i);
-        refresh();
-    });
-    connect(toGroup, &QButtonGroup::idClicked, this, [this](int i) {
-        d_.onTo(i);
-        refresh();
-    });
-    connect(scopeGroup, &QButtonGroup::idClicked, this, [this](int i) {
-        d_.onScope(i);
-        refresh();
-    });
+    handle(fromGroup, &QButtonGroup::idClicked, [this](int i) { d_.onFrom(i); });
+    handle(toGroup, &QButtonGroup::idClicked, [this](int i) { d_.onTo(i); });
+    handle(scopeGroup, &QButtonGroup::idClicked, [this](int i) { d_.onScope(i); });
     connect(ok_, &QPushButton::clicked, this, &MarkDialogView::accept);
     connect(cancel_, &QPushButton::clicked, this, &MarkDialogView::reject);
 

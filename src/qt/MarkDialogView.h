@@ -30,7 +30,7 @@ public Q_SLOTS:
     void reject() override;
 
 private:
-    void refresh();
+    void refresh() override;
 
     MarkDialog& d_;
     std::array<QGroupBox*, 3> frames_{};

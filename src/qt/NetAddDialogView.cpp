@@ -70,24 +70,22 @@ NetAddDialogView::NetAddDialogView(Program& p, NetAddDialog& dialog, QWidget* pa
             d_.onTextChanged(i, t);
         });
     }
+    // A box only enables its row: the page is not filled again under the caret.
     for (int r = 0; r < NetAddDialog::kRows; ++r)
         connect(check_[r], &QCheckBox::clicked, this, [this, r](bool on) {
             d_.onCheckClicked(r, on);
             text_[NetAddDialog::startBox(r)]->setEnabled(d_.rowEnabled[size_t(r)]);
             text_[NetAddDialog::numberBox(r)]->setEnabled(d_.rowEnabled[size_t(r)]);
         });
-    connect(scroll_, &QScrollBar::valueChanged, this, [this](int v) {
-        d_.showPage(v);
-        showPage();
-    });
+    handle(scroll_, &QScrollBar::valueChanged, [this](int v) { d_.showPage(v); });
     connect(ok_, &QPushButton::clicked, this, &NetAddDialogView::accept);
     connect(cancel_, &QPushButton::clicked, this, &NetAddDialogView::reject);
 
-    showPage();
+    refresh();
     finishLayout();
 }
 
-void NetAddDialogView::showPage() {
+void NetAddDialogView::refresh() {
     filling_ = true;
     frame_->setTitle(d_.frameCaption);
     for (int i = 0; i < NetAddDialog::kBoxes; ++i) {

@@ -36,7 +36,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showPage();
+    void refresh() override;
     bool isNumberBox(QObject* o) const;
 
     NetAddDialog& d_;
@@ -47,7 +47,6 @@ private:
     QScrollBar* scroll_;
     QPushButton* ok_;
     QPushButton* cancel_;
-    bool filling_ = false;
 };
 
 void runNetAddDialogView(Program& p, NetAddDialog& dialog, QWidget* parent);

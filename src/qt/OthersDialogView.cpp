@@ -57,17 +57,20 @@ OthersDialogView::OthersDialogView(Program& p, OthersDialog& dialog, QWidget* pa
     place(ok_, right - 2 * kButtonWidth - 120, okTop, kButtonWidth, kButtonHeight);
     setDesignSize(right + kFrameLeft + ProgramDialog::kFrameWidthTwips,
                   okTop + kButtonHeight + 480);
-    ok_->setEnabled(d_.okEnabled);
+    refresh();
 
     for (int i = 0; i < OthersDialog::kBoxes; ++i)
-        connect(boxes_[i], &QCheckBox::clicked, this, [this, i](bool on) {
+        handle(boxes_[i], &QCheckBox::clicked, [this, i](bool on) {
             d_.checked[size_t(i)] = on;
             d_.onBoxClicked(i);
-            ok_->setEnabled(d_.okEnabled);
         });
     connect(ok_, &QPushButton::clicked, this, &OthersDialogView::accept);
     connect(cancel_, &QPushButton::clicked, this, &OthersDialogView::reject);
     finishLayout();
+}
+
+void OthersDialogView::refresh() {
+    ok_->setEnabled(d_.okEnabled); // the boxes show what the user clicked
 }
 
 void OthersDialogView::accept() {

@@ -27,6 +27,8 @@ public Q_SLOTS:
     void reject() override;
 
 private:
+    void refresh() override;
+
     OthersDialog& d_;
     QGroupBox* frame_;
     QCheckBox* boxes_[11];

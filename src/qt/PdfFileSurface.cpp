@@ -89,8 +89,8 @@ QString PdfFileSurface::finish() {
         return cannotWrite(path_);
     writer_.reset();
     buffer_.close();
-    const QString error = files::writeAtomically(path_, buffer_.data());
-    return error.isEmpty() ? error : cannotWrite(path_) + u'\n' + error;
+    const Result<> written = files::writeAtomically(path_, buffer_.data());
+    return written ? QString() : cannotWrite(path_) + u'\n' + written.error();
 }
 
 std::unique_ptr<PrintSurface> openPdfFileSurface(const QString& path) {

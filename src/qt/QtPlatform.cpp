@@ -10,6 +10,7 @@
 #include "qt/ScreenPlacement.h"
 
 #include "platform/SingleInstanceLock.h"
+#include "program/Messages.h"
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -98,9 +99,7 @@ protected:
             onShow_();
         if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1 &&
             static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
-            const QString error = platform_.showHelp(HelpCommand::Context, context_, QString());
-            if (!error.isEmpty())
-                platform_.messageBox({error, Icon::None, Buttons::Ok, 1, {}});
+            showHelpOrSay(platform_, HelpCommand::Context, context_);
             return true;
         }
         return QObject::eventFilter(watched, e);
@@ -365,11 +364,7 @@ FileDialogResult QtPlatform::runFileDialog(const FileDialogRequest& request, boo
         d.selectFile(request.fileName);
     if (request.helpContext != 0) {
         const int context = request.helpContext;
-        d.onHelp = [this, context] {
-            const QString error = showHelp(HelpCommand::Context, context, QString());
-            if (!error.isEmpty())
-                messageBox({error, Icon::None, Buttons::Ok, 1, {}});
-        };
+        d.onHelp = [this, context] { showHelpOrSay(*this, HelpCommand::Context, context); };
         if (auto* box = d.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))) {
             box->addButton(QDialogButtonBox::Help);
             QObject::connect(box, &QDialogButtonBox::helpRequested, &d, [&d] { d.onHelp(); });
@@ -450,8 +445,10 @@ void QtPlatform::waitForSound(int maxMs) {
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-QString QtPlatform::showHelp(HelpCommand command, int context, const QString& keyword) {
-    return showHelpWindow(command, context, keyword, parent_);
+Result<> QtPlatform::showHelp(HelpCommand command, int context, const QString& keyword) {
+    if (QString error = showHelpWindow(command, context, keyword, parent_); !error.isEmpty())
+        return Result<>::failure(std::move(error));
+    return {};
 }
 
 void QtPlatform::beginWait() {
@@ -529,12 +526,9 @@ PrintDialogResult QtPlatform::printDialog(const PrintDialogRequest& request) {
     });
     dialog.installEventFilter(&help);
     askBeforePrintingOverALink(dialog, [this](const QString& path) {
-        return messageBox(
-                   {path + QStringLiteral("\nこのファイルはすでに存在します。\n\n上書きしますか？"),
-                    Icon::Exclamation,
-                    Buttons::YesNo,
-                    2,
-                    {}}) == Answer::Yes;
+        return ask(*this,
+                   path + QStringLiteral("\nこのファイルはすでに存在します。\n\n上書きしますか？"),
+                   Answer::No, Icon::Exclamation) == Answer::Yes;
     });
     PrintDialogResult result;
     if (dialog.exec() != QDialog::Accepted)
@@ -557,20 +551,18 @@ DialogResult QtPlatform::printerSetupDialog(int helpContext) {
     return result;
 }
 
-std::unique_ptr<PrintSurface> QtPlatform::openPrinter(QString& error) {
+Result<std::unique_ptr<PrintSurface>> QtPlatform::openPrinter() {
+    using Opened = Result<std::unique_ptr<PrintSurface>>;
     QPrinter& pr = printer();
     if (pr.outputFormat() == QPrinter::PdfFormat) {
-        if (pr.outputFileName().isEmpty()) {
-            error = QStringLiteral("出力するファイルの名前がありません。");
-            return nullptr;
-        }
+        if (pr.outputFileName().isEmpty())
+            return Opened::failure(QStringLiteral("出力するファイルの名前がありません。"));
         return std::make_unique<PdfFileSurface>(pr.outputFileName(), pr.pageLayout(),
                                                 pr.resolution());
     }
-    if (!pr.isValid()) {
-        error = QStringLiteral("プリンタ「%1」が見つかりません。").arg(pr.printerName());
-        return nullptr;
-    }
+    if (!pr.isValid())
+        return Opened::failure(
+            QStringLiteral("プリンタ「%1」が見つかりません。").arg(pr.printerName()));
     return std::make_unique<PrinterSurface>(pr);
 }
 

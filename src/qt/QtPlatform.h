@@ -40,7 +40,7 @@ public:
     void setClipboardText(const QString& text) override;
     bool playSound(const QString& path) override;
     void playSoundSync(const QString& path) override;
-    QString showHelp(HelpCommand command, int context, const QString& keyword) override;
+    Result<> showHelp(HelpCommand command, int context, const QString& keyword) override;
     void beginWait() override;
     void endWait() override;
     InstanceLock acquireSingleInstance() override;
@@ -52,7 +52,7 @@ public:
     bool modalOpen() override;
     PrintDialogResult printDialog(const PrintDialogRequest& request) override;
     DialogResult printerSetupDialog(int helpContext) override;
-    std::unique_ptr<PrintSurface> openPrinter(QString& error) override;
+    Result<std::unique_ptr<PrintSurface>> openPrinter() override;
     FontDialogResult fontDialog(const FontDialogRequest& request) override;
 
     // The program's own printer, made on first use: the system's default printer, or a PDF

@@ -47,6 +47,7 @@ private:
 
 SearchProgressView::SearchProgressView(Program& p, SearchRun& run, QWidget* parent)
     : ProgramDialog(p, SearchRun::kDesignWidth, SearchRun::kDesignHeight, 0, parent), run_(run) {
+    run_.changed = [this] { stale_ = true; };
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(MainWindow::programIcon());
@@ -77,6 +78,10 @@ SearchProgressView::SearchProgressView(Program& p, SearchRun& run, QWidget* pare
     sync();
 }
 
+SearchProgressView::~SearchProgressView() {
+    run_.changed = nullptr;
+}
+
 void SearchProgressView::reportPosition() {
     if (!isMinimized())
         run_.onMoved(pixelsToTwips(pos().x()), pixelsToTwips(pos().y()));
@@ -101,9 +106,9 @@ void SearchProgressView::onTimer() {
 }
 
 void SearchProgressView::sync() {
-    if (shownRevision_ == run_.revision)
+    if (!stale_)
         return;
-    shownRevision_ = run_.revision;
+    stale_ = false;
     for (int i = 2; i <= 4; ++i)
         if (label_[size_t(i)]->text() != run_.label[size_t(i)])
             label_[size_t(i)]->setText(run_.label[size_t(i)]);

@@ -3,7 +3,6 @@
 #include "qt/DialogSupport.h"
 
 #include <array>
-#include <cstdint>
 
 class QLabel;
 class QPushButton;
@@ -23,6 +22,7 @@ public:
     static constexpr int kSliceMs = 15;
 
     SearchProgressView(Program& p, SearchRun& run, QWidget* parent = nullptr);
+    ~SearchProgressView() override;
 
     QPushButton* stopButton() const { return stop_; }
     QLabel* label(int i) const { return label_[size_t(i)]; }
@@ -44,7 +44,7 @@ private:
     QWidget* gauge_ = nullptr;
     QPushButton* stop_ = nullptr;
     QTimer* timer_ = nullptr;
-    int64_t shownRevision_ = -1;
+    bool stale_ = true; // the run changed what it shows since the last sync()
     bool ticking_ = false;
 };
 

@@ -78,12 +78,7 @@ SoundDialogView::SoundDialogView(Program& p, SoundDialog& dialog, QWidget* paren
         buildClassic();
     refresh();
     d_.changed = [this] { refresh(); };
-    connect(events_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (filling_)
-            return;
-        d_.selectEvent(row);
-        refresh();
-    });
+    handle(events_, &QListWidget::currentRowChanged, [this](int row) { d_.selectEvent(row); });
     connect(ok_, &QPushButton::clicked, this, &SoundDialogView::accept);
     connect(cancel_, &QPushButton::clicked, this, &SoundDialogView::reject);
     finishLayout();
@@ -139,28 +134,17 @@ void SoundDialogView::buildPropertySheet() {
     // width = the tab's left + its width + 360; height = OK's top + its height + 600
     setDesignSize(120 + 5415 + 360, 4575 + 375 + 600);
 
-    connect(combo_, &QComboBox::activated, this, [this](int i) {
-        d_.onComboChosen(i);
-        refresh();
-    });
-    connect(browse_, &QPushButton::clicked, this, [this] {
-        d_.onBrowse();
-        refresh();
-    });
-    connect(play_, &QToolButton::clicked, this, [this] {
+    handle(combo_, &QComboBox::activated, [this](int i) { d_.onComboChosen(i); });
+    handle(browse_, &QPushButton::clicked, [this] { d_.onBrowse(); });
+    handle(play_, &QToolButton::clicked, [this] {
         if (d_.playShown)
             d_.onPreview();
-        refresh();
     });
-    connect(stop_, &QToolButton::clicked, this, [this] {
+    handle(stop_, &QToolButton::clicked, [this] {
         if (d_.stopShown)
             d_.onStop();
-        refresh();
     });
-    connect(events_, &QListWidget::itemDoubleClicked, this, [this] {
-        d_.onPreview();
-        refresh();
-    });
+    handle(events_, &QListWidget::itemDoubleClicked, [this] { d_.onPreview(); });
 }
 
 void SoundDialogView::buildClassic() {
@@ -194,20 +178,13 @@ void SoundDialogView::buildClassic() {
     // width = OK's left + its width + 360; height = the check box's top + its height + 600
     setDesignSize(5760 + 1215 + 360, 2820 + 255 + 600);
 
-    connect(files_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        d_.onFileClicked(files_->row(item));
-        refresh();
-    });
-    connect(files_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (filling_)
-            return;
-        d_.onFileClicked(row); // the keyboard moves the selection too
-        refresh();
-    });
-    connect(files_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        d_.onFileActivated(files_->row(item));
-        refresh();
-    });
+    handle(files_, &QListWidget::itemClicked,
+           [this](QListWidgetItem* item) { d_.onFileClicked(files_->row(item)); });
+    // The keyboard moves the selection too.
+    handle(files_, &QListWidget::currentRowChanged, [this](int row) { d_.onFileClicked(row); });
+    handle(files_, &QListWidget::itemDoubleClicked,
+           [this](QListWidgetItem* item) { d_.onFileActivated(files_->row(item)); });
+    // Testing a sound, the help and the box change nothing the view shows.
     connect(events_, &QListWidget::itemDoubleClicked, this, [this] { d_.onTest(); });
     connect(test_, &QPushButton::clicked, this, [this] { d_.onTest(); });
     connect(help_, &QPushButton::clicked, this, [this] { d_.onHelp(); });
@@ -237,11 +214,10 @@ void SoundDialogView::refresh() {
             combo_->addItems(d_.comboEntries);
         }
         combo_->setCurrentIndex(d_.comboSelected);
+        // Each image shows lit or grey in every state: only its look and its button follow.
         picture_->setVisible(d_.previewShown);
-        play_->setVisible(d_.playShown || d_.playInactiveShown);
         play_->setIcon(transportIcon(true, d_.playShown));
         play_->setEnabled(d_.playShown);
-        stop_->setVisible(d_.stopShown || d_.stopInactiveShown);
         stop_->setIcon(transportIcon(false, d_.stopShown));
         stop_->setEnabled(d_.stopShown);
     }
@@ -262,28 +238,31 @@ void SoundDialogView::refresh() {
 
 bool SoundDialogView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == picture_ && event->type() == QEvent::MouseButtonPress) {
-        d_.onPreview();
-        refresh();
+        handle([this] { d_.onPreview(); });
         return true;
     }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (enter && watched == events_) {
-            if (d_.style == SoundDialog::Style::PropertySheet)
-                d_.onPreview();
-            else
-                d_.onTest();
-            refresh();
+            handle([this] {
+                if (d_.style == SoundDialog::Style::PropertySheet)
+                    d_.onPreview();
+                else
+                    d_.onTest();
+            });
             return true;
         }
         if (enter && watched == files_) {
-            d_.onFileActivated(files_->currentRow());
-            refresh();
+            handle([this] { d_.onFileActivated(files_->currentRow()); });
             return true;
         }
     }
     return ProgramDialog::eventFilter(watched, event);
+}
+
+SoundDialogView::~SoundDialogView() {
+    d_.changed = nullptr;
 }
 
 void SoundDialogView::accept() {
@@ -299,7 +278,6 @@ void SoundDialogView::reject() {
 void runSoundDialogView(Program& p, SoundDialog& dialog, QWidget* parent) {
     SoundDialogView view(p, dialog, parent);
     view.exec();
-    dialog.changed = nullptr;
 }
 
 } // namespace kestrin

@@ -22,6 +22,7 @@ class SoundDialogView : public ProgramDialog {
 public:
     // The dialog logic must have been loaded.
     SoundDialogView(Program& p, SoundDialog& dialog, QWidget* parent = nullptr);
+    ~SoundDialogView() override;
 
     QListWidget* eventList() const { return events_; }
     QComboBox* soundCombo() const { return combo_; } // property sheet only
@@ -47,7 +48,7 @@ protected:
 private:
     void buildPropertySheet();
     void buildClassic();
-    void refresh();
+    void refresh() override;
 
     SoundDialog& d_;
     QTabWidget* tab_ = nullptr;
@@ -65,7 +66,6 @@ private:
     QPushButton* help_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
-    bool filling_ = false;
 };
 
 void runSoundDialogView(Program& p, SoundDialog& dialog, QWidget* parent);

@@ -96,21 +96,16 @@ ToolbarDialogView::ToolbarDialogView(Program& p, ToolbarDialog& dialog, QWidget*
         if (!filling_)
             d_.list2Selected = selectedRow(list2_);
     });
-    connect(list1_, &QListWidget::itemDoubleClicked, this, [this] { run(&ToolbarDialog::onHide); });
-    connect(list2_, &QListWidget::itemDoubleClicked, this, [this] { run(&ToolbarDialog::onShow); });
-    connect(edit_[0], &QPushButton::clicked, this, [this] { run(&ToolbarDialog::onHide); });
-    connect(edit_[1], &QPushButton::clicked, this, [this] { run(&ToolbarDialog::onShow); });
-    connect(edit_[2], &QPushButton::clicked, this, [this] { run(&ToolbarDialog::onSeparator); });
-    connect(edit_[3], &QPushButton::clicked, this, [this] { run(&ToolbarDialog::onUp); });
-    connect(edit_[4], &QPushButton::clicked, this, [this] { run(&ToolbarDialog::onDown); });
+    handle(list1_, &QListWidget::itemDoubleClicked, [this] { d_.onHide(); });
+    handle(list2_, &QListWidget::itemDoubleClicked, [this] { d_.onShow(); });
+    handle(edit_[0], &QPushButton::clicked, [this] { d_.onHide(); });
+    handle(edit_[1], &QPushButton::clicked, [this] { d_.onShow(); });
+    handle(edit_[2], &QPushButton::clicked, [this] { d_.onSeparator(); });
+    handle(edit_[3], &QPushButton::clicked, [this] { d_.onUp(); });
+    handle(edit_[4], &QPushButton::clicked, [this] { d_.onDown(); });
     connect(ok_, &QPushButton::clicked, this, &ToolbarDialogView::accept);
     connect(cancel_, &QPushButton::clicked, this, &ToolbarDialogView::reject);
     finishLayout();
-}
-
-void ToolbarDialogView::run(void (ToolbarDialog::*handler)()) {
-    (d_.*handler)();
-    refresh();
 }
 
 void ToolbarDialogView::refresh() {
@@ -144,7 +139,7 @@ bool ToolbarDialogView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && (watched == list1_ || watched == list2_)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            run(watched == list1_ ? &ToolbarDialog::onHide : &ToolbarDialog::onShow);
+            handle([this, watched] { watched == list1_ ? d_.onHide() : d_.onShow(); });
             return true; // consumed: Enter in a list does not press OK
         }
     }

@@ -35,8 +35,7 @@ protected:
 private:
     // The design width of each list: the longest button name at the dialog's font.
     int listWidthTwips(const Program& p) const;
-    void refresh();
-    void run(void (ToolbarDialog::*handler)());
+    void refresh() override;
 
     ToolbarDialog& d_;
     QLabel* label1_;
@@ -46,7 +45,6 @@ private:
     QPushButton* edit_[5];
     QPushButton* ok_;
     QPushButton* cancel_;
-    bool filling_ = false;
 };
 
 void runToolbarDialogView(Program& p, ToolbarDialog& dialog, QWidget* parent);

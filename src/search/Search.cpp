@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueWindow.h"
 #include "frame/MenuEnabling.h"
 #include "frame/StatusBar.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 #include "search/SearchDialog.h"
 #include "search/SearchRun.h"
@@ -34,13 +35,9 @@ void RunSearch(Program& p, const SearchRequest& request) {
     if (run.reachedEnd() && run.hits == 0 && !run.endSoundPlayed())
         ShowStatusHint(p, QStringLiteral("該当するデータはありませんでした。"));
     if (run.hitsKept() && run.dropped() > 0)
-        p.platform.messageBox({QStringLiteral("10000行を超えるため、") +
-                                   QString::number(run.dropped()) +
-                                   QStringLiteral("個の検索結果を表示できませんでした。"),
-                               Icon::Information,
-                               Buttons::Ok,
-                               1,
-                               {}});
+        inform(p.platform, QStringLiteral("10000行を超えるため、") +
+                               QString::number(run.dropped()) +
+                               QStringLiteral("個の検索結果を表示できませんでした。"));
 }
 
 void OpenResultWindows(Program& p) {
@@ -55,11 +52,7 @@ void OpenResultWindows(Program& p) {
         s.topEntry = 1;
         s.caretRow = 0;
         if (!p.frame().createCatalogueWindow(r)) {
-            p.platform.messageBox({QStringLiteral("メモリが足りません。このファイルを閉じます。"),
-                                   Icon::Critical,
-                                   Buttons::Ok,
-                                   1,
-                                   {}});
+            critical(p.platform, QStringLiteral("メモリが足りません。このファイルを閉じます。"));
             p.frame().destroyCatalogueWindow(r);
             p.forms.freeSlot(r);
             if (p.forms.OpenResultCount > 0)

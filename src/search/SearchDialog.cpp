@@ -1,5 +1,6 @@
 #include "search/SearchDialog.h"
 
+#include "program/Messages.h"
 #include "program/NetTable.h"
 #include "program/Program.h"
 #include "text/Text.h"
@@ -48,7 +49,7 @@ void SearchDialog::load() {
 
 bool SearchDialog::onOk() {
     auto refuse = [this](const char16_t* text) {
-        p_.platform.messageBox({QString::fromUtf16(text), Icon::Critical, Buttons::Ok, 1, {}});
+        critical(p_.platform, QString::fromUtf16(text));
         return false;
     };
     std::array<QString, 5> criteria;

@@ -1,6 +1,7 @@
 #include "search/SearchRun.h"
 
 #include "frame/Sounds.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 #include "text/Text.h"
 
@@ -80,7 +81,7 @@ void SearchRun::load() {
             processed += p_.forms[f].entryCount();
     }
     percent = 0;
-    ++revision;
+    notifyChanged();
 }
 
 bool SearchRun::tick() {
@@ -91,11 +92,7 @@ bool SearchRun::tick() {
         return true;
 
     if (currentForm > FormTable::kMaxData) {
-        p_.platform.messageBox({QStringLiteral("開いているデータにはこの検索項目がありません。"),
-                                Icon::Critical,
-                                Buttons::Ok,
-                                1,
-                                {}});
+        critical(p_.platform, QStringLiteral("開いているデータにはこの検索項目がありません。"));
         stopRequest = 1;
         return true;
     }
@@ -148,25 +145,20 @@ void SearchRun::showProgress() {
     label[0] = label[1] = text;
     percent = pct;
     caption = minimised ? QStringLiteral("検索中 - [") + text + u']' : QStringLiteral("検索中");
-    ++revision;
+    notifyChanged();
 }
 
 bool SearchRun::handleStop() {
     PlaySoundEvent(p_, SearchStop);
     interrupted_ = true;
-    const Answer a = p_.platform.messageBox(
-        {QStringLiteral("検索を中止してもいいですか？"), Icon::Question, Buttons::YesNo, 1, {}});
+    const Answer a = ask(p_.platform, QStringLiteral("検索を中止してもいいですか？"), Answer::Yes);
     if (a != Answer::Yes) {
         stopRequest = 0;
         return false;
     }
     if (hits > 0) {
         const Answer show =
-            p_.platform.messageBox({QStringLiteral("ここまでの検索結果を表示しますか？"),
-                                    Icon::Question,
-                                    Buttons::YesNo,
-                                    1,
-                                    {}});
+            ask(p_.platform, QStringLiteral("ここまでの検索結果を表示しますか？"), Answer::Yes);
         if (show == Answer::Yes)
             FinishSearchRun();
         else
@@ -197,13 +189,9 @@ void SearchRun::addHit() {
         }
         if (slot == 0) {
             interrupted_ = true;
-            p_.platform.messageBox(
-                {QStringLiteral("これ以上フォームを表示できません。\n"
-                                "いくつかの検索フォームを閉じてからやり直してください。"),
-                 Icon::Critical,
-                 Buttons::Ok,
-                 1,
-                 {}});
+            critical(p_.platform,
+                     QStringLiteral("これ以上フォームを表示できません。\n"
+                                    "いくつかの検索フォームを閉じてからやり直してください。"));
             stopRequest = 1;
             return;
         }
@@ -215,7 +203,7 @@ void SearchRun::addHit() {
     }
     ++hits;
     setHitCount();
-    ++revision;
+    notifyChanged();
     // The command in the first sixteen columns, then the entry: one string, sized once.
     const QString& entry = source.entry(currentEntry);
     const QStringView command = QStringView(source.Command).left(FormTable::kResultPrefix);
@@ -281,7 +269,7 @@ void SearchRun::onCloseBox() {
 void SearchRun::onResize(bool isMinimised) {
     minimised = isMinimised;
     caption = minimised ? QStringLiteral("検索中 - [") + label[0] + u']' : QStringLiteral("検索中");
-    ++revision;
+    notifyChanged();
 }
 
 void SearchRun::onMoved(int leftTwips, int topTwips) {
@@ -291,7 +279,7 @@ void SearchRun::onMoved(int leftTwips, int topTwips) {
 
 void SearchRun::close() {
     closed_ = true;
-    ++revision;
+    notifyChanged();
     if (p_.settings.options.PosMemory)
         return;
     if (!minimised) {

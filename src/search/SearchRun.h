@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace kestrin {
 
@@ -62,8 +63,9 @@ public:
     bool minimised = false;
     int left = 0; // placement in twips
     int top = 0;
-    // Raised each time something the window shows changes, so that the view redraws only then.
-    int64_t revision = 0;
+    // Called each time something the window shows changes, so that the view redraws only
+    // then. The view that sets it clears it when it closes.
+    std::function<void()> changed;
 
     // The run state.
     int stopRequest = 0;
@@ -82,6 +84,10 @@ private:
     void freePendingSlots();
     void close();
     void showProgress();
+    void notifyChanged() {
+        if (changed)
+            changed();
+    }
 
     Program& p_;
     SearchRequest request_;

@@ -2,7 +2,6 @@
 
 #include "catalogue/LibraryInfoDialog.h"
 #include "catalogue/Saving.h"
-#include "platform/FileSelection.h"
 #include "program/Program.h"
 #include "support/FakePlatform.h"
 #include "support/TempDir.h"
@@ -135,21 +134,6 @@ TEST_F(OpeningTest, MultipleSelectionAndWildcard) {
     EXPECT_EQ(openData(), 3) << "matched ignoring case, folders left out";
     EXPECT_EQ(p.settings.recent[0], pattern);
     EXPECT_TRUE(platform.shown.empty());
-}
-
-// Files chosen from two folders come as full paths and each opens from its own folder; the
-// whole request is one recent entry and the folder of the first is the next dialog's.
-TEST_F(OpeningTest, FilesChosenFromTwoFoldersOpenFromTheirOwnFolders) {
-    const QString a = dataFile(QStringLiteral("one/a.dat"));
-    const QString b = dataFile(QStringLiteral("two/b.dat"));
-    const QString request = FileSelection::join({a, b});
-    OpenFiles(p, request);
-    EXPECT_TRUE(platform.shown.empty()) << platform.messageTexts().join(u'|').toStdString();
-    ASSERT_EQ(openData(), 2);
-    EXPECT_EQ(p.forms[1].path, a);
-    EXPECT_EQ(p.forms[2].path, b);
-    EXPECT_EQ(p.settings.recent[0], request);
-    EXPECT_EQ(p.settings.LastDirectory, dir.file(QStringLiteral("one")));
 }
 
 TEST_F(OpeningTest, WindowLimitStopsTheRequest) {

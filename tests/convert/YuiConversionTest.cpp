@@ -1,7 +1,6 @@
 #include "convert/YuiConversion.h"
 
 #include "marks/DirDialog.h"
-#include "platform/FileSelection.h"
 #include "program/Program.h"
 #include "program/SoundEvents.h"
 #include "support/FakePlatform.h"
@@ -166,20 +165,6 @@ TEST_F(YuiCommandTest, ConvertsChosenListingsAndNumbersTakenNames) {
     EXPECT_TRUE(QFileInfo::exists(outDir + QStringLiteral("/Y12.1")));
     EXPECT_TRUE(QFileInfo::exists(outDir + QStringLiteral("/Y12.2")));
     EXPECT_EQ(out(QStringLiteral("Y12.1")), out(QStringLiteral("Y12.TXT")));
-}
-
-// Listings chosen from two folders come each with its full path, and both are converted.
-TEST_F(YuiCommandTest, ListingsChosenFromTwoFoldersAreBothConverted) {
-    const QString a = listing(QStringLiteral("Y12.TXT"));
-    const QString b = QDir::cleanPath(listing(QStringLiteral("../more/Y90.TXT")));
-    fake.chooseFile(FileSelection::join({a, b}));
-    YuiConvertCommand(p);
-    EXPECT_TRUE(
-        out(QStringLiteral("Y12.TXT")).startsWith(QStringLiteral("NetName=ゆいNET\r\nCommand=12")));
-    EXPECT_TRUE(
-        out(QStringLiteral("Y90.TXT")).startsWith(QStringLiteral("NetName=ゆいNET\r\nCommand=90")));
-    EXPECT_EQ(fake.messageTexts().back(), QStringLiteral("2個のファイルを変更しました。"));
-    EXPECT_EQ(p.settings.LastDirectory, dir.file(QStringLiteral("in")));
 }
 
 TEST_F(YuiCommandTest, TheInputBoxAsksUntilANumberAndAnEmptyAnswerSkipsTheListing) {

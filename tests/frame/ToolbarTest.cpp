@@ -275,14 +275,28 @@ TEST_F(ToolbarFixture, RecentButtonsFollowTheirEntries) {
 
 // An "&" in a recent file's path is shown as it is in the tip and in the status hint (the
 // status bar shows the hint as a label shows a caption); only the "&" before the number is
-// the access key, in the menu too.
+// the access key, in the menu too. Each path is added in turn and so becomes the first.
 TEST_F(ToolbarFixture, AnAmpersandInARecentPathIsShownAsItIs) {
-    AddRecentFile(p, QStringLiteral("/data/r&d.dat"));
-    bar.hover(9, MouseButton::None, 10, 10);
-    EXPECT_EQ(p.status.tipText, QStringLiteral("1 /data/r&d.dat"));
-    EXPECT_EQ(withoutMnemonic(p.status.hint), QStringLiteral("「1 /data/r&d.dat」を開きます。"));
-    EXPECT_EQ(p.menu.recentCaptions[0], QStringLiteral("&1 /data/r&&d.dat"));
-    EXPECT_TRUE(buttonEnabled(p, 9));
+    const struct {
+        const char16_t* path;
+        const char16_t* menu; // the menu item's caption
+    } cases[] = {
+        {u"/data/r&d.dat", u"&1 /data/r&&d.dat"},
+        {u"/data/a&&b.dat", u"&1 /data/a&&&&b.dat"},
+        {u"/data/&lead.dat", u"&1 /data/&&lead.dat"},
+        {u"/data/end&", u"&1 /data/end&&"},
+    };
+    for (const auto& c : cases) {
+        const QString path = QString::fromUtf16(c.path);
+        SCOPED_TRACE(path.toStdString());
+        AddRecentFile(p, path);
+        bar.hover(9, MouseButton::None, 10, 10);
+        EXPECT_EQ(p.status.tipText, QStringLiteral("1 ") + path);
+        EXPECT_EQ(withoutMnemonic(p.status.hint),
+                  QStringLiteral("「1 ") + path + QStringLiteral("」を開きます。"));
+        EXPECT_EQ(p.menu.recentCaptions[0], QString::fromUtf16(c.menu));
+        EXPECT_TRUE(buttonEnabled(p, 9));
+    }
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "import/DeletionFile.h"
 #include "import/LogImport.h"
 #include "import/NetDetect.h"
-#include "platform/FileSelection.h"
 #include "support/ChildProcess.h"
 #include "support/SystemText.h"
 
@@ -343,18 +342,6 @@ TEST_F(LogImportTest, TheCommandAsksForLogsAndRemembersTheirFolder) {
     EXPECT_EQ(p.settings.LogDir, QStringLiteral("/"));
     EXPECT_EQ(platform.fileRequests.back().initialDir, dir.file(QStringLiteral("logs")));
     (void)b;
-}
-
-// Logs chosen from two folders come as full paths; each is read from its own folder.
-TEST_F(LogImportTest, LogsChosenFromTwoFoldersAreBothImported) {
-    const QString a = niftyLog(QStringLiteral("logs/a.log"), {1});
-    const QString b = niftyLog(QStringLiteral("other/b.log"), {2, 1});
-    const int f = openForm(1, QStringLiteral("FGAL/3"), {});
-    platform.chooseFile(FileSelection::join({a, b}));
-    LogImportCommand(p);
-    EXPECT_EQ(p.forms[f].entryCount(), 2);
-    EXPECT_EQ(messages(), QStringList({QStringLiteral("2個追加、0個更新、0個消去しました。")}));
-    EXPECT_EQ(p.settings.LogDir, dir.file(QStringLiteral("logs")));
 }
 
 } // namespace

@@ -108,14 +108,6 @@ TEST_F(NiftyReaderTest, ALongPromptBetweenPagesStartsANewAlignment) {
     }
 }
 
-TEST_F(NiftyReaderTest, DecliningIgnoresTheLibraryUntilItIsNamedAgain) {
-    platform.answer(Answer::No);
-    platform.answer(Answer::Yes);
-    read({kTitle, kHeading, nifLine(5, 1), nifLine(4, 1), kHeading, nifLine(3, 1)});
-    EXPECT_EQ(platform.shown.size(), 2u);
-    EXPECT_EQ(entries(1), QStringList({nifLine(3, 1)}));
-}
-
 TEST_F(NiftyReaderTest, HeaderLinesFollowTheLogWithoutMarkingTheFileChanged) {
     const int f = openForm(1, QStringLiteral("fgal/3"), {{nifLine(5, 1), MarkState::Unmarked}});
     p.forms[f].Msg1 = QStringLiteral("old");

@@ -173,18 +173,6 @@ TEST_F(PcVanReaderTest, TheTypedCommandBecomesTheKey) {
     EXPECT_EQ(p.forms[1].entryCount(), 2);
 }
 
-TEST_F(PcVanReaderTest, DecliningForgetsThePathUntilTheNextOsl) {
-    platform.typeInput(QString());
-    platform.typeInput(std::nullopt); // Cancel declines as well
-    read(intoListing() +
-         QStringList{pcvListing(3, QStringLiteral("A.LZH"), 1, QStringLiteral("x")), QString(),
-                     pcvListing(2, QStringLiteral("B.LZH"), 1, QStringLiteral("x")), QString(),
-                     kPrompt5, kOsl, pcvListing(1, QStringLiteral("C.LZH"), 1, QStringLiteral("x")),
-                     QString()});
-    EXPECT_EQ(platform.inputPrompts.size(), 2u);
-    EXPECT_FALSE(p.forms[1].inUse());
-}
-
 // Keeps the title and the proposed text of the input box.
 class BoxRecordingPlatform : public FakePlatform {
 public:

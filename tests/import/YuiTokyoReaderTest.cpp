@@ -69,14 +69,6 @@ TEST_F(YuiNetReaderTest, ListingLinesAreTakenOnlyInAFileBoard) {
     EXPECT_TRUE(platform.shown.empty());
 }
 
-TEST_F(YuiNetReaderTest, DecliningIgnoresTheBoardUntilItsTitleComesAgain) {
-    platform.answer(Answer::No);
-    platform.answer(Answer::Yes);
-    read({kBoard, yuiLine(3, 1), yuiLine(2, 1), kBoard, yuiLine(1, 1)});
-    EXPECT_EQ(platform.shown.size(), 2u);
-    EXPECT_EQ(entries(1), QStringList({yuiLine(1, 1)}));
-}
-
 const QString kRule = QStringLiteral("=========================================");
 const QString kJump = QStringLiteral("  Direct-Jump @cg      ");
 

@@ -11,24 +11,27 @@ namespace {
 // Each Windows face a setting may carry shows in its own stand-in, not in the face that
 // catches unknown names.
 TEST(FontSupport, EachWindowsFaceTakesItsOwnSubstitute) {
-    for (const char* face : {"IPAGothic", "IPAMincho"})
-        if (!QFontDatabase::hasFamily(QString::fromUtf8(face)))
-            GTEST_SKIP() << "needs the IPA fonts (fonts-ipafont-gothic, fonts-ipafont-mincho)";
+    // fontconfig names the faces in the session's language: IPAゴシック under a Japanese
+    // locale. The fonts are a set-up dependency (fonts-ipafont-gothic, fonts-ipafont-mincho).
+    const QString gothic = QFontInfo(QFont(QStringLiteral("IPAGothic"))).family();
+    const QString mincho = QFontInfo(QFont(QStringLiteral("IPAMincho"))).family();
+    ASSERT_TRUE(gothic == u"IPAGothic" || gothic == u"IPAゴシック") << gothic.toStdString();
+    ASSERT_TRUE(mincho == u"IPAMincho" || mincho == u"IPA明朝") << mincho.toStdString();
     const struct {
         const char* stored;
-        const char* shown;
+        QString shown;
     } cases[] = {
-        {"ＭＳ 明朝", "IPAMincho"},
-        {"ＭＳ ゴシック", "IPAGothic"},
-        {"System", "IPAGothic"},
-        {"NoSuchFaceAnywhere", "IPAGothic"},
+        {"ＭＳ 明朝", mincho},
+        {"ＭＳ ゴシック", gothic},
+        {"System", gothic},
+        {"NoSuchFaceAnywhere", gothic},
     };
     for (const auto& c : cases)
         for (bool bold : {false, true}) {
             FontSetting setting{QString::fromUtf8(c.stored), 12};
             setting.bold = bold;
             const QFont f = fontOf(setting);
-            EXPECT_EQ(QFontInfo(f).family(), QString::fromUtf8(c.shown)) << c.stored;
+            EXPECT_EQ(QFontInfo(f).family(), c.shown) << c.stored;
             EXPECT_EQ(f.family(), QString::fromUtf8(c.stored)) << "the setting keeps its name";
         }
 }

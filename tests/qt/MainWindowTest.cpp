@@ -456,26 +456,44 @@ TEST_F(MainWindowFixture, DialogPlacementUsesTheInnerArea) {
 }
 
 // An "&" in a recent file's path shows in the menu item, the button's tip and the status
-// hint as it is.
+// hint as it is. Each file is opened in turn and so becomes the first recent entry.
 TEST_F(MainWindowFixture, AnAmpersandInARecentPathShowsEverywhere) {
     startupDone();
-    QFile::copy(sample("nifty_fgal3.dat"), dir.file(QStringLiteral("r&d.dat")));
-    const QString path = dir.file(QStringLiteral("r&d.dat"));
-    OpenFiles(p, path);
-    QString shown = path;
-    shown.replace(u'&', QStringLiteral("&&"));
-    EXPECT_EQ(window->action("mnuFileOpen1")->text(), QStringLiteral("&1 ") + shown);
-
     const ButtonPlace& b = window->toolbar()->logic().place(9);
     ASSERT_TRUE(b.shown());
-    QTest::mouseMove(window->toolbar(), QPoint((b.frameLeft + 180) / 15, (b.frameTop + 180) / 15));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(window->statusBarWidget()->hintLabel()->text(),
-              QStringLiteral("「1 ") + path + QStringLiteral("」を開きます。"));
-    QStringList tips;
-    for (const QLabel* l : window->toolbar()->findChildren<QLabel*>())
-        tips << l->text();
-    EXPECT_TRUE(tips.contains(QStringLiteral("1 ") + path)) << tips.join(u'|').toStdString();
+    const ButtonPlace& other = window->toolbar()->logic().place(10);
+    ASSERT_TRUE(other.shown());
+    const auto hoverOver = [this](const ButtonPlace& at) {
+        QTest::mouseMove(window->toolbar(),
+                         QPoint((at.frameLeft + 180) / 15, (at.frameTop + 180) / 15));
+        QCoreApplication::processEvents();
+    };
+    const struct {
+        const char16_t* name;
+        const char16_t* menuName; // the name as the menu item's caption holds it
+    } cases[] = {
+        {u"r&d.dat", u"r&&d.dat"},
+        {u"a&&b.dat", u"a&&&&b.dat"},
+        {u"&lead.dat", u"&&lead.dat"},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        SCOPED_TRACE(name.toStdString());
+        const QString path = dir.file(name);
+        ASSERT_TRUE(QFile::copy(sample("nifty_fgal3.dat"), path));
+        OpenFiles(p, path);
+        EXPECT_EQ(window->action("mnuFileOpen1")->text(),
+                  QStringLiteral("&1 ") + dir.path() + u'/' + QString::fromUtf16(c.menuName));
+
+        hoverOver(other); // off the button first, so that coming back shows it anew
+        hoverOver(b);
+        EXPECT_EQ(window->statusBarWidget()->hintLabel()->text(),
+                  QStringLiteral("「1 ") + path + QStringLiteral("」を開きます。"));
+        QStringList tips;
+        for (const QLabel* l : window->toolbar()->findChildren<QLabel*>())
+            tips << l->text();
+        EXPECT_TRUE(tips.contains(QStringLiteral("1 ") + path)) << tips.join(u'|').toStdString();
+    }
 }
 
 // Sees whether the application was told to quit on its own, and keeps it running.

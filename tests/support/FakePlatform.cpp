@@ -137,12 +137,10 @@ DialogResult FakePlatform::printerSetupDialog(int helpContext) {
     return a;
 }
 
-std::unique_ptr<PrintSurface> FakePlatform::openPrinter(QString& error) {
+Result<std::unique_ptr<PrintSurface>> FakePlatform::openPrinter() {
     ++printersOpened;
-    if (!printerError.isEmpty()) {
-        error = printerError;
-        return nullptr;
-    }
+    if (!printerError.isEmpty())
+        return Result<std::unique_ptr<PrintSurface>>::failure(printerError);
     return std::make_unique<ForwardingSurface>(printer);
 }
 

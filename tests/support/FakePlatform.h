@@ -57,9 +57,9 @@ public:
         return soundDevice;
     }
     void playSoundSync(const QString& path) override { sounds << path; }
-    QString showHelp(HelpCommand command, int context, const QString& keyword) override {
+    Result<> showHelp(HelpCommand command, int context, const QString& keyword) override {
         helpCalls.push_back({command, context, keyword});
-        return QString();
+        return {};
     }
     void beginWait() override {
         ++waitDepth;
@@ -86,7 +86,7 @@ public:
     // forwards to `printer`, unless printerError is set.
     PrintDialogResult printDialog(const PrintDialogRequest& request) override;
     DialogResult printerSetupDialog(int helpContext) override;
-    std::unique_ptr<PrintSurface> openPrinter(QString& error) override;
+    Result<std::unique_ptr<PrintSurface>> openPrinter() override;
     FontDialogResult fontDialog(const FontDialogRequest& request) override;
 
     void choosePrint(int copies) { printAnswers.push_back({DialogOutcome::Chosen, copies, {}}); }
