@@ -36,14 +36,26 @@ int BannerNet(const QString& line) {
 }
 
 int DetectNetInLog(const QByteArray& bytes) {
-    int net = 0;
-    files::forEachLine(bytes, [&](const char* a, const char* b) {
-        if (net != 0 || b - a < 18) // no banner is shorter than 18 bytes
-            return;
-        const QString line = cp932::decode(std::string_view(a, size_t(b - a)));
-        net = BannerNet(logtext::trimmed(line).toString());
-    });
-    return net;
+    // The first banner decides: the scan stops there rather than running on through the log.
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    QString line;
+    while (p < end) {
+        const char* q = p;
+        while (q < end && *q != '\r' && *q != '\n')
+            ++q;
+        if (q - p >= 18) { // no banner is shorter than 18 bytes
+            cp932::decodeInto(std::string_view(p, size_t(q - p)), line);
+            if (const int net = BannerNet(logtext::trimmed(line).toString()))
+                return net;
+        }
+        if (q < end && *q == '\r' && q + 1 < end && q[1] == '\n')
+            q += 2;
+        else if (q < end)
+            ++q;
+        p = q;
+    }
+    return 0;
 }
 
 int DetectNet(const QString& path) {

@@ -30,21 +30,28 @@ std::optional<int> typedNumber(QStringView l) {
     return std::nullopt;
 }
 
+// The lines that leave a forum, with their lengths known when compiled: the check runs on
+// every line of the log.
+constexpr QStringView kLeaveLines[] = {
+    u"ファイルファインダー    FILEFIND",
+    u"FGAL File Finder    FGALFF",
+    u"Windows File Finder    WINFF",
+    u"Graphics File Finder    GRAPHFF",
+    u"IBM File Finder    IBMFF",
+    u"NEC/EPSON File Finder    NECFF",
+    u"Macintosh File Finder    MACFF",
+    u"SHARP File Finder    SHARPFF",
+    u"FUJITSU File Finder    FJFF",
+    u"電子メール（1:受信　2:送信　3:送信簿　0:その他　E:終了）",
+};
+constexpr QStringView kLibraryListHeading = u"番号　総数　登録済　最新　　ライブラリ名";
+constexpr QStringView kLibraryMenu = u"データライブラリ";
+constexpr QStringView kLibraryHeading = u"－ LIB";
+constexpr QStringView kSetCommand = u"＞SET";
+
 bool leavesForum(QStringView trimmedLine) {
-    static const char16_t* const lines[] = {
-        u"ファイルファインダー    FILEFIND",
-        u"FGAL File Finder    FGALFF",
-        u"Windows File Finder    WINFF",
-        u"Graphics File Finder    GRAPHFF",
-        u"IBM File Finder    IBMFF",
-        u"NEC/EPSON File Finder    NECFF",
-        u"Macintosh File Finder    MACFF",
-        u"SHARP File Finder    SHARPFF",
-        u"FUJITSU File Finder    FJFF",
-        u"電子メール（1:受信　2:送信　3:送信簿　0:その他　E:終了）",
-    };
-    for (const char16_t* l : lines)
-        if (trimmedLine == QStringView(l))
+    for (QStringView l : kLeaveLines)
+        if (trimmedLine == l)
             return true;
     return false;
 }
@@ -76,7 +83,7 @@ public:
             }
         }
         // 3. The library list.
-        if (previousLine_ == QStringView(u"番号　総数　登録済　最新　　ライブラリ名")) {
+        if (previousLine_ == kLibraryListHeading) {
             if (leadingNumber > 0) {
                 const int n = wholeNumber(cols(l, 1, 4));
                 if (n >= 1 && n <= kLibraryLines)
@@ -87,10 +94,10 @@ public:
             }
         }
         // 4. The data library menu.
-        if (cols(previousLine_, 1, 8) == QStringView(u"データライブラリ"))
+        if (cols(previousLine_, 1, 8) == kLibraryMenu)
             menuChoice_ = 4;
         // 5. A library heading.
-        if (l.startsWith(QStringView(u"－ LIB")) && l.endsWith(u'－')) {
+        if (l.startsWith(kLibraryHeading) && l.endsWith(u'－')) {
             menuChoice_ = 4;
             const int n = wholeNumber(cols(l, 6, 4));
             setLibrary(n);
@@ -106,7 +113,7 @@ public:
         }
         // 7. The significant line the next line is read against.
         const bool setCommand =
-            l.startsWith(u'＞') && upper(cols(l, 1, 4)) == QStringView(u"＞SET");
+            l.startsWith(u'＞') && upper(cols(l, 1, 4)) == kSetCommand;
         if (!(setCommand || leadingNumber != 0 || l.startsWith(u'*')))
             previousLine_ = l;
         // 8. An entry line.

@@ -1,6 +1,8 @@
 #include "program/FormTable.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 namespace kestrin {
 
@@ -58,10 +60,28 @@ void FormTable::appendEntry(int form, QString text, MarkState mark, SourceLink l
     }
 }
 
+namespace {
+
+// Inserts into a list of strings by moving the later ones up as raw bytes, as Qt's own lists
+// do with relocatable types: an import that adds entries near the top of a long file would
+// otherwise move-assign every later string one by one.
+void insertRelocating(std::vector<QString>& v, size_t at, QString text) {
+    static_assert(QTypeInfo<QString>::isRelocatable);
+    v.emplace_back(); // a null string owns nothing, so its bytes may be overwritten
+    QString* const slot = v.data() + at;
+    const size_t later = v.size() - 1 - at;
+    if (later > 0)
+        std::memmove(static_cast<void*>(slot + 1), static_cast<const void*>(slot),
+                     later * sizeof(QString));
+    new (slot) QString(std::move(text));
+}
+
+} // namespace
+
 void FormTable::insertEntry(int form, int i, QString text, MarkState mark) {
     FormSlot& s = (*this)[form];
     i = std::clamp(i, 1, s.entryCount() + 1);
-    s.entries.insert(s.entries.begin() + (i - 1), std::move(text));
+    insertRelocating(s.entries, size_t(i - 1), std::move(text));
     if (s.isData()) {
         s.marks.insert(s.marks.begin() + (i - 1), mark);
         countMark(s, mark, +1);
