@@ -4,8 +4,8 @@
 #include "frame/MenuEnabling.h"
 #include "prefs/FontCommands.h"
 #include "program/Program.h"
-#include "qt/MainWindow.h"
-#include "qt/QtPlatform.h"
+#include "qt/platform/QtPlatform.h"
+#include "qt/views/MainWindow.h"
 #include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>

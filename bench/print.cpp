@@ -1,11 +1,11 @@
 // Printing: a 10 000-entry catalogue into a PDF file, three copies, through the print job alone
 // and through the progress form frmPrint with its 15 ms slices; and the time from the Stop
 // button to the stop question.
+#include "pdf/PdfFileSurface.h"
 #include "print/PrintCommands.h"
 #include "print/PrintJob.h"
 #include "program/Program.h"
-#include "qt/PdfFileSurface.h"
-#include "qt/PrintFormView.h"
+#include "qt/views/PrintFormView.h"
 #include "support/FakePlatform.h"
 #include "support/TempDir.h"
 

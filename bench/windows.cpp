@@ -6,8 +6,8 @@
 #include "catalogue/Saving.h"
 #include "frame/MenuEnabling.h"
 #include "program/Program.h"
-#include "qt/MainWindow.h"
-#include "qt/QtPlatform.h"
+#include "qt/platform/QtPlatform.h"
+#include "qt/views/MainWindow.h"
 #include "search/Search.h"
 #include "support/TempDir.h"
 

@@ -4,7 +4,8 @@
 # Layers, lowest first; a file includes only its own folder and folders of lower layers.
 #   0 text, platform       1 program       2 frame       3 catalogue
 #   4 import, search, marks, convert, print, prefs (side by side; convert may use marks)
-#   5 app                  6 qt, cli (the views and the two front ends)
+#   5 app                  6 pdf (drawing over QtGui alone)
+#   7 qt, cli (the views and the two front ends)
 set(rank_text 0)
 set(rank_platform 0)
 set(rank_program 1)
@@ -14,8 +15,9 @@ foreach(sub import search marks convert print prefs)
   set(rank_${sub} 4)
 endforeach()
 set(rank_app 5)
-set(rank_qt 6)
-set(rank_cli 6)
+set(rank_pdf 6)
+set(rank_qt 7)
+set(rank_cli 7)
 # Pairs that may include across one layer.
 set(allowed "convert>marks")
 

@@ -2,11 +2,11 @@
 // first on the command line is opened at start (or handed to a copy already running), the
 // others are opened after it.
 #include "app/Startup.h"
+#include "pdf/FontSupport.h"
 #include "program/Program.h"
-#include "qt/FontSupport.h"
-#include "qt/MainWindow.h"
-#include "qt/QtPlatform.h"
-#include "qt/SplashWindow.h"
+#include "qt/platform/QtPlatform.h"
+#include "qt/views/MainWindow.h"
+#include "qt/views/SplashWindow.h"
 
 #include <QApplication>
 #include <QDir>

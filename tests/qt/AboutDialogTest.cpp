@@ -1,4 +1,4 @@
-#include "qt/AboutDialog.h"
+#include "qt/views/AboutDialog.h"
 
 #include "program/Program.h"
 #include "support/FakePlatform.h"

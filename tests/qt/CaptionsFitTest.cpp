@@ -1,12 +1,12 @@
 // Captions and boxes sized to their texts at the dialog's font: the mark change's counts and
 // the download lists' check boxes with the largest figure they can show, the file names.
-#include "qt/MacroDialogView.h"
-#include "qt/MarkDialogView.h"
+#include "qt/views/MacroDialogView.h"
+#include "qt/views/MarkDialogView.h"
 
 #include "marks/MacroDialog.h"
 #include "marks/MarkDialog.h"
 #include "program/Program.h"
-#include "qt/InsertModeLineEdit.h"
+#include "qt/widgets/InsertModeLineEdit.h"
 #include "support/FakePlatform.h"
 
 #include <QCheckBox>

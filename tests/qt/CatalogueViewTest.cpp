@@ -1,4 +1,4 @@
-#include "qt/CatalogueView.h"
+#include "qt/views/CatalogueView.h"
 
 #include "catalogue/CatalogueWindow.h"
 #include "program/Program.h"

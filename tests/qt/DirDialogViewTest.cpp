@@ -1,5 +1,5 @@
 // The output-folder chooser's view: what OK returns, hidden folders, how it opens.
-#include "qt/DirDialogView.h"
+#include "qt/views/DirDialogView.h"
 
 #include "marks/DirDialog.h"
 #include "program/Program.h"

@@ -1,5 +1,5 @@
-#include "qt/CatalogueView.h"
-#include "qt/MainWindow.h"
+#include "qt/views/CatalogueView.h"
+#include "qt/views/MainWindow.h"
 
 #include <QDialog>
 #include <QDragEnterEvent>

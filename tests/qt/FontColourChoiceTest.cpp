@@ -1,4 +1,4 @@
-#include "qt/FontChoiceDialog.h"
+#include "qt/platform/FontChoiceDialog.h"
 
 #include "support/FakePlatform.h"
 

@@ -1,5 +1,5 @@
 // The font dialog's sample shows what OK gives: bold, italic and the colour as well.
-#include "qt/FontChoiceDialog.h"
+#include "qt/platform/FontChoiceDialog.h"
 
 #include "support/FakePlatform.h"
 

@@ -1,4 +1,4 @@
-#include "qt/FontSupport.h"
+#include "pdf/FontSupport.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

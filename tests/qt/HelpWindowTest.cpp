@@ -1,4 +1,4 @@
-#include "qt/HelpWindow.h"
+#include "qt/platform/HelpWindow.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,10 +1,10 @@
-#include "qt/LibraryInfoDialogView.h"
+#include "qt/views/LibraryInfoDialogView.h"
 
 #include "WindowHelpers.h"
 #include "catalogue/LibraryInfoDialog.h"
 #include "program/Dialogs.h"
 #include "program/Program.h"
-#include "qt/InsertModeLineEdit.h"
+#include "qt/widgets/InsertModeLineEdit.h"
 #include "support/FakePlatform.h"
 #include "support/TempDir.h"
 

@@ -1,11 +1,11 @@
 // The main window around long work: the repaint before a conversion, and the hiding during
 // a search.
-#include "qt/MainWindow.h"
+#include "qt/views/MainWindow.h"
 
 #include "WindowHelpers.h"
 #include "catalogue/Opening.h"
-#include "qt/StatusBarWidget.h"
-#include "qt/ToolbarWidget.h"
+#include "qt/widgets/StatusBarWidget.h"
+#include "qt/widgets/ToolbarWidget.h"
 
 #include <QElapsedTimer>
 #include <QMdiArea>

@@ -1,4 +1,4 @@
-#include "qt/SplashWindow.h"
+#include "qt/views/SplashWindow.h"
 
 #include "program/Program.h"
 #include "support/FakePlatform.h"

@@ -1,13 +1,13 @@
-#include "qt/MainWindow.h"
+#include "qt/views/MainWindow.h"
 
 #include "frame/StatusBar.h"
 
 #include "catalogue/Opening.h"
 #include "frame/MenuEnabling.h"
 #include "program/Program.h"
-#include "qt/QtPlatform.h"
-#include "qt/StatusBarWidget.h"
-#include "qt/ToolbarWidget.h"
+#include "qt/platform/QtPlatform.h"
+#include "qt/widgets/StatusBarWidget.h"
+#include "qt/widgets/ToolbarWidget.h"
 #include "search/Search.h"
 #include "search/SearchRequest.h"
 #include "support/TempDir.h"

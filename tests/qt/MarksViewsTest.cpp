@@ -1,12 +1,12 @@
-#include "qt/DirDialogView.h"
-#include "qt/MacroDialogView.h"
-#include "qt/MarkDialogView.h"
+#include "qt/views/DirDialogView.h"
+#include "qt/views/MacroDialogView.h"
+#include "qt/views/MarkDialogView.h"
 
 #include "marks/DirDialog.h"
 #include "marks/MacroDialog.h"
 #include "marks/MarkDialog.h"
 #include "program/Program.h"
-#include "qt/InsertModeLineEdit.h"
+#include "qt/widgets/InsertModeLineEdit.h"
 #include "support/FakePlatform.h"
 #include "support/TempDir.h"
 

@@ -1,5 +1,5 @@
 #include "program/ToolbarButtons.h"
-#include "qt/MainWindow.h"
+#include "qt/views/MainWindow.h"
 
 #include <QAction>
 #include <QKeySequence>

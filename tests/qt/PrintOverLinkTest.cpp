@@ -2,8 +2,8 @@
 // user's, so OK asks first; No keeps the dialog, Yes puts the PDF file in the link's place.
 #include "catalogue/Opening.h"
 #include "program/Program.h"
-#include "qt/MainWindow.h"
-#include "qt/QtPlatform.h"
+#include "qt/platform/QtPlatform.h"
+#include "qt/views/MainWindow.h"
 #include "support/PdfText.h"
 #include "support/TempDir.h"
 

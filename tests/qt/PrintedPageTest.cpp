@@ -1,8 +1,8 @@
 #include "print/PrintCommands.h"
 
+#include "pdf/PdfFileSurface.h"
 #include "print/PrintJob.h"
 #include "program/Program.h"
-#include "qt/PdfFileSurface.h"
 #include "support/FakePlatform.h"
 #include "support/PdfText.h"
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
-#include "qt/QtPlatform.h"
+#include "qt/platform/QtPlatform.h"
 
 #include "platform/FileSelection.h"
-#include "qt/HelpWindow.h"
+#include "qt/platform/HelpWindow.h"
 
 #include "support/TempDir.h"
 

@@ -1,9 +1,9 @@
 // The Insert key in the search dialog's boxes.
-#include "qt/SearchDialogView.h"
+#include "qt/views/SearchDialogView.h"
 
 #include "WindowHelpers.h"
 #include "program/Program.h"
-#include "qt/InsertModeLineEdit.h"
+#include "qt/widgets/InsertModeLineEdit.h"
 #include "search/SearchDialog.h"
 #include "support/FakePlatform.h"
 

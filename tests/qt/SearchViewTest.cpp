@@ -1,9 +1,9 @@
-#include "qt/SearchDialogView.h"
-#include "qt/SearchProgressView.h"
+#include "qt/views/SearchDialogView.h"
+#include "qt/views/SearchProgressView.h"
 
 #include "WindowHelpers.h"
 #include "program/Program.h"
-#include "qt/InsertModeLineEdit.h"
+#include "qt/widgets/InsertModeLineEdit.h"
 #include "search/Search.h"
 #include "search/SearchDialog.h"
 #include "search/SearchRun.h"

@@ -2,7 +2,7 @@
 // test's own, whose null sink is recorded. The playing happens in a child run of this test
 // program, so that Qt Multimedia meets the server as a fresh program does.
 #include "frame/Sounds.h"
-#include "qt/QtPlatform.h"
+#include "qt/platform/QtPlatform.h"
 #include "support/TempDir.h"
 
 #include <QAudioDevice>

@@ -1,5 +1,5 @@
-#include "qt/StatusBarWidget.h"
-#include "qt/ToolbarWidget.h"
+#include "qt/widgets/StatusBarWidget.h"
+#include "qt/widgets/ToolbarWidget.h"
 
 #include "frame/StatusBar.h"
 #include "program/Program.h"

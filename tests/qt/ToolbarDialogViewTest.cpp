@@ -1,5 +1,5 @@
 // The toolbar dialog's lists: what counts as their selection, and their width.
-#include "qt/ToolbarDialogView.h"
+#include "qt/views/ToolbarDialogView.h"
 
 #include "prefs/ToolbarDialog.h"
 #include "program/Program.h"

@@ -1,4 +1,4 @@
-#include "qt/ToolbarWidget.h"
+#include "qt/widgets/ToolbarWidget.h"
 
 #include "frame/MenuEnabling.h"
 #include "frame/RecentFiles.h"

@@ -1,5 +1,5 @@
-#include "qt/AboutDialog.h"
-#include "qt/SplashWindow.h"
+#include "qt/views/AboutDialog.h"
+#include "qt/views/SplashWindow.h"
 
 #include "program/Program.h"
 #include "support/FakePlatform.h"

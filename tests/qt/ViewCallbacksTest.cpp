@@ -1,7 +1,7 @@
 // A dialog's logic calls back into its view for what changes outside the view's handlers; a
 // view that has closed must no longer be reached that way.
-#include "qt/SearchProgressView.h"
-#include "qt/SoundDialogView.h"
+#include "qt/views/SearchProgressView.h"
+#include "qt/views/SoundDialogView.h"
 
 #include "prefs/SoundDialog.h"
 #include "program/Program.h"

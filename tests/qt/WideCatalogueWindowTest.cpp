@@ -1,5 +1,5 @@
 // A catalogue window wider than its rows: the caret's highlight and the rows reach across.
-#include "qt/CatalogueView.h"
+#include "qt/views/CatalogueView.h"
 
 #include "program/Program.h"
 #include "support/FakePlatform.h"

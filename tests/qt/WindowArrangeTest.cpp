@@ -1,4 +1,4 @@
-#include "qt/WindowArrange.h"
+#include "qt/widgets/WindowArrange.h"
 
 #include <QLabel>
 #include <QMdiArea>

@@ -2,8 +2,8 @@
 
 #include "frame/MenuEnabling.h"
 #include "program/Program.h"
-#include "qt/MainWindow.h"
-#include "qt/QtPlatform.h"
+#include "qt/platform/QtPlatform.h"
+#include "qt/views/MainWindow.h"
 #include "support/TempDir.h"
 
 #include <QApplication>

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "qt/platform/DialogSupport.h"
+
+#include <QDir>
+
+class QCheckBox;
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QModelIndex;
+class QPushButton;
+class QTreeView;
+
+namespace kestrin {
+
+class DirDialog;
+
+// The view of the output-folder chooser frmDir: a folder tree under the path label, the
+// box that shows hidden folders, the drive list, OK and Cancel. A double-click or Enter opens
+// the highlighted folder; Enter on the open folder, or OK, accepts the folder the label shows.
+class DirDialogView : public ProgramDialog {
+    Q_OBJECT
+public:
+    DirDialogView(Program& p, DirDialog& dialog, QWidget* parent = nullptr);
+
+    QTreeView* folderList() const { return tree_; }
+    QComboBox* driveList() const { return drives_; }
+    QLabel* pathLabel() const { return path_; }
+    QCheckBox* hiddenBox() const { return hidden_; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
+    // The folder the tree highlights, empty when none.
+    QString highlighted() const;
+
+public Q_SLOTS:
+    void accept() override;
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QDir::Filters filter() const;
+    void refresh() override;
+    void selectPath();
+    void scrollToFolder(const QModelIndex& i);
+
+    DirDialog& d_;
+    QFileSystemModel* model_;
+    QTreeView* tree_;
+    QComboBox* drives_;
+    QCheckBox* hidden_;
+    QLabel* path_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
+    bool selecting_ = false; // the view itself moves the highlight
+    bool userMoved_ = false; // the user has highlighted a folder since the last open
+    bool scrollPending_ = false;
+};
+
+void runDirDialogView(Program& p, DirDialog& dialog, QWidget* parent);
+
+} // namespace kestrin

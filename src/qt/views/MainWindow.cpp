@@ -1,0 +1,829 @@
+#include "qt/views/MainWindow.h"
+
+#include "app/Startup.h"
+#include "catalogue/CatalogueWindow.h"
+#include "catalogue/LibraryInfoDialog.h"
+#include "catalogue/Opening.h"
+#include "catalogue/Saving.h"
+#include "convert/PackConversion.h"
+#include "convert/YuiConversion.h"
+#include "frame/MenuEnabling.h"
+#include "frame/StatusBar.h"
+#include "frame/Toolbar.h"
+#include "import/LogImport.h"
+#include "marks/DirDialog.h"
+#include "marks/MacroDialog.h"
+#include "marks/MarkDialog.h"
+#include "platform/Files.h"
+#include "prefs/FontCommands.h"
+#include "prefs/NetAddDialog.h"
+#include "prefs/OthersDialog.h"
+#include "prefs/SoundDialog.h"
+#include "prefs/ToolbarDialog.h"
+#include "print/PrintCommands.h"
+#include "program/Messages.h"
+#include "program/Program.h"
+#include "qt/platform/QtPlatform.h"
+#include "qt/platform/ScreenPlacement.h"
+#include "qt/views/AboutDialog.h"
+#include "qt/views/CatalogueView.h"
+#include "qt/views/DirDialogView.h"
+#include "qt/views/FileDrop.h"
+#include "qt/views/LibraryInfoDialogView.h"
+#include "qt/views/MacroDialogView.h"
+#include "qt/views/MarkDialogView.h"
+#include "qt/views/NetAddDialogView.h"
+#include "qt/views/OthersDialogView.h"
+#include "qt/views/PrintFormView.h"
+#include "qt/views/SearchDialogView.h"
+#include "qt/views/SearchProgressView.h"
+#include "qt/views/SoundDialogView.h"
+#include "qt/views/ToolbarDialogView.h"
+#include "qt/widgets/StatusBarWidget.h"
+#include "qt/widgets/ToolbarWidget.h"
+#include "qt/widgets/WindowArrange.h"
+#include "search/Search.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <QVBoxLayout>
+#include <string_view>
+#include <utility>
+
+namespace kestrin {
+
+namespace {
+
+constexpr int kTwips = 15; // twips per logical pixel
+
+std::string recentItem(int k) {
+    return "mnuFileOpen" + std::to_string(k);
+}
+
+} // namespace
+
+MainWindow::MainWindow(Program& p, QWidget* parent) : QMainWindow(parent), p_(p) {
+    setWindowTitle(QStringLiteral("Kestrin"));
+    setWindowIcon(programIcon());
+    setAcceptDrops(true);
+
+    auto* centre = new QWidget(this);
+    auto* layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    toolbar_ = new ToolbarWidget(p_, centre);
+    mdi_ = new QMdiArea(centre);
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    status_ = new StatusBarWidget(p_, centre);
+    layout->addWidget(toolbar_);
+    layout->addWidget(mdi_, 1);
+    layout->addWidget(status_);
+    setCentralWidget(centre);
+    mdi_->viewport()->setMouseTracking(true);
+    mdi_->viewport()->installEventFilter(this);
+    mdi_->installEventFilter(this);
+
+    connect(toolbar_, &ToolbarWidget::commandRequested, this, &MainWindow::runButton);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (!sub)
+            return;
+        for (const auto& [form, w] : windows_)
+            if (w == sub && p_.forms[form].inUse()) {
+                CatalogueFocused(p_, form);
+                return;
+            }
+    });
+
+    buildMenus();
+    resize(9600 / kTwips, 6000 / kTwips);
+    updateActions();
+}
+
+MainWindow::~MainWindow() {
+    p_.setFrame(nullptr);
+}
+
+QIcon MainWindow::programIcon() {
+    // Every catalogue window carries it: the pictures are read once per data folder. Kept
+    // to the end of the process, past the application object it must not outlive.
+    static QString loadedFrom;
+    static QIcon* icon = nullptr;
+    const QString folder = files::installDataFolder() + QStringLiteral("pictures/");
+    if (!icon || folder != loadedFrom) {
+        auto* fresh = new QIcon;
+        for (int size : {16, 32, 48, 256})
+            fresh->addFile(folder + QStringLiteral("kestrin-%1.png").arg(size), QSize(size, size));
+        icon = fresh; // an icon read before stays alive: windows may still share its pictures
+        loadedFrom = folder;
+    }
+    return *icon;
+}
+
+namespace {
+
+using Kind = MenuEntry::Kind;
+
+constexpr int keys(QKeyCombination k) {
+    return k.toCombined();
+}
+
+template <int K> void openRecent(MainWindow&, Program& p) {
+    const QString request = p.settings.recent[size_t(K - 1)];
+    if (!request.isEmpty())
+        OpenFiles(p, request);
+}
+
+struct TopMenuEntry {
+    const char* key;
+    const char16_t* caption;
+};
+
+constexpr TopMenuEntry kTopMenus[kTopMenuCount] = {
+    {"mnuFile", u"ﾌｧｲﾙ(&F)"},  {"mnuEdit", u"編集(&E)"},  {"mnuSet", u"設定(&S)"},
+    {"mnuOpt", u"ｵﾌﾟｼｮﾝ(&O)"}, {"mnuWin", u"ｳｨﾝﾄﾞｳ(&W)"}, {"mnuHelp", u"ﾍﾙﾌﾟ(&H)"},
+};
+
+} // namespace
+
+constexpr MenuEntry MainWindow::kMenuTable[] = {
+    {TopMenu::File, Kind::Item, "mnuFileOpen", u"開く(&O)...", keys(Qt::CTRL | Qt::Key_O),
+     [](MainWindow&, Program& p) { OpenCommand(p); }},
+    {TopMenu::File, Kind::Item, "mnuFileClose", u"閉じる(&C)", 0,
+     [](MainWindow&, Program& p) { CloseCommand(p); }},
+    {TopMenu::File, Kind::Item, "mnuFileCloseAll", u"すべて閉じる(&L)", 0,
+     [](MainWindow&, Program& p) { CloseAllCommand(p); }},
+    {TopMenu::File, Kind::Item, "mnuFileSave", u"上書き保存(&S)", keys(Qt::CTRL | Qt::Key_S),
+     [](MainWindow&, Program& p) { SaveCommand(p); }},
+    {TopMenu::File, Kind::Item, "mnuFileSaveAs", u"名前を付けて保存(&A)...", 0,
+     [](MainWindow&, Program& p) { SaveAsCommand(p); }},
+    {TopMenu::File, Kind::Item, "mnuFileSaveAll", u"すべて保存(&V)", 0,
+     [](MainWindow&, Program& p) { SaveAllCommand(p); }},
+    {TopMenu::File, Kind::Separator},
+    {TopMenu::File, Kind::Item, "mnuPrint", u"印刷(&P)...", keys(Qt::CTRL | Qt::Key_P),
+     [](MainWindow&, Program& p) { PrintCommand(p); }},
+    {TopMenu::File, Kind::Item, "mnuPrintSet", u"プリンタの設定(&R)...", 0,
+     [](MainWindow&, Program& p) { PrinterSetupCommand(p); }},
+    {TopMenu::File, Kind::Item, "mnuPrintFont", u"印刷フォントの選択(&F)...", 0,
+     [](MainWindow&, Program& p) { PrintFontCommand(p); }},
+    {TopMenu::File, Kind::RecentSeparator},
+    {TopMenu::File, Kind::Recent, "mnuFileOpen1", u"&1", 0, openRecent<1>},
+    {TopMenu::File, Kind::Recent, "mnuFileOpen2", u"&2", 0, openRecent<2>},
+    {TopMenu::File, Kind::Recent, "mnuFileOpen3", u"&3", 0, openRecent<3>},
+    {TopMenu::File, Kind::Recent, "mnuFileOpen4", u"&4", 0, openRecent<4>},
+    {TopMenu::File, Kind::Recent, "mnuFileOpen5", u"&5", 0, openRecent<5>},
+    {TopMenu::File, Kind::Separator},
+    {TopMenu::File, Kind::Item, "mnuExit", u"終了(&X)", 0,
+     [](MainWindow& w, Program&) { w.close(); }},
+
+    {TopMenu::Edit, Kind::Item, "mnuEditCopy", u"コピー(&C)", keys(Qt::CTRL | Qt::Key_C),
+     [](MainWindow&, Program& p) { CopyCaretLine(p); }},
+    {TopMenu::Edit, Kind::Separator},
+    {TopMenu::Edit, Kind::Item, "mnuSearchID", u"ＩＤ検索(&I)...", keys(Qt::CTRL | Qt::Key_F1),
+     [](MainWindow&, Program& p) { SubSearch(p, IdField); }},
+    {TopMenu::Edit, Kind::Item, "mnuSearchDate", u"日付検索(&D)...", keys(Qt::CTRL | Qt::Key_F2),
+     [](MainWindow&, Program& p) { SubSearch(p, DateField); }},
+    {TopMenu::Edit, Kind::Item, "mnuSearchSize", u"サイズ検索(&S)...", keys(Qt::CTRL | Qt::Key_F3),
+     [](MainWindow&, Program& p) { SubSearch(p, SizeField); }},
+    {TopMenu::Edit, Kind::Item, "mnuSearchAbout", u"参照数検索(&A)...", keys(Qt::CTRL | Qt::Key_F4),
+     [](MainWindow&, Program& p) { SubSearch(p, CountField); }},
+    {TopMenu::Edit, Kind::Item, "mnuSearchData", u"データ名検索(&R)...",
+     keys(Qt::CTRL | Qt::Key_F5), [](MainWindow&, Program& p) { SubSearch(p, DataNameField); }},
+    {TopMenu::Edit, Kind::Item, "mnuSearchFile", u"ファイル名検索(&F)...",
+     keys(Qt::CTRL | Qt::Key_F6), [](MainWindow&, Program& p) { SubSearch(p, FileNameField); }},
+
+    {TopMenu::Settings, Kind::Check, "mnuSetToolC", u"ツールバー(&T)", 0,
+     [](MainWindow& w, Program& p) {
+         p.settings.toolbarVisible = !p.settings.toolbarVisible;
+         w.toolbar_->setVisible(p.settings.toolbarVisible);
+         w.updateActions();
+     }},
+    {TopMenu::Settings, Kind::Check, "mnuSetStatasC", u"ステータスバー(&S)", 0,
+     [](MainWindow& w, Program& p) {
+         p.settings.statusBarVisible = !p.settings.statusBarVisible;
+         w.status_->setVisible(p.settings.statusBarVisible);
+         w.updateActions();
+     }},
+    {TopMenu::Settings, Kind::Check, "mnuSetWavC", u"サウンド(&W)", 0,
+     [](MainWindow& w, Program& p) {
+         p.settings.soundOn = !p.settings.soundOn;
+         w.updateActions();
+     }},
+    {TopMenu::Settings, Kind::Separator},
+    {TopMenu::Settings, Kind::Item, "mnuSetTool", u"ツールバー(&T)...", 0,
+     [](MainWindow&, Program& p) { ToolbarSettingsCommand(p); }},
+    {TopMenu::Settings, Kind::Item, "mnuSetWav", u"サウンド(&W)...", 0,
+     [](MainWindow&, Program& p) { SoundSettingsCommand(p); }},
+    {TopMenu::Settings, Kind::Item, "mnuSetFont", u"フォント(&F)...", 0,
+     [](MainWindow&, Program& p) { SetFontCommand(p); }},
+    {TopMenu::Settings, Kind::Item, "mnuSetOther", u"その他の設定(&O)...", 0,
+     [](MainWindow&, Program& p) { OtherSettingsCommand(p); }},
+    {TopMenu::Settings, Kind::Separator},
+    {TopMenu::Settings, Kind::Item, "mnuSetNet", u"使用ネット追加(&N)", 0,
+     [](MainWindow&, Program& p) { NetAddCommand(p); }},
+    {TopMenu::Settings, Kind::Item, "mnuSetLib", u"ライブラリ情報変更(&L)", 0,
+     [](MainWindow&, Program& p) { LibraryInfoCommand(p); }},
+
+    {TopMenu::Options, Kind::Item, "mnuOptLog", u"データ追加＆更新(&A)", keys(Qt::CTRL | Qt::Key_A),
+     [](MainWindow&, Program& p) { LogImportCommand(p); }},
+    {TopMenu::Options, Kind::Item, "mnuOptMacro", u"ダウンロードリスト作成(&D)",
+     keys(Qt::CTRL | Qt::Key_D), [](MainWindow&, Program& p) { DownloadListCommand(p); }},
+    {TopMenu::Options, Kind::Item, "mnuOptMark", u"マーク変更(&C)", 0,
+     [](MainWindow&, Program& p) { MarkChangeCommand(p); }},
+    {TopMenu::Options, Kind::Separator},
+    {TopMenu::Options, Kind::Item, "mnuOptYui", u"データ変更(ゆいNETの999)(&Y)", 0,
+     [](MainWindow&, Program& p) { YuiConvertCommand(p); }},
+    {TopMenu::Options, Kind::Item, "mnuOptPack", u"データ変更(PACK13000)(&P)", 0,
+     [](MainWindow&, Program& p) { PackConvertCommand(p); }},
+
+    {TopMenu::Window, Kind::Item, "mnuWinCas", u"重ねて表示(&C)", keys(Qt::SHIFT | Qt::Key_F5),
+     [](MainWindow& w, Program&) { cascadeWindows(w.mdi_); }},
+    {TopMenu::Window, Kind::Item, "mnuWinHor", u"上下に並べて表示(&T)",
+     keys(Qt::SHIFT | Qt::Key_F6), [](MainWindow& w, Program&) { tileOneAboveAnother(w.mdi_); }},
+    {TopMenu::Window, Kind::Item, "mnuWinVer", u"左右に並べて表示(&V)", 0,
+     [](MainWindow& w, Program&) { tileSideBySide(w.mdi_); }},
+    {TopMenu::Window, Kind::Item, "mnuWinArr", u"アイコンの整列(&A)", 0,
+     [](MainWindow& w, Program&) { arrangeIcons(w.mdi_); }},
+    {TopMenu::Window, Kind::Item, "mnuWinIcon", u"すべてアイコン化(&I)", 0,
+     [](MainWindow& w, Program&) { minimiseAll(w.mdi_); }},
+    {TopMenu::Window, Kind::WindowListSeparator},
+
+    {TopMenu::Help, Kind::Item, "mnuHelpTop", u"目次(&C)", keys(QKeyCombination(Qt::Key_F1)),
+     [](MainWindow&, Program& p) { showHelpOrSay(p.platform, HelpCommand::Contents); }},
+    {TopMenu::Help, Kind::Item, "mnuHelpSearch", u"キーワードで検索(&S)...",
+     keys(Qt::SHIFT | Qt::Key_F1),
+     [](MainWindow&, Program& p) { showHelpOrSay(p.platform, HelpCommand::Keyword); }},
+    {TopMenu::Help, Kind::Item, "mnuHelpHelp", u"ヘルプの使い方(&H)", 0,
+     [](MainWindow&, Program& p) { showHelpOrSay(p.platform, HelpCommand::HelpOnHelp); }},
+    {TopMenu::Help, Kind::Separator},
+    {TopMenu::Help, Kind::Item, "mnuHelpAbout", u"バージョン情報(&A)...",
+     keys(QKeyCombination(Qt::Key_F2)), [](MainWindow& w, Program& p) { showAboutBox(p, &w); }},
+};
+
+constexpr std::size_t MainWindow::kMenuTableSize = std::size(MainWindow::kMenuTable);
+
+consteval bool MainWindow::everyItemHasCommand() {
+    int recent = 0;
+    for (const MenuEntry& e : kMenuTable) {
+        if (e.isSeparator())
+            continue;
+        if (!e.key || !e.caption || !e.command)
+            return false;
+        recent += e.kind == Kind::Recent;
+    }
+    return recent == Settings::kRecent;
+}
+
+consteval bool MainWindow::everyKeyOnce() {
+    for (std::size_t i = 0; i < kMenuTableSize; ++i)
+        for (std::size_t j = i + 1; j < kMenuTableSize; ++j)
+            if (kMenuTable[i].key && kMenuTable[j].key &&
+                std::string_view(kMenuTable[i].key) == kMenuTable[j].key)
+                return false;
+    return true;
+}
+
+std::span<const MenuEntry> MainWindow::menuTable() {
+    static_assert(everyItemHasCommand(), "every menu item needs its key, caption and command");
+    static_assert(everyKeyOnce(), "a menu item's key stands in the table once");
+    static_assert(kTopMenuCount == int(TopMenu::Help) + 1);
+    return {kMenuTable, kMenuTableSize};
+}
+
+void MainWindow::buildMenus() {
+    QMenuBar* bar = menuBar();
+    for (int i = 0; i < kTopMenuCount; ++i) {
+        topMenus_[i] = bar->addMenu(QString::fromUtf16(kTopMenus[i].caption));
+        topMenus_[i]->setObjectName(QString::fromLatin1(kTopMenus[i].key));
+        connect(topMenus_[i], &QMenu::aboutToShow, this, [this, i] {
+            ShowMenuHint(p_, i);
+            if (TopMenu(i) == TopMenu::Window)
+                rebuildWindowList();
+        });
+    }
+
+    for (const MenuEntry& e : menuTable()) {
+        QMenu* m = topMenu(e.menu);
+        switch (e.kind) {
+        case Kind::Separator:
+            m->addSeparator();
+            continue;
+        case Kind::RecentSeparator:
+            recentSeparator_ = m->addSeparator();
+            continue;
+        case Kind::WindowListSeparator:
+            windowListSeparator_ = m->addSeparator();
+            windowListSeparator_->setVisible(false);
+            continue;
+        case Kind::Item:
+        case Kind::Check:
+        case Kind::Recent:
+            break;
+        }
+        const std::string key = e.key;
+        QAction* a = m->addAction(QString::fromUtf16(e.caption));
+        a->setObjectName(QString::fromLatin1(e.key));
+        if (e.shortcut)
+            a->setShortcut(QKeySequence(e.shortcut));
+        a->setCheckable(e.kind == Kind::Check);
+        a->setVisible(e.kind != Kind::Recent);
+        connect(a, &QAction::triggered, this, [this, key] { runCommand(key); });
+        const MenuEntry::Command command = e.command;
+        items_[key] = {a, [this, command] { command(*this, p_); }};
+    }
+}
+
+MainWindow::Item& MainWindow::knownItem(const std::string& key, const char* use) {
+    auto it = items_.find(key);
+    if (it == items_.end())
+        qFatal("MainWindow::%s: no menu item \"%s\"", use, key.c_str());
+    return it->second;
+}
+
+void MainWindow::setCommand(const std::string& item, std::function<void()> command) {
+    knownItem(item, "setCommand").command = std::move(command);
+    updateActions();
+}
+
+QAction* MainWindow::action(const std::string& item) const {
+    auto it = items_.find(item);
+    return it == items_.end() ? nullptr : it->second.action;
+}
+
+void MainWindow::runCommand(const std::string& item) {
+    const Item& it = knownItem(item, "runCommand");
+    if (!it.command)
+        return;
+    if (it.action && !it.action->isEnabled())
+        return;
+    ClearStatusHint(p_);
+    // The command may close this window or rebuild the menus: run a copy.
+    std::function<void()> command = it.command;
+    command();
+}
+
+void MainWindow::runButton(int button) {
+    if (button < 0 || button >= kToolbarButtons)
+        return;
+    runCommand(toolbarButtonCommand(button));
+}
+
+void MainWindow::updateActions() {
+    const bool on = p_.menu.topMenusEnabled;
+    for (int i = 0; i < kTopMenuCount; ++i)
+        if (topMenus_[i])
+            topMenus_[i]->menuAction()->setEnabled(on);
+    for (auto& [name, item] : items_) {
+        if (!item.action)
+            continue;
+        item.action->setEnabled(on && item.command && menuItemEnabled(p_, name));
+    }
+    for (int k = 0; k < kToolbarButtons; ++k) {
+        auto it = items_.find(toolbarButtonCommand(k));
+        p_.menu.buttonCommandBuilt[size_t(k)] = it != items_.end() && bool(it->second.command);
+    }
+    if (toolbar_)
+        toolbar_->update();
+    if (QAction* a = action("mnuSetToolC"))
+        a->setChecked(p_.settings.toolbarVisible);
+    if (QAction* a = action("mnuSetStatasC"))
+        a->setChecked(p_.settings.statusBarVisible);
+    if (QAction* a = action("mnuSetWavC"))
+        a->setChecked(p_.settings.soundOn);
+}
+
+void MainWindow::rebuildRecentItems() {
+    bool any = false;
+    for (int k = 1; k <= Settings::kRecent; ++k) {
+        QAction* a = action(recentItem(k));
+        const bool shown = p_.menu.recentShown[size_t(k - 1)];
+        a->setVisible(shown);
+        if (shown) {
+            // "&k " is the access key; an "&" of the path comes doubled, and shows.
+            a->setText(p_.menu.recentCaptions[size_t(k - 1)]);
+        }
+        any = any || shown;
+    }
+    recentSeparator_->setVisible(any && p_.menu.recentSeparatorShown);
+}
+
+void MainWindow::rebuildWindowList() {
+    QMenu* m = topMenu(TopMenu::Window);
+    const QList<QAction*> actions = m->actions();
+    const int start = int(actions.indexOf(windowListSeparator_));
+    for (int i = start + 1; i < actions.size(); ++i) {
+        m->removeAction(actions[i]);
+        actions[i]->deleteLater();
+    }
+    const QList<QMdiSubWindow*> subs = mdi_->subWindowList(QMdiArea::CreationOrder);
+    windowListSeparator_->setVisible(!subs.isEmpty());
+    int n = 0;
+    for (QMdiSubWindow* sub : subs) {
+        ++n;
+        QString title = sub->windowTitle();
+        title.replace(u'&', QStringLiteral("&&"));
+        QAction* a = m->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title)
+                                         : QStringLiteral("%1 %2").arg(n).arg(title));
+        // Only the active window carries the check mark.
+        if (sub == mdi_->activeSubWindow()) {
+            a->setCheckable(true);
+            a->setChecked(true);
+        }
+        QPointer<QMdiSubWindow> target(sub);
+        connect(a, &QAction::triggered, this, [this, target] {
+            ClearStatusHint(p_);
+            if (!target)
+                return;
+            if (target->isMinimized())
+                target->showNormal();
+            mdi_->setActiveSubWindow(target);
+            // The area leaves the keyboard where it was, often in a window now minimised.
+            if (QWidget* view = target->widget())
+                view->setFocus();
+        });
+    }
+}
+
+void MainWindow::applySettings() {
+    const Settings& s = p_.settings;
+    tracking_ = false;
+    move(s.MainLeft / kTwips, s.MainTop / kTwips);
+    // The stored place may come from a larger screen or a hand-edited file.
+    resize(boundedToScreen(this, QSize(s.MainWidth / kTwips, s.MainHeight / kTwips)));
+    placeOnScreen(this, QPoint(s.MainLeft / kTwips, s.MainTop / kTwips));
+    toolbar_->setVisible(s.toolbarVisible);
+    status_->setVisible(s.statusBarVisible);
+    toolbar_->layOut();
+    rebuildRecentItems();
+    toolbar_->refreshEnabled();
+    status_->refresh();
+    updateActions();
+    p_.mainWindow.left = s.MainLeft;
+    p_.mainWindow.top = s.MainTop;
+    p_.mainWindow.width = s.MainWidth;
+    p_.mainWindow.height = s.MainHeight;
+    recordInnerArea();
+    tracking_ = true;
+}
+
+void MainWindow::showFromSettings() {
+    switch (WindowState(p_.settings.MainWindowState)) {
+    case WindowState::Minimised:
+        showMinimized();
+        break;
+    case WindowState::Maximised:
+        showMaximized();
+        break;
+    case WindowState::Normal:
+    default:
+        show();
+        break;
+    }
+}
+
+void MainWindow::recordGeometry() {
+    if (!tracking_)
+        return;
+    const QPoint at = pos();
+    auto& g = p_.mainWindow;
+    g.left = at.x() * kTwips;
+    g.top = at.y() * kTwips;
+    g.width = width() * kTwips;
+    g.height = height() * kTwips;
+    recordInnerArea();
+    const Qt::WindowStates st = QMainWindow::windowState();
+    const WindowState state = st & Qt::WindowMinimized   ? WindowState::Minimised
+                              : st & Qt::WindowMaximized ? WindowState::Maximised
+                                                         : WindowState::Normal;
+    p_.settings.MainWindowState = int(state);
+    // Only the normal geometry is remembered: a maximised window restores to it.
+    if (state == WindowState::Normal && !(st & Qt::WindowFullScreen)) {
+        p_.settings.MainLeft = g.left;
+        p_.settings.MainTop = g.top;
+        p_.settings.MainWidth = g.width;
+        p_.settings.MainHeight = g.height;
+    }
+}
+
+void MainWindow::recordInnerArea() {
+    // The inner area is the one the catalogue windows live in, between the bars. It is laid
+    // out only once the window shows; until then it is the window less the bars it will
+    // show.
+    QSize inner = mdi_->size();
+    if (!isVisible()) {
+        int bars = menuBar()->sizeHint().height();
+        if (p_.settings.toolbarVisible)
+            bars += toolbar_->sizeHint().height();
+        if (p_.settings.statusBarVisible)
+            bars += status_->sizeHint().height();
+        inner = QSize(width(), std::max(0, height() - bars));
+    }
+    p_.mainWindow.innerWidth = inner.width() * kTwips;
+    p_.mainWindow.innerHeight = inner.height() * kTwips;
+}
+
+void MainWindow::moveEvent(QMoveEvent* e) {
+    QMainWindow::moveEvent(e);
+    recordGeometry();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    recordGeometry();
+}
+
+void MainWindow::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange)
+        recordGeometry();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == mdi_ && e->type() == QEvent::Resize)
+        recordInnerArea(); // a bar shown or hidden changes it too
+    if (watched == mdi_->viewport() && e->type() == QEvent::MouseMove &&
+        (!p_.status.hint.isEmpty() || p_.status.tipVisible))
+        ClearStatusHint(p_);
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
+    takeFileDrag(p_, e);
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* e) {
+    takeFileDrag(p_, e);
+}
+
+void MainWindow::dropEvent(QDropEvent* e) {
+    takeFileDrop(p_, e, this);
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    if (shutDown_) {
+        e->accept();
+        return;
+    }
+    if (!Shutdown(p_)) {
+        e->ignore();
+        return;
+    }
+    shutDown_ = true;
+    if (startup_)
+        startup_->stop();
+    // The end sound is heard before the program goes.
+    if (auto* qt = dynamic_cast<QtPlatform*>(&p_.platform))
+        qt->waitForSound(3000);
+    e->accept();
+    QCoreApplication::quit();
+}
+
+QMdiSubWindow* MainWindow::subWindow(int form) const {
+    auto it = windows_.find(form);
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+bool MainWindow::createCatalogueWindow(int form) {
+    auto* view = new CatalogueView(p_, form);
+    auto* sub = new QMdiSubWindow;
+    sub->setWidget(view);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setAutoFillBackground(true);
+    sub->setWindowTitle(p_.forms[form].windowCaption());
+    sub->setWindowIcon(programIcon());
+    mdi_->addSubWindow(sub);
+    // Ctrl+F4 is a search command of the Edit menu here, not "close window".
+    for (QAction* a : sub->systemMenu() ? sub->systemMenu()->actions() : QList<QAction*>())
+        a->setShortcuts({});
+    windows_[form] = sub;
+    connect(view, &CatalogueView::closeRequested, this, &MainWindow::closeRequested);
+    sub->resize(6720 / kTwips, 4080 / kTwips);
+    if (CatalogueOpensMaximised(p_))
+        sub->showMaximized();
+    else
+        sub->show();
+    mdi_->setActiveSubWindow(sub);
+    view->setFocus();
+    return true;
+}
+
+void MainWindow::closeRequested(int form) {
+    if (!p_.forms[form].inUse()) {
+        destroyCatalogueWindow(form);
+        return;
+    }
+    ClearStatusHint(p_);
+    CloseWindow(p_, form); // a cancel keeps the window open
+}
+
+void MainWindow::destroyCatalogueWindow(int form) {
+    auto it = windows_.find(form);
+    if (it == windows_.end())
+        return;
+    QMdiSubWindow* sub = it->second;
+    windows_.erase(it);
+    // This may run inside the window's own close event: take it out of the area now and
+    // delete it once the event is over.
+    // Hiding a maximised window first would leave the next one at its normal size.
+    closedMaximised_ = closedMaximised_ || (sub == mdi_->activeSubWindow() && sub->isMaximized());
+    sub->hide();
+    mdi_->removeSubWindow(sub);
+    sub->deleteLater();
+    // The closed window may have been current while another one stays active: once the close
+    // is over, the active window is the current form again, with fresh counters.
+    QTimer::singleShot(0, this, &MainWindow::refocusAfterClose);
+}
+
+void MainWindow::refocusAfterClose() {
+    // Not while a question is open: a close-all or the shutdown is still working on its form.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(50, this, &MainWindow::refocusAfterClose);
+        return;
+    }
+    QMdiSubWindow* active = mdi_->activeSubWindow();
+    if (!active) {
+        const QList<QMdiSubWindow*> left = mdi_->subWindowList(QMdiArea::StackingOrder);
+        if (left.isEmpty())
+            return;
+        active = left.last();
+        mdi_->setActiveSubWindow(active);
+    }
+    if (std::exchange(closedMaximised_, false) && !active->isMinimized())
+        active->showMaximized();
+    for (const auto& [form, w] : windows_)
+        if (w == active && p_.forms[form].inUse()) {
+            CatalogueFocused(p_, form);
+            return;
+        }
+}
+
+void MainWindow::catalogueChanged(int form) {
+    QMdiSubWindow* sub = subWindow(form);
+    if (!sub)
+        return;
+    sub->setWindowTitle(p_.forms[form].windowCaption());
+    if (auto* view = qobject_cast<CatalogueView*>(sub->widget()))
+        view->refresh();
+}
+
+int MainWindow::windowState(int form) {
+    QMdiSubWindow* sub = subWindow(form);
+    WindowState state = WindowState::Normal;
+    if (sub && sub->isMinimized())
+        state = WindowState::Minimised;
+    else if (sub && sub->isMaximized())
+        state = WindowState::Maximised;
+    return int(state);
+}
+
+void MainWindow::setWindowState(int form, int state) {
+    QMdiSubWindow* sub = subWindow(form);
+    if (!sub)
+        return;
+    switch (WindowState(state)) {
+    case WindowState::Minimised:
+        sub->showMinimized();
+        break;
+    case WindowState::Maximised:
+        sub->showMaximized();
+        break;
+    case WindowState::Normal:
+    default:
+        sub->showNormal();
+        break;
+    }
+}
+
+void MainWindow::statusChanged() {
+    status_->refresh();
+    toolbar_->refreshTip();
+}
+
+void MainWindow::gaugeChanged() {
+    status_->refreshGauge();
+}
+
+void MainWindow::repaintWindows() {
+    status_->refresh();
+    toolbar_->refreshTip();
+    // At once, the bars and every child window: nothing is left of a dialog that has just
+    // closed while the work that follows keeps the event loop waiting.
+    menuBar()->repaint();
+    toolbar_->repaint();
+    status_->repaint();
+    mdi_->viewport()->repaint();
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        sub->repaint();
+        if (QWidget* view = sub->widget())
+            view->repaint();
+    }
+}
+
+void MainWindow::menuStateChanged() {
+    updateActions();
+    toolbar_->refreshEnabled();
+    status_->refresh();
+}
+
+void MainWindow::recentFilesChanged() {
+    rebuildRecentItems();
+    updateActions();
+    toolbar_->refreshEnabled();
+}
+
+void MainWindow::runLibraryInfoDialog(LibraryInfoDialog& dialog) {
+    dialog.addNetEnabled = true;
+    dialog.netAddDialog = [this] { ShowNetAddDialog(p_); };
+    runLibraryInfoDialogView(p_, dialog, this);
+}
+
+void MainWindow::runSearchDialog(SearchDialog& dialog) {
+    SearchDialogView view(p_, dialog, this);
+    view.exec();
+}
+
+void MainWindow::runSearchProgress(SearchRun& run) {
+    SearchProgressView view(p_, run, this);
+    view.exec();
+}
+
+void MainWindow::setMainWindowVisible(bool visible) {
+    if (!hideTimer_) {
+        hideTimer_ = new QTimer(this);
+        hideTimer_->setSingleShot(true);
+        hideTimer_->setInterval(kSearchHideDelayMs);
+        connect(hideTimer_, &QTimer::timeout, this, [this] {
+            // While the main window is hidden (a search runs), the progress window and its
+            // message boxes are the only windows shown: closing one of them does not end the
+            // program.
+            if (!isVisible())
+                return;
+            quitOnLastClosed_ = QGuiApplication::quitOnLastWindowClosed();
+            QGuiApplication::setQuitOnLastWindowClosed(false);
+            hide();
+        });
+    }
+    if (!visible) {
+        if (isVisible())
+            hideTimer_->start();
+        return;
+    }
+    hideTimer_->stop();
+    if (!isVisible()) {
+        show();
+        QGuiApplication::setQuitOnLastWindowClosed(quitOnLastClosed_);
+    }
+}
+
+void MainWindow::runOthersDialog(OthersDialog& dialog) {
+    runOthersDialogView(p_, dialog, this);
+}
+
+void MainWindow::runToolbarDialog(ToolbarDialog& dialog) {
+    runToolbarDialogView(p_, dialog, this);
+}
+
+void MainWindow::runSoundDialog(SoundDialog& dialog) {
+    runSoundDialogView(p_, dialog, this);
+}
+
+void MainWindow::runNetAddDialog(NetAddDialog& dialog) {
+    runNetAddDialogView(p_, dialog, this);
+}
+
+void MainWindow::toolbarLayoutChanged() {
+    toolbar_->hide();
+    toolbar_->layOut();
+    toolbar_->setVisible(p_.settings.toolbarVisible);
+}
+
+void MainWindow::handoverWatchChanged() {
+    if (startup_)
+        startup_->setHandoverWatch(p_.settings.options.SecondStart == 0);
+}
+
+void MainWindow::runMarkDialog(MarkDialog& dialog) {
+    runMarkDialogView(p_, dialog, this);
+}
+
+void MainWindow::runMacroDialog(MacroDialog& dialog) {
+    runMacroDialogView(p_, dialog, this);
+}
+
+void MainWindow::runDirDialog(DirDialog& dialog) {
+    runDirDialogView(p_, dialog, this);
+}
+
+bool MainWindow::runPrintForm(PrintJob& job) {
+    runPrintFormView(p_, job, this);
+    return true;
+}
+
+} // namespace kestrin

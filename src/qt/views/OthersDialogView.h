@@ -1,0 +1,41 @@
+#pragma once
+
+#include "qt/platform/DialogSupport.h"
+
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+
+namespace kestrin {
+
+class OthersDialog;
+
+// The view of the other-settings dialog frmOthers: the eleven option boxes stacked in the
+// frame "設定(&S)", OK and Cancel under it.
+class OthersDialogView : public ProgramDialog {
+    Q_OBJECT
+public:
+    // The dialog logic must have been loaded.
+    OthersDialogView(Program& p, OthersDialog& dialog, QWidget* parent = nullptr);
+
+    QCheckBox* box(int i) const { return boxes_[i]; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
+public Q_SLOTS:
+    void accept() override;
+    void reject() override;
+
+private:
+    void refresh() override;
+
+    OthersDialog& d_;
+    QGroupBox* frame_;
+    QCheckBox* boxes_[11];
+    QPushButton* ok_;
+    QPushButton* cancel_;
+};
+
+void runOthersDialogView(Program& p, OthersDialog& dialog, QWidget* parent);
+
+} // namespace kestrin
