@@ -8,26 +8,10 @@
 #    older kestrin-cli to each round, for before and after figures from one run.
 # KESTRIN_SEARCH_NAMES="A B C" replaces the three criteria.
 # Usage: bench/search_vs_grep.sh [BUILD_DIR] [RUNS]   (default: build 9)
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-runs=${2:-9}
-[ "$runs" -ge 7 ] || runs=7
-bench="$build/bench/bench_search"
-cli="$build/kestrin-cli"
-for x in "$cli" "$bench"; do
-    [ -x "$x" ] || { echo "search_vs_grep: build $x first" >&2; exit 1; }
-done
-before=${KESTRIN_CLI_BEFORE:-}
+name=search_vs_grep
+source "$(dirname "$0")/whole_process.sh"
 read -r -a names <<<"${KESTRIN_SEARCH_NAMES:-騎士 dragon ｴﾙﾌ}"
 [ "${#names[@]}" -eq 3 ] || { echo "search_vs_grep: three criteria" >&2; exit 1; }
-
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-"$bench" --write-files="$dir/files"
-files=("$dir"/files/*.dat)
-export LC_ALL=C.UTF-8 HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config"
-mkdir -p "$HOME"
 
 pipeline() {
     iconv -f CP932 -t UTF-8 "${files[@]}" |
@@ -54,28 +38,10 @@ fi
 cli_search() {
     "$1" search --name "${names[0]}" --name "${names[1]}" --name "${names[2]}" "${files[@]}"
 }
-ns() { # runs the command, prints its wall time in nanoseconds
-    local start
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || true
-    echo $(( $(date +%s%N) - start ))
-}
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2];
-                                               else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-: >"$dir/cli"; : >"$dir/pipe"; : >"$dir/before"; : >"$dir/ratio"; : >"$dir/ratio_before"
 cli_entries=$(cli_search "$cli" 2>/dev/null | grep -c '^[* ] ' || true)
-for _ in $(seq "$runs"); do
-    a=$(ns cli_search "$cli")
-    b=$(ns pipeline)
-    echo "$a" >>"$dir/cli"; echo "$b" >>"$dir/pipe"
-    awk -v a="$a" -v b="$b" 'BEGIN { print a / b }' >>"$dir/ratio"
-    if [ -n "$before" ]; then
-        c=$(ns cli_search "$before")
-        echo "$c" >>"$dir/before"
-        awk -v a="$c" -v b="$b" 'BEGIN { print a / b }' >>"$dir/ratio_before"
-    fi
-done
-ms() { median <"$1" | awk '{ printf "%.1f", $1 / 1e6 }'; }
+search_new() { cli_search "$cli"; }
+search_before() { cli_search "$before"; }
+alternate search_new pipeline search_before
 
 echo "entries:            500000 in ${#files[@]} files; criteria: ${names[*]}"
 echo "iconv | grep -c:    ${pipeline_ms} ms (best of 5), ${hits} lines"
@@ -88,10 +54,10 @@ if [ -n "$core" ]; then
     awk -v a="$pipeline_ms" -v b="$core_ms" 'BEGIN { printf "ratio pipeline/core: %.2f (above 1: the core is faster)\n", a / b }'
 fi
 echo "whole processes, median of $runs alternated runs:"
-echo "  iconv | grep -c:    $(ms "$dir/pipe") ms"
-echo "  kestrin-cli search: $(ms "$dir/cli") ms, ${cli_entries} entries printed"
+echo "  iconv | grep -c:    $(ms "$dir/reference") ms"
+echo "  kestrin-cli search: $(ms "$dir/new") ms, ${cli_entries} entries printed"
 if [ -n "$before" ]; then
     echo "  before ($before): $(ms "$dir/before") ms"
-    echo "  ratio before/pipeline: $(median <"$dir/ratio_before" | awk '{ printf "%.2f", $1 }')"
+    echo "  ratio before/pipeline: $(ratio "$dir/ratio_before")"
 fi
-echo "  ratio search/pipeline: $(median <"$dir/ratio" | awk '{ printf "%.2f", $1 }') (below 1: kestrin-cli is faster)"
+echo "  ratio search/pipeline: $(ratio "$dir/ratio") (below 1: kestrin-cli is faster)"

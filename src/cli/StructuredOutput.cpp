@@ -1,6 +1,7 @@
 #include "cli/StructuredOutput.h"
 
 #include "catalogue/CatalogueWindow.h"
+#include "cli/ArgumentWalk.h"
 #include "cli/CliPlatform.h"
 #include "program/Program.h"
 #include "text/Cp932.h"
@@ -89,24 +90,21 @@ void appendJsonOrNull(QByteArray& out, const QString& value) {
 } // namespace
 
 bool takeFormatOption(QStringList& args, OutputFormat& format, QString& error) {
-    for (qsizetype i = 0; i < args.size();) {
-        const QString& a = args[i];
-        if (a == u"--")
+    QStringList kept;
+    ArgumentWalk walk(args);
+    while (walk.next()) {
+        if (walk.given() == u"--") {
+            kept << walk.given() << walk.rest();
             break;
-        QString word;
-        qsizetype taken = 1;
-        if (a == u"--format") {
-            if (i + 1 >= args.size()) {
-                error = QStringLiteral("--format needs a value (text, tsv or json)");
-                return false;
-            }
-            word = args[i + 1];
-            taken = 2;
-        } else if (a.startsWith(QStringLiteral("--format="))) {
-            word = a.mid(9);
-        } else {
-            ++i;
+        }
+        if (walk.word() != u"--format") {
+            kept << walk.given();
             continue;
+        }
+        QString word;
+        if (!walk.takeValue(word)) {
+            error = QStringLiteral("--format needs a value (text, tsv or json)");
+            return false;
         }
         if (word == u"text")
             format = OutputFormat::Text;
@@ -119,8 +117,8 @@ bool takeFormatOption(QStringList& args, OutputFormat& format, QString& error) {
                     QStringLiteral("\" (text, tsv or json)");
             return false;
         }
-        args.remove(i, taken);
     }
+    args = kept;
     return true;
 }
 
