@@ -50,6 +50,14 @@ void printSlot(Utf8Writer& out, const Program& p, int form) {
 
 int runShow(const QStringList& given) {
     const char usage[] = "usage: kestrin-cli show [--format text|tsv|json] FILE...\n";
+    if (!given.isEmpty() && (given.first() == u"--help" || given.first() == u"-h")) {
+        std::fputs(usage, stdout);
+        std::fputs("Prints each catalogue: its caption, three header lines and one entry a line behind a\n"
+                   "two-character mark column (\"* \" marked), in UTF-8; --format tsv or json gives each\n"
+                   "entry's fields, mark and line instead. A FILE holding \"*\" is a pattern.\n",
+                   stdout);
+        return 0;
+    }
     QStringList args = given;
     OutputFormat format = OutputFormat::Text;
     QString formatError;
