@@ -8,19 +8,76 @@
 #include "text/Encoding.h"
 #include "text/Text.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kestrin {
+
+namespace {
+
+// The first CR or LF at or after p, else end. Neither byte occurs inside a Shift-JIS
+// character, so the bytes are searched as they are, sixteen at a time.
+const char* lineEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned hits = unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+        if (hits)
+            return p + __builtin_ctz(hits);
+        p += 16;
+    }
+#endif
+    while (p < end && *p != '\r' && *p != '\n')
+        ++p;
+    return p;
+}
+
+} // namespace
+
+bool LogSource::next(QString& line, int64_t* rawBytes) {
+    if (p_ >= end_)
+        return false;
+    const char* q = lineEnd(p_, end_);
+    line = cp932::decode(std::string_view(p_, size_t(q - p_)));
+    if (rawBytes)
+        *rawBytes = q - p_;
+    if (q < end_ && *q == '\r' && q + 1 < end_ && q[1] == '\n')
+        q += 2;
+    else if (q < end_)
+        ++q;
+    p_ = q;
+    return true;
+}
 
 ReadProgress::ReadProgress(Program& p, int64_t total) : p_(p), total_(total) {
     BeginGauge(p_);
 }
 
-void ReadProgress::add(int64_t bytes) {
-    done_ += bytes;
+void ReadProgress::recount() {
     const int percent = percentOf(done_, total_);
     if (percent != last_) {
         last_ = percent;
         UpdateGauge(p_, percent);
     }
+    // The first count above done_ with a greater percentage, found by halving: the total
+    // itself shows 100, and nothing passes 100.
+    if (percent >= 100 || done_ >= total_) {
+        next_ = INT64_MAX;
+        return;
+    }
+    int64_t lo = done_, hi = total_; // percentOf(lo) == percent < percentOf(hi)
+    while (hi - lo > 1) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        if (percentOf(mid, total_) > percent)
+            hi = mid;
+        else
+            lo = mid;
+    }
+    next_ = hi;
 }
 
 void ReadProgress::end() {

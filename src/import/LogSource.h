@@ -21,23 +21,9 @@ public:
     }
 
     // The next line without its line end; false at the end of the log. rawBytes receives the
-    // line's length in Shift-JIS bytes.
-    bool next(QString& line, int64_t* rawBytes = nullptr) {
-        if (p_ >= end_)
-            return false;
-        const char* q = p_;
-        while (q < end_ && *q != '\r' && *q != '\n')
-            ++q;
-        line = cp932::decode(std::string_view(p_, size_t(q - p_)));
-        if (rawBytes)
-            *rawBytes = q - p_;
-        if (q < end_ && *q == '\r' && q + 1 < end_ && q[1] == '\n')
-            q += 2;
-        else if (q < end_)
-            ++q;
-        p_ = q;
-        return true;
-    }
+    // line's length in Shift-JIS bytes. Every reader and the measurement of decoding alone
+    // run this same code.
+    bool next(QString& line, int64_t* rawBytes = nullptr);
 
     int64_t size() const { return bytes_.size(); }
 
@@ -52,14 +38,25 @@ private:
 class ReadProgress {
 public:
     ReadProgress(Program& p, int64_t total);
-    void add(int64_t bytes);
+    // Called for every line: the percentage is worked out only once the bytes read reach
+    // the next whole percent.
+    void add(int64_t bytes) {
+        done_ += bytes;
+        if (bytes < 0 || done_ >= next_)
+            recount();
+    }
     void end();
 
 private:
+    void recount();
+
     Program& p_;
     int64_t total_;
     int64_t done_ = 0;
     int last_ = -1;
+    // The least count of bytes whose percentage differs from last_ (the percentage never
+    // falls as the count grows); the lowest value until the first line is counted.
+    int64_t next_ = INT64_MIN;
 };
 
 } // namespace kestrin

@@ -73,17 +73,22 @@ bool validDataForm(const Program& p, int form) {
 // The three changes of a form's entries. Each keeps the number cache, the counters and the
 // change marker in step.
 
-bool insertAt(Program& p, ImportContext& ctx, ImportContext::EntryNumbers& c, int form, int pos,
+// c is the form's number table, null for the listing merge (which reads the numbers from the
+// entries and leaves the table to be rebuilt).
+bool insertAt(Program& p, ImportContext& ctx, ImportContext::EntryNumbers* c, int form, int pos,
               const QString& line, double n) {
     if (p.forms[form].entryCount() >= FormTable::kMaxEntries) {
         ++ctx.counters.refused;
         return false;
     }
     p.forms.insertEntry(form, pos, line, MarkState::Unmarked);
-    c.numbers.insert(c.numbers.begin() + (pos - 1), n);
-    if (c.descending && ((pos > 1 && c.numbers[size_t(pos - 2)] < n) ||
-                         (size_t(pos) < c.numbers.size() && c.numbers[size_t(pos)] > n)))
-        c.descending = false;
+    if (c) {
+        c->numbers.insert(c->numbers.begin() + (pos - 1), n);
+        if (c->descending &&
+            ((pos > 1 && c->numbers[size_t(pos - 2)] < n) ||
+             (size_t(pos) < c->numbers.size() && c->numbers[size_t(pos)] > n)))
+            c->descending = false;
+    }
     ++ctx.counters.added;
     MarkFormChanged(p, form);
     return true;
@@ -102,11 +107,12 @@ bool recordIfMarked(Program& p, ImportContext& ctx, int form, int pos) {
     return false;
 }
 
-bool removeAt(Program& p, ImportContext& ctx, ImportContext::EntryNumbers& c, int form, int pos) {
+bool removeAt(Program& p, ImportContext& ctx, ImportContext::EntryNumbers* c, int form, int pos) {
     if (!recordIfMarked(p, ctx, form, pos))
         return false;
     p.forms.removeEntry(form, pos);
-    c.numbers.erase(c.numbers.begin() + (pos - 1));
+    if (c)
+        c->numbers.erase(c->numbers.begin() + (pos - 1));
     ++ctx.counters.deleted;
     MarkFormChanged(p, form);
     return true;
@@ -126,6 +132,9 @@ void replaceAt(Program& p, ImportContext& ctx, int form, int pos, const QString&
 void updateOrReplace(Program& p, ImportContext& ctx, const MergeFields& f, int form, int pos,
                      const QString& line) {
     const QString& entry = p.forms[form].entry(pos);
+    // The common case, a line listed as it is stored, settles with one comparison.
+    if (QStringView(line) == QStringView(entry))
+        return;
     if (sameIdentity(f, line, entry)) {
         if (countGrew(f, line, entry)) {
             p.forms.replaceEntry(form, pos, line, p.forms[form].mark(pos));
@@ -195,7 +204,7 @@ int FindLibraryForm(const Program& p, int net, const QString& key) {
 
 void MarkFormChanged(Program& p, int form) {
     QString& caption = p.forms[form].caption;
-    if (!caption.startsWith(u'*'))
+    if (caption.isEmpty() || caption.front() != u'*')
         caption.prepend(u'*');
 }
 
@@ -288,7 +297,10 @@ void MergeListingLine(Program& p, ImportContext& ctx, int form, const QString& l
         return;
     const int net = p.forms[form].net;
     const MergeFields& fields = *(mergeFields(net) ? mergeFields(net) : mergeFields(0));
-    ImportContext::EntryNumbers& c = numbersOf(p, ctx, form);
+    // The cursor passes each entry once, reading its number where it stands: a table of all
+    // the numbers would cost a pass over the entries of its own. Whatever changes here leaves
+    // the table of the single-line merge to be rebuilt.
+    ctx.entryNumbers[size_t(form)].net = -1;
     const double n = LibraryEntryNumber(net, line);
     int& pos = cursor.position;
     pos = std::clamp(pos, 1, p.forms[form].entryCount() + 1);
@@ -297,21 +309,21 @@ void MergeListingLine(Program& p, ImportContext& ctx, int form, const QString& l
             // Past the last entry there is nothing to skip, remove or replace: the line is
             // appended.
             cursor.aligned = true;
-            if (insertAt(p, ctx, c, form, pos, line, n))
+            if (insertAt(p, ctx, nullptr, form, pos, line, n))
                 ++pos;
             return;
         }
-        const double e = c.numbers[size_t(pos - 1)];
+        const double e = LibraryEntryNumber(net, p.forms[form].entry(pos));
         if (e > n) {
             if (!cursor.aligned)
-                ++pos;                                // newer than the listed run: left alone
-            else if (!removeAt(p, ctx, c, form, pos)) // skipped by the listing: withdrawn
+                ++pos; // newer than the listed run: left alone
+            else if (!removeAt(p, ctx, nullptr, form, pos)) // skipped by the listing: withdrawn
                 return;
             continue;
         }
         cursor.aligned = true;
         if (e < n) {
-            if (insertAt(p, ctx, c, form, pos, line, n))
+            if (insertAt(p, ctx, nullptr, form, pos, line, n))
                 ++pos;
             return;
         }
@@ -344,9 +356,9 @@ void MergeSingleLine(Program& p, ImportContext& ctx, int form, const QString& li
     if (net == NetTable::TokyoBbs) {
         if (at(line, 24) == u'*') {
             if (e == n && !pastEnd)
-                removeAt(p, ctx, c, form, pos);
+                removeAt(p, ctx, &c, form, pos);
         } else if (e < n) {
-            insertAt(p, ctx, c, form, pos, line, n);
+            insertAt(p, ctx, &c, form, pos, line, n);
         }
         return;
     }
@@ -357,14 +369,14 @@ void MergeSingleLine(Program& p, ImportContext& ctx, int form, const QString& li
     const bool flagged = at(line, 44) == u'*';
     if (e < n) {
         if (!flagged)
-            insertAt(p, ctx, c, form, pos, line, n);
+            insertAt(p, ctx, &c, form, pos, line, n);
     } else if (e == n) {
         if (pastEnd) {
             // Nothing stands here to remove or replace.
             if (!flagged)
-                insertAt(p, ctx, c, form, pos, line, n);
+                insertAt(p, ctx, &c, form, pos, line, n);
         } else if (flagged) {
-            removeAt(p, ctx, c, form, pos);
+            removeAt(p, ctx, &c, form, pos);
         } else {
             updateOrReplace(p, ctx, fields, form, pos, line);
         }

@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "program/Program.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kestrin {
@@ -16,7 +17,7 @@ namespace {
 constexpr int kLibraryLines = 30;
 
 bool isTitleLine(QStringView l) {
-    return l.startsWith(u'＜') && l.contains(u'＞');
+    return !l.isEmpty() && l.front() == u'＜' && l.contains(u'＞');
 }
 
 // The number typed after a prompt: from the second character of a line that begins with
@@ -49,7 +50,39 @@ constexpr QStringView kLibraryMenu = u"データライブラリ";
 constexpr QStringView kLibraryHeading = u"－ LIB";
 constexpr QStringView kSetCommand = u"＞SET";
 
+// Whether a line begins with "＞SET" in any case: ASCII letters are compared as they
+// are, anything else is upper-cased as the full comparison does.
+bool isSetCommand(QStringView l) {
+    if (l.isEmpty() || l.front() != u'＞')
+        return false;
+    const QStringView head = cols(l, 1, 4);
+    bool ascii = true;
+    for (qsizetype i = 1; i < head.size() && ascii; ++i)
+        ascii = head[i].unicode() < 0x80;
+    if (!ascii)
+        return upper(head) == kSetCommand;
+    auto up = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 'a' && u <= 'z') ? char16_t(u - 32) : u;
+    };
+    return head.size() == 4 && up(head[1]) == u'S' && up(head[2]) == u'E' && up(head[3]) == u'T';
+}
+
+bool startsWithLibraryHeading(QStringView l) {
+    return l.size() >= kLibraryHeading.size() && l.front() == kLibraryHeading.front() &&
+           l.first(kLibraryHeading.size()) == kLibraryHeading;
+}
+
+constexpr qsizetype kLongestLeaveLine = [] {
+    qsizetype n = 0;
+    for (QStringView l : kLeaveLines)
+        n = std::max(n, l.size());
+    return n;
+}();
+
 bool leavesForum(QStringView trimmedLine) {
+    if (trimmedLine.size() > kLongestLeaveLine)
+        return false;
     for (QStringView l : kLeaveLines)
         if (trimmedLine == l)
             return true;
@@ -67,8 +100,9 @@ public:
 
     void line(const QString& l) {
         const double leadingNumber = numeric(cols(l, 1, 4));
+        const bool title = isTitleLine(l);
         // 1. Forum title.
-        if (isTitleLine(l)) {
+        if (title) {
             titleLine_ = l;
             menuChoice_ = 0;
             setLibrary(0);
@@ -76,14 +110,14 @@ public:
             keyValid_ = false;
         }
         // 2. Forum menu choice right after the title.
-        if (isTitleLine(previousLine_) && l.size() == 4) {
+        if (previous_.title && l.size() == 4) {
             if (std::optional<int> n = typedNumber(l)) {
                 menuChoice_ = *n;
                 setLibrary(0);
             }
         }
         // 3. The library list.
-        if (previousLine_ == kLibraryListHeading) {
+        if (previous_.libraryList) {
             if (leadingNumber > 0) {
                 const int n = wholeNumber(cols(l, 1, 4));
                 if (n >= 1 && n <= kLibraryLines)
@@ -94,10 +128,10 @@ public:
             }
         }
         // 4. The data library menu.
-        if (cols(previousLine_, 1, 8) == kLibraryMenu)
+        if (previous_.libraryMenu)
             menuChoice_ = 4;
         // 5. A library heading.
-        if (l.startsWith(kLibraryHeading) && l.endsWith(u'－')) {
+        if (startsWithLibraryHeading(l) && l.endsWith(u'－')) {
             menuChoice_ = 4;
             const int n = wholeNumber(cols(l, 6, 4));
             setLibrary(n);
@@ -111,11 +145,11 @@ public:
             setLibrary(0);
             forgetLibraryLines();
         }
-        // 7. The significant line the next line is read against.
-        const bool setCommand =
-            l.startsWith(u'＞') && upper(cols(l, 1, 4)) == kSetCommand;
-        if (!(setCommand || leadingNumber != 0 || l.startsWith(u'*')))
-            previousLine_ = l;
+        // 7. The significant line the next line is read against: only what the steps above
+        // ask of it is kept.
+        if (!(leadingNumber != 0 || (!l.isEmpty() && l.front() == u'*') || isSetCommand(l)))
+            previous_ = {title, l == kLibraryListHeading,
+                         cols(l, 1, 8) == kLibraryMenu};
         // 8. An entry line.
         if (!titleLine_.isEmpty() && menuChoice_ == 4 && libraryNumber_ > 0 && l.size() > 40) {
             if (hasEntryShape(l))
@@ -143,14 +177,7 @@ private:
             keyValid_ = true;
         }
         QString key = key_;
-        const int target =
-            ChooseTarget(p_, ctx_, NetTable::NiftyServe, key, &cursor_, [this](const QString&) {
-                QString name = goWord() + u'.' +
-                               (libraryNumber_ < 10 && libraryNumber_ >= 0
-                                    ? QStringLiteral("0") + QString::number(libraryNumber_)
-                                    : QString::number(libraryNumber_));
-                return NewLibrary{titleLine_, libraryLines(), files::safeFileName(name)};
-            });
+        const int target = ChooseTarget(p_, ctx_, NetTable::NiftyServe, key, &cursor_, describe_);
         if (target == 0) {
             setLibrary(0);
             return;
@@ -168,10 +195,25 @@ private:
                    : QString();
     }
 
+    NewLibrary describeLibrary() const {
+        QString name = goWord() + u'.' +
+                       (libraryNumber_ < 10 && libraryNumber_ >= 0
+                            ? QStringLiteral("0") + QString::number(libraryNumber_)
+                            : QString::number(libraryNumber_));
+        return NewLibrary{titleLine_, libraryLines(), files::safeFileName(name)};
+    }
+
     Program& p_;
     ImportContext& ctx_;
+    // Built once: the target is chosen for every entry line.
+    const DescribeLibrary describe_ = [this](const QString&) { return describeLibrary(); };
     QString titleLine_;
-    QString previousLine_;
+    // What the last significant line was.
+    struct PreviousLine {
+        bool title = false;
+        bool libraryList = false; // the heading of the library list
+        bool libraryMenu = false; // the data library menu
+    } previous_;
     int menuChoice_ = 0;
     int libraryNumber_ = 0;
     std::array<QString, kLibraryLines + 1> libraryLines_;
