@@ -173,20 +173,18 @@ bool LibraryKeyMatches(int net, const QString& command, const QString& key) {
         // The Command in upper case equals the key; ASCII is compared without building the
         // upper-case copy.
         if (command.size() == key.size()) {
-            bool ascii = true;
-            qsizetype i = 0;
-            for (; i < command.size(); ++i) {
-                const char16_t c = command[i].unicode();
-                if (c >= 0x80) {
-                    ascii = false;
-                    break;
-                }
-                const char16_t u = (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c;
-                if (u != key[i].unicode())
-                    return false;
+            // Without a branch per character: every character is folded into "any beyond
+            // ASCII" and "any different".
+            const char16_t* c = reinterpret_cast<const char16_t*>(command.constData());
+            const char16_t* k = reinterpret_cast<const char16_t*>(key.constData());
+            unsigned all = 0, diff = 0;
+            for (qsizetype i = 0; i < command.size(); ++i) {
+                const unsigned ch = c[i];
+                all |= ch;
+                diff |= (ch - (unsigned(ch - u'a') < 26u ? 32u : 0u)) ^ k[i];
             }
-            if (ascii)
-                return true;
+            if (all < 0x80)
+                return diff == 0;
         }
         return upper(command) == key;
     }

@@ -89,8 +89,9 @@ bool leavesForum(QStringView trimmedLine) {
     return false;
 }
 
-bool hasEntryShape(QStringView l) {
-    return numeric(cols(l, 1, 4)) > 0 && blanksAt(l, 5, 2) && at(l, 15) == u' ' &&
+// leadingNumber is the value of the line's characters 1-4.
+bool hasEntryShape(QStringView l, double leadingNumber) {
+    return leadingNumber > 0 && blanksAt(l, 5, 2) && at(l, 15) == u' ' &&
            at(l, 24) == u' ' && at(l, 32) == u' ' && at(l, 37) == u' ' && at(l, 39) == u' ';
 }
 
@@ -152,7 +153,7 @@ public:
                          cols(l, 1, 8) == kLibraryMenu};
         // 8. An entry line.
         if (!titleLine_.isEmpty() && menuChoice_ == 4 && libraryNumber_ > 0 && l.size() > 40) {
-            if (hasEntryShape(l))
+            if (hasEntryShape(l, leadingNumber))
                 entry(l);
             else
                 cursor_.reset();
@@ -176,8 +177,8 @@ private:
             key_ = goWord() + u'/' + QString::number(libraryNumber_);
             keyValid_ = true;
         }
-        QString key = key_;
-        const int target = ChooseTarget(p_, ctx_, NetTable::NiftyServe, key, &cursor_, describe_);
+        // Only a PC-VAN key is ever changed by the choice, so the kept key is passed as it is.
+        const int target = ChooseTarget(p_, ctx_, NetTable::NiftyServe, key_, &cursor_, describe_);
         if (target == 0) {
             setLibrary(0);
             return;
