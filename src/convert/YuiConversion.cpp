@@ -33,33 +33,33 @@ qsizetype appendLine(QByteArray& out, QStringView line) {
 
 QString YuiMsg1Line(long long n) {
     const QString num = QString::number(n);
-    const QString P = QStringLiteral("Msg1=00") + num + QStringLiteral(": F") + num;
+    const QString prefix = QStringLiteral("Msg1=00") + num + QStringLiteral(": F") + num;
     if (n >= 1 && n <= 9)
         return QStringLiteral("Msg1=000") + num + QStringLiteral(": F0") + num +
                QStringLiteral("      ＭＩＤＩ規格の曲データ　－０") + fw(n) + u'－';
     if (n >= 10 && n <= 49)
-        return P + QStringLiteral("      ＭＩＤＩ規格の曲データ　－") + fw(n / 10) + fw(n % 10) +
+        return prefix + QStringLiteral("      ＭＩＤＩ規格の曲データ　－") + fw(n / 10) + fw(n % 10) +
                u'－';
     if (n >= 51 && n <= 55)
-        return P + QStringLiteral("      オリジナル曲のデータコーナー　") + fw(n - 50);
+        return prefix + QStringLiteral("      オリジナル曲のデータコーナー　") + fw(n - 50);
     if (n >= 61 && n <= 65)
-        return P + QStringLiteral("      グラフィックＤＡＴＡ　－０") + fw(n - 60) + u'－';
+        return prefix + QStringLiteral("      グラフィックＤＡＴＡ　－０") + fw(n - 60) + u'－';
     if (n >= 66 && n <= 68)
-        return P + QStringLiteral("      Ｗｉｎｄｏｗｓ’９５対応ソフト") + fw(n - 65);
+        return prefix + QStringLiteral("      Ｗｉｎｄｏｗｓ’９５対応ソフト") + fw(n - 65);
     if (n >= 71 && n <= 72)
-        return P + QStringLiteral("      ＰＣ９８・音楽関連ＴＯＯＬ　－") + fw(n - 70);
+        return prefix + QStringLiteral("      ＰＣ９８・音楽関連ＴＯＯＬ　－") + fw(n - 70);
     if (n >= 73 && n <= 74)
-        return P + QStringLiteral("      Ｗｉｎｄｏｗｓ　ＴＯＯＬ　－") + fw(n - 72) + u'－';
+        return prefix + QStringLiteral("      Ｗｉｎｄｏｗｓ　ＴＯＯＬ　－") + fw(n - 72) + u'－';
     if (n >= 75 && n <= 77)
-        return P + QStringLiteral("      ＰＣ９８・各種ＴＯＯＬ　－") + fw(n - 74) + u'－';
+        return prefix + QStringLiteral("      ＰＣ９８・各種ＴＯＯＬ　－") + fw(n - 74) + u'－';
     if (n >= 78 && n <= 79)
-        return P + QStringLiteral("      ＡＴ互換機・ＤＯＳ／Ｖ　専用－") + fw(n - 77);
+        return prefix + QStringLiteral("      ＡＴ互換機・ＤＯＳ／Ｖ　専用－") + fw(n - 77);
     if (n >= 80 && n <= 81)
-        return P + QStringLiteral("      ＤＯＳ互換・各種汎用ＴＯＯＬ－") + fw(n - 79);
+        return prefix + QStringLiteral("      ＤＯＳ互換・各種汎用ＴＯＯＬ－") + fw(n - 79);
     if (n >= 91 && n <= 92)
-        return P + QStringLiteral("      アニメーション・動画　－") + fw(n - 90) + u'－';
+        return prefix + QStringLiteral("      アニメーション・動画　－") + fw(n - 90) + u'－';
     if (n >= 93 && n <= 94)
-        return P + QStringLiteral("      ＰＣＭ・サンプリングＤＡＴＡ－") + fw(n - 92);
+        return prefix + QStringLiteral("      ＰＣＭ・サンプリングＤＡＴＡ－") + fw(n - 92);
     switch (n) {
     case 50:
         return QStringLiteral("Msg1=0050: F50      ＤＴＭ Magazine 専用投稿ボード");

@@ -14,7 +14,7 @@ bool validButton(int button) {
 
 } // namespace
 
-std::array<ButtonPlace, kToolbarButtons> layOutToolbar(const ToolbarLayoutEntries& layout) {
+std::array<ButtonPlace, kToolbarButtons> LayOutToolbar(const ToolbarLayoutEntries& layout) {
     std::array<ButtonPlace, kToolbarButtons> places{};
     int x = 120;
     for (int16_t entry : layout) {
@@ -39,7 +39,7 @@ Toolbar::Toolbar(Program& p) : p_(p) {
 }
 
 void Toolbar::layOut() {
-    places_ = layOutToolbar(p_.settings.ToolbarLayout);
+    places_ = LayOutToolbar(p_.settings.ToolbarLayout);
 }
 
 bool Toolbar::canAct(int button) const {

@@ -273,8 +273,8 @@ void LoadSettings(Program& p) {
     loadToggles(p, st);
     loadSounds(p, st);
     loadOptions(p, st);
-    loadFont(st, p.settings.childFont, QStringLiteral("Child"), "ChildColor");
-    loadFont(st, p.settings.printFont, QStringLiteral("Print"), "PrintColor");
+    loadFont(st, p.settings.ChildFont, QStringLiteral("Child"), "ChildColor");
+    loadFont(st, p.settings.PrintFont, QStringLiteral("Print"), "PrintColor");
     loadFolders(p, st);
     loadNets(p, st);
     loadToolbarLayout(p, st);
@@ -320,7 +320,7 @@ QString SaveSettingsOnExit(Program& p) {
 
 QString WriteFontSettings(Program& p, bool print) {
     Store st(p);
-    const FontSetting& f = print ? p.settings.printFont : p.settings.childFont;
+    const FontSetting& f = print ? p.settings.PrintFont : p.settings.ChildFont;
     const QString prefix = print ? QStringLiteral("Print") : QStringLiteral("Child");
     auto key = [&](const char* suffix) { return prefix + QLatin1String(suffix); };
     st.write(kFont, key("FontName"), f.name);

@@ -37,7 +37,7 @@ public:
     void onCancel(); // also Esc
 
     // FillToolbarLists: both lists from the working layout.
-    void fillLists();
+    void FillToolbarLists();
 
     static QString separatorText(); // "  ----------  "
 

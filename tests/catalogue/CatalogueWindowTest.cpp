@@ -153,7 +153,7 @@ TEST_F(CatalogueWindowTest, KeysWithCtrlOrAltAreLeftToTheMenus) {
     EXPECT_EQ(p.forms[f].topEntry, 5);
     EXPECT_EQ(p.forms[f].caretRow, 2);
     EXPECT_EQ(p.forms[f].newMarks, 0);
-    EXPECT_TRUE(p.status.insertMode);
+    EXPECT_TRUE(p.status.InsertMode);
     EXPECT_FALSE(CatalogueKeyDown(p, f, CatalogueKey::Other, false, false, false));
 }
 

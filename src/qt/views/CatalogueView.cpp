@@ -124,7 +124,7 @@ QSize CatalogueView::sizeHint() const {
 }
 
 bool CatalogueView::takeFont() {
-    const FontSetting& fs = p_.settings.childFont;
+    const FontSetting& fs = p_.settings.ChildFont;
     QFont f = displayFont(fs);
     if (fontSet_ && f == font_ && fs.color == fontColour_)
         return false;
