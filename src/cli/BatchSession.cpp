@@ -173,7 +173,7 @@ int BatchSession::window(const QString& word) const {
 
 bool BatchSession::itemEnabled(std::string_view item) {
     UpdateMenuState(p);
-    return menuItemEnabled(p, item);
+    return MenuItemEnabled(p, item);
 }
 
 void BatchSession::printWindow(int form) {

@@ -43,7 +43,7 @@ void Toolbar::layOut() {
 }
 
 bool Toolbar::canAct(int button) const {
-    return validButton(button) && p_.menu.topMenusEnabled && buttonEnabled(p_, button);
+    return validButton(button) && p_.menu.topMenusEnabled && ButtonEnabled(p_, button);
 }
 
 void Toolbar::press(int button, MouseButton mouse) {

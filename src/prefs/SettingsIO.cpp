@@ -280,7 +280,7 @@ void LoadSettings(Program& p) {
     loadToolbarLayout(p, st);
 }
 
-int readSecondStart(Program& p) {
+int ReadSecondStart(Program& p) {
     Store st(p);
     p.settings.options.SecondStart = int16Of(st.read(kSettei, "SecondStart")).value_or(0);
     return p.settings.options.SecondStart;
@@ -383,7 +383,7 @@ QString WriteNetDefinitions(Program& p, const NetTable& before) {
     return durable(st);
 }
 
-QString toolbarLayoutText(const Program& p) {
+QString ToolbarLayoutText(const Program& p) {
     const auto& layout = p.settings.ToolbarLayout;
     QString text = QString::number(layout[0]);
     for (int i = 1; i < Settings::kLayoutEntries; ++i) {
@@ -396,7 +396,7 @@ QString toolbarLayoutText(const Program& p) {
 
 QString WriteToolbarLayout(Program& p) {
     Store st(p);
-    st.write(kSettei, "ToolBar", toolbarLayoutText(p));
+    st.write(kSettei, "ToolBar", ToolbarLayoutText(p));
     return durable(st);
 }
 

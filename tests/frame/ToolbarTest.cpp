@@ -262,10 +262,10 @@ TEST_F(ToolbarFixture, TipFlipsLeftNearTheRightEdgeUnlessItWouldPassTheLeftEdge)
 }
 
 TEST_F(ToolbarFixture, RecentButtonsFollowTheirEntries) {
-    EXPECT_FALSE(buttonEnabled(p, 9));
+    EXPECT_FALSE(ButtonEnabled(p, 9));
     AddRecentFile(p, QStringLiteral("/data/a.dat"));
-    EXPECT_TRUE(buttonEnabled(p, 9));
-    EXPECT_FALSE(buttonEnabled(p, 10));
+    EXPECT_TRUE(ButtonEnabled(p, 9));
+    EXPECT_FALSE(ButtonEnabled(p, 10));
     bar.hover(9, MouseButton::None, 10, 10);
     EXPECT_EQ(p.status.tipText, QStringLiteral("1 /data/a.dat"));
     EXPECT_EQ(p.status.hint, QStringLiteral("「&1 /data/a.dat」を開きます。"));
@@ -295,7 +295,7 @@ TEST_F(ToolbarFixture, AnAmpersandInARecentPathIsShownAsItIs) {
         EXPECT_EQ(withoutMnemonic(p.status.hint),
                   QStringLiteral("「1 ") + path + QStringLiteral("」を開きます。"));
         EXPECT_EQ(p.menu.recentCaptions[0], QString::fromUtf16(c.menu));
-        EXPECT_TRUE(buttonEnabled(p, 9));
+        EXPECT_TRUE(ButtonEnabled(p, 9));
     }
 }
 

@@ -75,7 +75,7 @@ TEST_F(SettingsIOTest, FirstRunWithEmptyStoreKeepsEveryDefault) {
                  s.options.BackFile || s.options.SaveChange || s.options.WavPro ||
                  s.options.ChildWindow || s.options.OpenFileMemory || s.options.SaveFileMemory ||
                  s.options.BotanVis);
-    EXPECT_EQ(readSecondStart(p), 0);
+    EXPECT_EQ(ReadSecondStart(p), 0);
     EXPECT_EQ(s.ChildFont.name, QStringLiteral("ＭＳ ゴシック"));
     EXPECT_EQ(s.ChildFont.size, s.toolbarFontSize);
     EXPECT_EQ(s.ChildFont.color, -1);
@@ -193,7 +193,7 @@ TEST_F(SettingsIOTest, OnlyOneTurnsAnOptionOn) {
     EXPECT_TRUE(o.PosMemory && o.TitleLogo && o.EndFileOpen && o.BackFile && o.SaveChange &&
                 o.WavPro && o.ChildWindow && o.OpenFileMemory && o.SaveFileMemory && o.BotanVis);
     EXPECT_EQ(o.SecondStart, 0) << "SecondStart is read by the start-up, not by the load";
-    EXPECT_EQ(readSecondStart(*q), 5);
+    EXPECT_EQ(ReadSecondStart(*q), 5);
     EXPECT_EQ(q->settings.options.SecondStart, 5);
 }
 
@@ -475,7 +475,7 @@ TEST_F(SettingsIOTest, DialogWritersRoundTrip) {
     EXPECT_EQ(q->settings.PrintFont.color, -1);
     EXPECT_TRUE(q->settings.options.WavPro && q->settings.options.EndFileOpen);
     EXPECT_FALSE(q->settings.options.TitleLogo);
-    EXPECT_EQ(readSecondStart(*q), 1);
+    EXPECT_EQ(ReadSecondStart(*q), 1);
     EXPECT_EQ(q->settings.soundFiles, p.settings.soundFiles);
     EXPECT_FALSE(q->settings.soundOn);
 }
@@ -523,7 +523,7 @@ TEST_F(SettingsIOTest, NetWriterWritesTheNetsThatChangedAsAWhole) {
 }
 
 TEST_F(SettingsIOTest, ToolbarTextStopsAfterTheFirstEndMarkAfterEntryZero) {
-    EXPECT_EQ(toolbarLayoutText(p), QStringLiteral("14,98,0,1,2,3,4,5,98,6,98,9,10,11,12,13,98,15,98,"
+    EXPECT_EQ(ToolbarLayoutText(p), QStringLiteral("14,98,0,1,2,3,4,5,98,6,98,9,10,11,12,13,98,15,98,"
                                                    "16,17,18,19,20,21,98,28,29,98,38,99"));
     p.settings.ToolbarLayout.fill(0);
     p.settings.ToolbarLayout[0] = 99;

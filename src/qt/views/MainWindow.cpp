@@ -383,7 +383,7 @@ void MainWindow::updateActions() {
     for (auto& [name, item] : items_) {
         if (!item.action)
             continue;
-        item.action->setEnabled(on && item.command && menuItemEnabled(p_, name));
+        item.action->setEnabled(on && item.command && MenuItemEnabled(p_, name));
     }
     for (int k = 0; k < kToolbarButtons; ++k) {
         auto it = items_.find(toolbarButtonCommand(k));
