@@ -171,7 +171,7 @@ int runImport(const QStringList& args) {
         bool asked = false;
         platform.onQuestion = [&](const MessageBox& box) {
             // Whether to open a file of another encoding converted is the user's to say.
-            if (IsConvertedOpenQuestion(box))
+            if (isConvertedOpenQuestion(box))
                 return answers.next(Answer::No);
             asked = true;
             return Answer::No;

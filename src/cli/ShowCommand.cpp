@@ -78,7 +78,7 @@ int runShow(const QStringList& given) {
     platform.onQuestion = [&questionAsked](const MessageBox& box) {
         // A file saved in another encoding is shown as it is, every byte kept, as the
         // question's default does.
-        if (IsConvertedOpenQuestion(box))
+        if (isConvertedOpenQuestion(box))
             return Answer::No;
         questionAsked = true;
         return Answer::No;

@@ -57,15 +57,15 @@ QString ChooseConversionOutput(Program& p, const QStringList& inputs) {
     return out;
 }
 
-QString BaseName(const QString& name) {
+QString baseName(const QString& name) {
     const qsizetype dot = name.indexOf(u'.');
     return dot >= 0 ? name.left(dot + 1) : name + u'.';
 }
 
-QString FreeNumberedName(const QString& folder, const QString& name) {
+QString freeNumberedName(const QString& folder, const QString& name) {
     if (!files::nameTaken(folder + name))
         return name;
-    const QString stem = BaseName(name);
+    const QString stem = baseName(name);
     for (int n = 1;; ++n) {
         const QString candidate = stem + QString::number(n);
         if (!files::nameTaken(folder + candidate))

@@ -24,9 +24,9 @@ QString ChooseConversionOutput(Program& p, const QStringList& inputs);
 
 // A free name in folder (ending in "/"): name itself, else name cut after its first "." (a
 // "." added when it has none) followed by the smallest number 1, 2, ... that is free.
-QString FreeNumberedName(const QString& folder, const QString& name);
+QString freeNumberedName(const QString& folder, const QString& name);
 
 // The name cut after its first "." ("NIFTY.TXT" gives "NIFTY."), a "." added when it has none.
-QString BaseName(const QString& name);
+QString baseName(const QString& name);
 
 } // namespace kestrin

@@ -86,7 +86,7 @@ private:
 
 } // namespace
 
-PackKind PackLineKind(QStringView raw) {
+PackKind packLineKind(QStringView raw) {
     const QStringView line = trimmed(raw);
     PackKind kind = PackKind::None;
     if (line.startsWith(u'＜') && line.contains(u'＞'))
@@ -104,7 +104,7 @@ PackKind PackLineKind(QStringView raw) {
     return kind;
 }
 
-PackKind RecognisePack(const QByteArray& input) {
+PackKind recognisePack(const QByteArray& input) {
     PackKind kind = PackKind::None;
     const char* p = input.constData();
     const char* end = p + input.size();
@@ -113,7 +113,7 @@ PackKind RecognisePack(const QByteArray& input) {
         const char* q = p;
         while (q < end && *q != '\r' && *q != '\n')
             ++q;
-        kind = PackLineKind(cp932::decode(std::string_view(p, size_t(q - p))));
+        kind = packLineKind(cp932::decode(std::string_view(p, size_t(q - p))));
         if (q < end && *q == '\r' && q + 1 < end && q[1] == '\n')
             q += 2;
         else if (q < end)
@@ -127,11 +127,11 @@ PackResult ConvertPack(const QByteArray& input, const QString& inputName,
                        const std::function<bool(const QString&)>& taken,
                        const std::function<void(int)>& progress) {
     PackResult r;
-    r.kind = RecognisePack(input);
+    r.kind = recognisePack(input);
     if (r.kind != PackKind::Nifty && r.kind != PackKind::PcVan && r.kind != PackKind::TokyoBbs)
         return r;
 
-    const QString base = BaseName(inputName);
+    const QString base = baseName(inputName);
     Outputs outs(r, taken);
     // The library table, index 1..30: the output of each library.
     std::array<std::optional<size_t>, kPackLibraries + 1> table{};
@@ -322,7 +322,7 @@ int ConvertPackFiles(Program& p, const QStringList& paths, TextEncoding encoding
             }
             const Cp932Text text = toCp932(std::move(*bytes), encoding);
             notes.add(path, text);
-            const PackKind kind = RecognisePack(text.bytes);
+            const PackKind kind = recognisePack(text.bytes);
             if (kind != PackKind::Nifty && kind != PackKind::PcVan && kind != PackKind::TokyoBbs) {
                 inform(p.platform, QStringLiteral("「NIFTY,PC-VAN,東京BBS」以外、変更できませ"
                                                   "ん。\nメモ帳などで作成してください。"));

@@ -31,7 +31,7 @@ qsizetype appendLine(QByteArray& out, QStringView line) {
 
 } // namespace
 
-QString YuiMsg1Line(long long n) {
+QString yuiMsg1Line(long long n) {
     const QString num = QString::number(n);
     const QString prefix = QStringLiteral("Msg1=00") + num + QStringLiteral(": F") + num;
     if (n >= 1 && n <= 9)
@@ -98,12 +98,12 @@ QString YuiMsg1Line(long long n) {
     }
 }
 
-long long YuiLibraryFromName(const QString& fileName) {
+long long yuiLibraryFromName(const QString& fileName) {
     return roundedValue(QStringView(fileName).mid(qMin<qsizetype>(1, fileName.size())),
                         std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
-bool IsYuiDataLine(QStringView line) {
+bool isYuiDataLine(QStringView line) {
     if (line.size() <= 41)
         return false;
     if (!(NumericValue(line.left(3)) > 0))
@@ -114,7 +114,7 @@ bool IsYuiDataLine(QStringView line) {
     return slash >= 2; // the third character or later
 }
 
-QString ConvertYuiDataLine(const QString& in) {
+QString convertYuiDataLine(const QString& in) {
     QString line = in;
     if (line.size() >= 40 && line[39] == u'Ｆ')
         line.insert(39, QStringLiteral("  "));
@@ -133,7 +133,7 @@ QByteArray ConvertYuiListing(const QByteArray& listing, long long library,
     out.reserve(listing.size() + 256);
     appendLine(out, u"NetName=ゆいNET");
     appendLine(out, QStringLiteral("Command=") + QString::number(library));
-    const QString msg1 = YuiMsg1Line(library);
+    const QString msg1 = yuiMsg1Line(library);
     if (!msg1.isEmpty())
         appendLine(out, msg1);
     const qint64 total = listing.size();
@@ -142,11 +142,11 @@ QByteArray ConvertYuiListing(const QByteArray& listing, long long library,
     files::forEachLine(listing, [&](const char* b, const char* e) {
         const QString line = cp932::decode(std::string_view(b, size_t(e - b)));
         qint64 bytes = e - b;
-        if (IsYuiDataLine(line)) {
+        if (isYuiDataLine(line)) {
             const qsizetype slash = line.indexOf(u'/');
             const bool moved = (line.size() >= 40 && line[39] == u'Ｆ') || slash == 11;
             if (moved) {
-                bytes = appendLine(out, ConvertYuiDataLine(line));
+                bytes = appendLine(out, convertYuiDataLine(line));
             } else {
                 // The usual line: its pieces go out as they stand, without a new text.
                 const qsizetype before = out.size();
@@ -182,7 +182,7 @@ int ConvertYuiListings(Program& p, const QStringList& paths, TextEncoding encodi
         p.frame().repaintWindows(); // the chooser has just closed over them
         for (const QString& path : paths) {
             const QString name = files::fileNamePart(path);
-            long long library = YuiLibraryFromName(name);
+            long long library = yuiLibraryFromName(name);
             bool skipped = false;
             while (library <= 0) {
                 const std::optional<QString> answer = p.platform.inputBox(
@@ -206,7 +206,7 @@ int ConvertYuiListings(Program& p, const QStringList& paths, TextEncoding encodi
                 notes.add(path, text);
                 const QByteArray converted = ConvertYuiListing(
                     text.bytes, library, [&p](int percent) { UpdateGauge(p, percent); });
-                const QString target = out + FreeNumberedName(out, name);
+                const QString target = out + freeNumberedName(out, name);
                 if (const Result<> written = files::writeAtomically(target, converted); !written)
                     pending = written.message();
             }

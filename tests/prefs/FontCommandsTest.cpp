@@ -22,7 +22,7 @@ public:
     void catalogueChanged(int form) override {
         FakeFrame::catalogueChanged(form);
         const int row = 2 * p->settings.ChildFont.size * 15;
-        const int rows = CatalogueVisibleRows(300 * 15 + 3 * row, 0, 3 * row, row);
+        const int rows = catalogueVisibleRows(300 * 15 + 3 * row, 0, 3 * row, row);
         if (rows != p->forms[form].visibleRows)
             CatalogueResized(*p, form, rows, 0);
     }
