@@ -1,11 +1,13 @@
 #include "convert/ConversionFrame.h"
 
 #include "catalogue/Opening.h"
+#include "frame/Sounds.h"
 #include "marks/DirDialog.h"
 #include "platform/FileSelection.h"
 #include "platform/Files.h"
 #include "program/Messages.h"
 #include "program/Program.h"
+#include "text/Encoding.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,6 +62,27 @@ QString ChooseConversionOutput(Program& p, const QStringList& inputs) {
 QString baseName(const QString& name) {
     const qsizetype dot = name.indexOf(u'.');
     return dot >= 0 ? name.left(dot + 1) : name + u'.';
+}
+
+int RunConversion(Program& p, const QStringList& paths, int soundEvent, const QString& madeText,
+                  const ConvertOneInput& convertOne) {
+    QString out = ChooseConversionOutput(p, paths);
+    if (out.isEmpty())
+        return 0;
+    if (!out.endsWith(u'/'))
+        out += u'/';
+
+    int count = 0;
+    EncodingNotes notes;
+    {
+        WaitCursor wait(p.platform);
+        p.frame().repaintWindows(); // the chooser has just closed over them
+        for (const QString& path : paths)
+            count += convertOne(path, out, notes);
+    }
+    PlaySoundEvent(p, soundEvent);
+    inform(p.platform, notes.appendTo(QString::number(count) + madeText));
+    return count;
 }
 
 QString freeNumberedName(const QString& folder, const QString& name) {

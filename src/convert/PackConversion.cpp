@@ -302,58 +302,47 @@ PackResult ConvertPack(const QByteArray& input, const QString& inputName,
 }
 
 int ConvertPackFiles(Program& p, const QStringList& paths, TextEncoding encoding) {
-    QString out = ChooseConversionOutput(p, paths);
-    if (out.isEmpty())
-        return 0;
-    if (!out.endsWith(u'/'))
-        out += u'/';
-
-    int count = 0;
-    EncodingNotes notes;
-    {
-        WaitCursor wait(p.platform);
-        p.frame().repaintWindows(); // the chooser has just closed over them
-        for (const QString& path : paths) {
-            Result<QByteArray> bytes = files::readAll(path);
-            if (!bytes) {
-                QString pending = bytes.message();
-                p.showPendingError(pending);
-                continue;
-            }
-            const Cp932Text text = toCp932(std::move(*bytes), encoding);
-            notes.add(path, text);
-            const PackKind kind = recognisePack(text.bytes);
-            if (kind != PackKind::Nifty && kind != PackKind::PcVan && kind != PackKind::TokyoBbs) {
-                inform(p.platform, QStringLiteral("「NIFTY,PC-VAN,東京BBS」以外、変更できませ"
-                                                  "ん。\nメモ帳などで作成してください。"));
-                continue;
-            }
-            BeginGauge(p);
-            const PackResult r = ConvertPack(
-                text.bytes, files::fileNamePart(path),
-                [&out](const QString& name) { return files::nameTaken(out + name); },
-                [&p](int percent) { UpdateGauge(p, percent); });
-            EndGauge(p);
-            QString pending = r.failure;
-            for (const PackOutput& o : r.outputs) {
-                const Result<> written = files::writeAtomically(out + o.name, o.bytes);
-                if (written)
-                    ++count;
-                else if (pending.isEmpty())
-                    pending = written.message();
-            }
-            if (!pending.isEmpty())
-                p.showPendingError(pending);
-            if (r.overLimitLines > 0)
-                inform(p.platform, QStringLiteral("ライブラリが30を超えるため、") +
-                                       QString::number(r.overLimitLines) +
-                                       QStringLiteral("行を変換できませんでした。"));
+    const auto convertOne = [&p, encoding](const QString& path, const QString& out,
+                                           EncodingNotes& notes) {
+        int count = 0;
+        Result<QByteArray> bytes = files::readAll(path);
+        if (!bytes) {
+            QString pending = bytes.message();
+            p.showPendingError(pending);
+            return 0;
         }
-    }
-    PlaySoundEvent(p, DatPack);
-    inform(p.platform,
-           notes.appendTo(QString::number(count) + QStringLiteral("個のファイルを作成しました。")));
-    return count;
+        const Cp932Text text = toCp932(std::move(*bytes), encoding);
+        notes.add(path, text);
+        const PackKind kind = recognisePack(text.bytes);
+        if (kind != PackKind::Nifty && kind != PackKind::PcVan && kind != PackKind::TokyoBbs) {
+            inform(p.platform, QStringLiteral("「NIFTY,PC-VAN,東京BBS」以外、変更できませ"
+                                              "ん。\nメモ帳などで作成してください。"));
+            return 0;
+        }
+        BeginGauge(p);
+        const PackResult r = ConvertPack(
+            text.bytes, files::fileNamePart(path),
+            [&out](const QString& name) { return files::nameTaken(out + name); },
+            [&p](int percent) { UpdateGauge(p, percent); });
+        EndGauge(p);
+        QString pending = r.failure;
+        for (const PackOutput& o : r.outputs) {
+            const Result<> written = files::writeAtomically(out + o.name, o.bytes);
+            if (written)
+                ++count;
+            else if (pending.isEmpty())
+                pending = written.message();
+        }
+        if (!pending.isEmpty())
+            p.showPendingError(pending);
+        if (r.overLimitLines > 0)
+            inform(p.platform, QStringLiteral("ライブラリが30を超えるため、") +
+                                   QString::number(r.overLimitLines) +
+                                   QStringLiteral("行を変換できませんでした。"));
+        return count;
+    };
+    return RunConversion(p, paths, DatPack, QStringLiteral("個のファイルを作成しました。"),
+                         convertOne);
 }
 
 void PackConvertCommand(Program& p) {

@@ -38,8 +38,8 @@ QString yuiMsg1Line(long long n) {
         return QStringLiteral("Msg1=000") + num + QStringLiteral(": F0") + num +
                QStringLiteral("      ＭＩＤＩ規格の曲データ　－０") + fw(n) + u'－';
     if (n >= 10 && n <= 49)
-        return prefix + QStringLiteral("      ＭＩＤＩ規格の曲データ　－") + fw(n / 10) + fw(n % 10) +
-               u'－';
+        return prefix + QStringLiteral("      ＭＩＤＩ規格の曲データ　－") + fw(n / 10) +
+               fw(n % 10) + u'－';
     if (n >= 51 && n <= 55)
         return prefix + QStringLiteral("      オリジナル曲のデータコーナー　") + fw(n - 50);
     if (n >= 61 && n <= 65)
@@ -169,58 +169,40 @@ QByteArray ConvertYuiListing(const QByteArray& listing, long long library,
 }
 
 int ConvertYuiListings(Program& p, const QStringList& paths, TextEncoding encoding) {
-    QString out = ChooseConversionOutput(p, paths);
-    if (out.isEmpty())
-        return 0;
-    if (!out.endsWith(u'/'))
-        out += u'/';
-
-    int count = 0;
-    EncodingNotes notes;
-    {
-        WaitCursor wait(p.platform);
-        p.frame().repaintWindows(); // the chooser has just closed over them
-        for (const QString& path : paths) {
-            const QString name = files::fileNamePart(path);
-            long long library = yuiLibraryFromName(name);
-            bool skipped = false;
-            while (library <= 0) {
-                const std::optional<QString> answer = p.platform.inputBox(
-                    path + QStringLiteral("\nライブラリ番号が解りません。\n入力してください。"),
-                    QString(), QString());
-                if (!answer || answer->isEmpty()) {
-                    skipped = true; // nothing is written for this listing
-                    break;
-                }
-                library = roundedValue(*answer, std::numeric_limits<int>::min(),
-                                       std::numeric_limits<int>::max());
-            }
-            if (skipped)
-                continue;
-
-            BeginGauge(p);
-            Result<QByteArray> bytes = files::readAll(path);
-            QString pending = bytes ? QString() : bytes.message();
-            if (bytes) {
-                const Cp932Text text = toCp932(std::move(*bytes), encoding);
-                notes.add(path, text);
-                const QByteArray converted = ConvertYuiListing(
-                    text.bytes, library, [&p](int percent) { UpdateGauge(p, percent); });
-                const QString target = out + freeNumberedName(out, name);
-                if (const Result<> written = files::writeAtomically(target, converted); !written)
-                    pending = written.message();
-            }
-            EndGauge(p);
-            if (pending.isEmpty())
-                ++count;
-            else
-                p.showPendingError(pending);
+    const auto convertOne = [&p, encoding](const QString& path, const QString& out,
+                                           EncodingNotes& notes) {
+        const QString name = files::fileNamePart(path);
+        long long library = yuiLibraryFromName(name);
+        while (library <= 0) {
+            const std::optional<QString> answer = p.platform.inputBox(
+                path + QStringLiteral("\nライブラリ番号が解りません。\n入力してください。"),
+                QString(), QString());
+            if (!answer || answer->isEmpty())
+                return 0; // nothing is written for this listing
+            library = roundedValue(*answer, std::numeric_limits<int>::min(),
+                                   std::numeric_limits<int>::max());
         }
-    }
-    PlaySoundEvent(p, DatYui);
-    inform(p.platform,
-           notes.appendTo(QString::number(count) + QStringLiteral("個のファイルを変更しました。")));
-    return count;
+
+        BeginGauge(p);
+        Result<QByteArray> bytes = files::readAll(path);
+        QString pending = bytes ? QString() : bytes.message();
+        if (bytes) {
+            const Cp932Text text = toCp932(std::move(*bytes), encoding);
+            notes.add(path, text);
+            const QByteArray converted = ConvertYuiListing(
+                text.bytes, library, [&p](int percent) { UpdateGauge(p, percent); });
+            const QString target = out + freeNumberedName(out, name);
+            if (const Result<> written = files::writeAtomically(target, converted); !written)
+                pending = written.message();
+        }
+        EndGauge(p);
+        if (pending.isEmpty())
+            return 1;
+        p.showPendingError(pending);
+        return 0;
+    };
+    return RunConversion(p, paths, DatYui, QStringLiteral("個のファイルを変更しました。"),
+                         convertOne);
 }
 
 void YuiConvertCommand(Program& p) {
