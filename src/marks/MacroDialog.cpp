@@ -89,7 +89,7 @@ QString DownloadListLine(const FormSlot& s) {
             continue;
         if (!first)
             line += u',';
-        line += DownloadItemNumber(s.entries[size_t(i - 1)], s.net);
+        line += DownloadItemNumber(s.entry(i), s.net);
         first = false;
     }
     return line;
