@@ -186,7 +186,7 @@ void BatchSession::printWindow(int form) {
         const QStringView column = m == MarkState::ExistingMark ? u"* "
                                    : m == MarkState::NewMark    ? u"+ "
                                                                 : u"  ";
-        platform.print(column, s.entry(i));
+        platform.print(column, s.entryView(i));
     }
 }
 

@@ -42,7 +42,7 @@ void printSlot(Utf8Writer& out, const Program& p, int form) {
     for (int i = 1; i <= s.entryCount(); ++i) {
         const bool marked = p.forms.shownMark(form, i) != MarkState::Unmarked;
         out.write(marked ? std::string_view("* ") : std::string_view("  "));
-        out.line(s.entry(i));
+        out.line(s.entryView(i));
     }
 }
 

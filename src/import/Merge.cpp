@@ -56,8 +56,8 @@ ImportContext::EntryNumbers& numbersOf(Program& p, ImportContext& ctx, int form)
         c.numbers.clear();
         c.numbers.reserve(s.entries.size());
         c.descending = true;
-        for (const QString& e : s.entries) {
-            const double n = libraryEntryNumber(s.net, e);
+        for (int i = 1; i <= s.entryCount(); ++i) {
+            const double n = libraryEntryNumber(s.net, s.entryView(i));
             if (!c.numbers.empty() && c.numbers.back() < n)
                 c.descending = false;
             c.numbers.push_back(n);

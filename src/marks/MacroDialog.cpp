@@ -89,7 +89,7 @@ QString downloadListLine(const FormSlot& s) {
             continue;
         if (!first)
             line += u',';
-        line += downloadItemNumber(s.entries[size_t(i - 1)], s.net);
+        line += downloadItemNumber(s.entry(i), s.net);
         first = false;
     }
     return line;
