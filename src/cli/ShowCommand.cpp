@@ -59,15 +59,15 @@ int runShow(const QStringList& given) {
         return 0;
     }
     QStringList args = given;
-    OutputFormat format = OutputFormat::Text;
-    QString formatError;
-    if (!takeFormatOption(args, format, formatError)) {
+    const Result<OutputFormat> formatOption = takeFormatOption(args);
+    if (!formatOption) {
         const QByteArray b =
-            toOutputUtf8(QStringLiteral("kestrin-cli show: ") + formatError + u'\n');
+            toOutputUtf8(QStringLiteral("kestrin-cli show: ") + formatOption.error() + u'\n');
         std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
         std::fputs(usage, stderr);
         return 2;
     }
+    const OutputFormat format = *formatOption;
     if (args.isEmpty()) {
         std::fputs(usage, stderr);
         return 2;
