@@ -36,7 +36,7 @@ public:
     void onOk();
     void onCancel(); // also Esc
 
-    // FillToolbarLists: both lists from the working layout.
+    // Both lists from the working layout.
     void FillToolbarLists();
 
     static QString separatorText(); // "  ----------  "
