@@ -56,8 +56,8 @@ ImportContext::EntryNumbers& numbersOf(Program& p, ImportContext& ctx, int form)
         c.numbers.clear();
         c.numbers.reserve(s.entries.size());
         c.descending = true;
-        for (const QString& e : s.entries) {
-            const double n = LibraryEntryNumber(s.net, e);
+        for (int i = 1; i <= s.entryCount(); ++i) {
+            const double n = libraryEntryNumber(s.net, s.entryView(i));
             if (!c.numbers.empty() && c.numbers.back() < n)
                 c.descending = false;
             c.numbers.push_back(n);
@@ -131,9 +131,9 @@ void replaceAt(Program& p, ImportContext& ctx, int form, int pos, const QString&
 // entry.
 void updateOrReplace(Program& p, ImportContext& ctx, const MergeFields& f, int form, int pos,
                      const QString& line) {
-    const QString& entry = p.forms[form].entry(pos);
+    const QStringView entry = p.forms[form].entryView(pos);
     // The common case, a line listed as it is stored, settles with one comparison.
-    if (QStringView(line) == QStringView(entry))
+    if (QStringView(line) == entry)
         return;
     if (sameIdentity(f, line, entry)) {
         if (countGrew(f, line, entry)) {
@@ -148,7 +148,7 @@ void updateOrReplace(Program& p, ImportContext& ctx, const MergeFields& f, int f
 
 } // namespace
 
-double LibraryEntryNumber(int net, QStringView text) {
+double libraryEntryNumber(int net, QStringView text) {
     switch (net) {
     case NetTable::YuiNet:
         return numeric(cols(text, 1, 3));
@@ -163,7 +163,7 @@ double LibraryEntryNumber(int net, QStringView text) {
     }
 }
 
-bool LibraryKeyMatches(int net, const QString& command, const QString& key) {
+bool libraryKeyMatches(int net, const QString& command, const QString& key) {
     switch (net) {
     case NetTable::YuiNet:
         return numeric(command) == numeric(key);
@@ -194,7 +194,7 @@ bool LibraryKeyMatches(int net, const QString& command, const QString& key) {
 int FindLibraryForm(const Program& p, int net, const QString& key) {
     for (int f = 1; f <= FormTable::kMaxData; ++f) {
         const FormSlot& s = p.forms[f];
-        if (s.inUse() && s.net == net && LibraryKeyMatches(net, s.Command, key))
+        if (s.inUse() && s.net == net && libraryKeyMatches(net, s.Command, key))
             return f;
     }
     return 0;
@@ -217,7 +217,7 @@ int ChooseTarget(Program& p, ImportContext& ctx, int net, QString& key, MergeCur
     // 1. The form worked on last, when it is of this net and names this library.
     const int current = p.CurrentForm;
     if (validDataForm(p, current) && p.forms[current].net == net &&
-        LibraryKeyMatches(net, p.forms[current].Command, key))
+        libraryKeyMatches(net, p.forms[current].Command, key))
         return current;
 
     // 2. Any open data file of the library.
@@ -299,7 +299,7 @@ void MergeListingLine(Program& p, ImportContext& ctx, int form, const QString& l
     // the numbers would cost a pass over the entries of its own. Whatever changes here leaves
     // the table of the single-line merge to be rebuilt.
     ctx.entryNumbers[size_t(form)].net = -1;
-    const double n = LibraryEntryNumber(net, line);
+    const double n = libraryEntryNumber(net, line);
     int& pos = cursor.position;
     pos = std::clamp(pos, 1, p.forms[form].entryCount() + 1);
     for (;;) {
@@ -311,7 +311,7 @@ void MergeListingLine(Program& p, ImportContext& ctx, int form, const QString& l
                 ++pos;
             return;
         }
-        const double e = LibraryEntryNumber(net, p.forms[form].entry(pos));
+        const double e = libraryEntryNumber(net, p.forms[form].entryView(pos));
         if (e > n) {
             if (!cursor.aligned)
                 ++pos; // newer than the listed run: left alone
@@ -336,7 +336,7 @@ void MergeSingleLine(Program& p, ImportContext& ctx, int form, const QString& li
         return;
     const int net = p.forms[form].net;
     ImportContext::EntryNumbers& c = numbersOf(p, ctx, form);
-    const double n = LibraryEntryNumber(net, line);
+    const double n = libraryEntryNumber(net, line);
     // The first position whose number is at most n, scanning from the top.
     size_t index;
     if (c.descending)

@@ -12,7 +12,7 @@ class MergeNumberTableTest : public ImportTest {};
 std::vector<int> numbersOf(const QStringList& entries, int net) {
     std::vector<int> n;
     for (const QString& e : entries)
-        n.push_back(int(LibraryEntryNumber(net, e)));
+        n.push_back(int(libraryEntryNumber(net, e)));
     return n;
 }
 
