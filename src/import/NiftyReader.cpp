@@ -80,6 +80,19 @@ constexpr qsizetype kLongestLeaveLine = [] {
     return n;
 }();
 
+// A line whose characters 1-4 read as a number other than 0 begins, blanks aside, with a
+// digit, a sign, a point, a tab or a line feed: no line that leaves a forum does.
+constexpr bool beginsLikeANumber(QChar c) {
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'\t' ||
+           c == u'\n' || c == u' ' || c == QChar(0x3000);
+}
+static_assert([] {
+    for (QStringView l : kLeaveLines)
+        if (l.isEmpty() || beginsLikeANumber(l.front()))
+            return false;
+    return true;
+}());
+
 bool leavesForum(QStringView trimmedLine) {
     if (trimmedLine.size() > kLongestLeaveLine)
         return false;
@@ -140,7 +153,7 @@ public:
                 libraryLines_[size_t(n)] = l;
         }
         // 6. Leaving the forum.
-        if (leavesForum(trimmed(l))) {
+        if (leadingNumber == 0 && leavesForum(trimmed(l))) {
             titleLine_.clear();
             menuChoice_ = 0;
             setLibrary(0);
