@@ -47,6 +47,24 @@ struct ImportContext {
         std::vector<double> numbers;
     };
     std::array<EntryNumbers, 51> entryNumbers;
+
+    // The last Command the choice of a target found to name a key, and the key. Both strings
+    // are held, so their texts stay where they are and unchanged (a change to a shared string
+    // copies it first): a Command and key that are still those very texts name each other
+    // without being compared again, as on every entry line of a library.
+    struct KeyMatch {
+        int net = 0;
+        QString command;
+        QString key;
+        bool holds(const QString& c, const QString& k) const {
+            return sameText(command, c) && sameText(key, k);
+        }
+        static bool sameText(const QString& held, const QString& s) {
+            // Only strings that own their text: one made over raw data may change under it.
+            return held.constData() == s.constData() && held.size() == s.size() &&
+                   held.data_ptr().isMutable();
+        }
+    } lastKeyMatch;
 };
 
 } // namespace kestrin

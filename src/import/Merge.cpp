@@ -216,9 +216,16 @@ int ChooseTarget(Program& p, ImportContext& ctx, int net, QString& key, MergeCur
     }
     // 1. The form worked on last, when it is of this net and names this library.
     const int current = p.CurrentForm;
-    if (validDataForm(p, current) && p.forms[current].net == net &&
-        libraryKeyMatches(net, p.forms[current].Command, key))
-        return current;
+    if (validDataForm(p, current) && p.forms[current].net == net) {
+        const QString& command = p.forms[current].Command;
+        ImportContext::KeyMatch& last = ctx.lastKeyMatch;
+        if (last.net == net && last.holds(command, key))
+            return current;
+        if (libraryKeyMatches(net, command, key)) {
+            last = {net, command, key};
+            return current;
+        }
+    }
 
     // 2. Any open data file of the library.
     p.CurrentForm = FindLibraryForm(p, net, key);
