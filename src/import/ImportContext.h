@@ -39,8 +39,10 @@ struct ImportContext {
 
     QString logPath() const { return logFolder + logName; }
 
-    // The entry numbers of a data slot, read once per entry and kept in step by the merge,
-    // so that merging never parses a stored entry twice.
+    // The entry numbers of a data slot for the single-line merge, which looks a number up
+    // anywhere in the slot: read once per entry and kept in step by that merge, so that it
+    // never parses a stored entry twice. The listing merge reads the number at its cursor
+    // instead and marks the table to be rebuilt (net -1).
     struct EntryNumbers {
         int net = -1;
         bool descending = true; // every number is at most the one above it
