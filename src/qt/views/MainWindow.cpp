@@ -592,11 +592,13 @@ QMdiSubWindow* MainWindow::subWindow(int form) const {
 
 bool MainWindow::createCatalogueWindow(int form) {
     auto* view = new CatalogueView(p_, form);
-    auto* sub = new QMdiSubWindow;
+    // The frame measures and elides its caption at every step of being built, placed,
+    // shown and maximised: it takes the caption once it stands.
+    view->setWindowTitle(QString());
+    auto* sub = new QMdiSubWindow(mdi_->viewport());
     sub->setWidget(view);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setAutoFillBackground(true);
-    sub->setWindowTitle(p_.forms[form].windowCaption());
     sub->setWindowIcon(programIcon());
     mdi_->addSubWindow(sub);
     // Ctrl+F4 is a search command of the Edit menu here, not "close window".
@@ -605,11 +607,14 @@ bool MainWindow::createCatalogueWindow(int form) {
     windows_[form] = sub;
     connect(view, &CatalogueView::closeRequested, this, &MainWindow::closeRequested);
     sub->resize(6720 / kTwips, 4080 / kTwips);
-    if (CatalogueOpensMaximised(p_))
+    // Shown over a maximised window, the area maximises it in that one's place; a hidden
+    // window asked to maximise is shown first, and so maximised twice.
+    sub->show();
+    if (CatalogueOpensMaximised(p_) && !sub->isMaximized())
         sub->showMaximized();
-    else
-        sub->show();
     mdi_->setActiveSubWindow(sub);
+    view->setWindowTitle(p_.forms[form].windowCaption());
+    sub->setWindowTitle(p_.forms[form].windowCaption());
     view->setFocus();
     return true;
 }
