@@ -599,7 +599,7 @@ bool MainWindow::createCatalogueWindow(int form) {
     sub->setWidget(view);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setAutoFillBackground(true);
-    sub->setWindowIcon(programIcon());
+    sub->setWindowIcon(windowIcon()); // the program's, read once
     mdi_->addSubWindow(sub);
     // Ctrl+F4 is a search command of the Edit menu here, not "close window".
     for (QAction* a : sub->systemMenu() ? sub->systemMenu()->actions() : QList<QAction*>())

@@ -38,15 +38,8 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Insert)
-            ToggleInsertMode(p_);
-        else
-            QWidget::keyPressEvent(e);
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter g(this);
+    // Draws the gauge with g set on its top left corner.
+    void paintOn(QPainter& g) const {
         const QRect inner = rect().adjusted(1, 1, -1, -1);
         g.fillRect(rect(), Qt::white);
         g.setPen(palette().color(QPalette::Dark));
@@ -60,9 +53,21 @@ protected:
         g.setFont(font());
         g.setPen(kGaugeBlue);
         g.drawText(inner, Qt::AlignCenter, p_.status.gaugeText);
-        g.setClipRect(filled);
+        g.setClipRect(filled, Qt::IntersectClip);
         g.setPen(Qt::white);
         g.drawText(inner, Qt::AlignCenter, p_.status.gaugeText);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Insert)
+            ToggleInsertMode(p_);
+        else
+            QWidget::keyPressEvent(e);
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter g(this);
+        paintOn(g);
     }
 
 private:
@@ -189,8 +194,13 @@ bool StatusBarWidget::paintAlone(QWidget* w) {
     {
         QPainter painter(store->paintDevice());
         painter.setClipRegion(region);
-        w->render(&painter, offset, QRegion(),
-                  QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        if (const auto* gauge = dynamic_cast<const Gauge*>(w)) {
+            painter.translate(offset);
+            gauge->paintOn(painter);
+        } else {
+            w->render(&painter, offset, QRegion(),
+                      QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        }
     }
     store->endPaint();
     store->flush(region, handle);
