@@ -50,7 +50,7 @@ void BM_ApplyDisplayFont50Windows(benchmark::State& state) {
     bool big = false;
     for (auto _ : state) {
         big = !big;
-        p.settings.childFont.size = big ? 20 : 9;
+        p.settings.ChildFont.size = big ? 20 : 9;
         ApplyDisplayFont(p);
         QApplication::processEvents(); // the repaints
     }

@@ -150,7 +150,7 @@ void importLog(benchmark::State& state, const QByteArray& bytes, bool recognise)
         QByteArray input = bytes; // shared, not copied
         state.ResumeTiming();
         const QByteArray text = recognise ? toCp932(std::move(input)).bytes : std::move(input);
-        if (DetectNetInLog(text) == NetTable::NiftyServe) {
+        if (detectNetInLog(text) == NetTable::NiftyServe) {
             LogSource log(text);
             ReadNiftyLog(p, ctx, log);
         }

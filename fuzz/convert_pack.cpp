@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check(percent >= 0 && percent <= 100 && percent >= last);
             last = percent;
         });
-    check(r.kind == RecognisePack(in));
+    check(r.kind == recognisePack(in));
     check(r.overLimitLines >= 0);
     const bool converts =
         r.kind == PackKind::Nifty || r.kind == PackKind::PcVan || r.kind == PackKind::TokyoBbs;

@@ -31,15 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     line(QStringLiteral("NetName=ゆいNET"));
     line(QStringLiteral("Command=") + QString::number(library));
-    if (!YuiMsg1Line(library).isEmpty())
-        line(YuiMsg1Line(library));
+    if (!yuiMsg1Line(library).isEmpty())
+        line(yuiMsg1Line(library));
     qsizetype inLines = 0, dataLines = 0;
     files::forEachLine(in, [&](const char* b, const char* e) {
         ++inLines;
         const QString l = cp932::decode(std::string_view(b, size_t(e - b)));
-        if (IsYuiDataLine(l)) {
+        if (isYuiDataLine(l)) {
             ++dataLines;
-            line(ConvertYuiDataLine(l));
+            line(convertYuiDataLine(l));
         }
     });
     check(dataLines <= inLines);

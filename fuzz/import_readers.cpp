@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const ImportContext::EntryNumbers& c = ctx.entryNumbers[size_t(f)];
         if (s.inUse() && c.net == s.net && c.numbers.size() == s.entries.size()) {
             for (int i = 1; i <= s.entryCount(); ++i)
-                check(c.numbers[size_t(i - 1)] == LibraryEntryNumber(s.net, s.entry(i)));
+                check(c.numbers[size_t(i - 1)] == libraryEntryNumber(s.net, s.entry(i)));
         }
         if (s.caption.startsWith(QStringLiteral("**")))
             check(s.path.startsWith(u'*') && !s.path.mid(1).contains(u'/'));

@@ -191,7 +191,7 @@ Startup::Outcome Startup::begin() {
     p_.platform.beginWait(); // until FinishStartup
     InitTables(p_, defaultFontSize);
     LoadSettings(p_);
-    const int secondStart = readSecondStart(p_);
+    const int secondStart = ReadSecondStart(p_);
     p_.settings.options.SecondStart = secondStart;
 
     // What went wrong with the store or the lock is told once, when the first half is done.

@@ -30,7 +30,7 @@ void moveCaret(Program& p, int form, int row) {
 // Sets the vertical scroll bar's value, which scrolls only when it changes.
 void setScrollValue(Program& p, int form, int value) {
     FormSlot& s = p.forms[form];
-    value = std::clamp(value, 1, CatalogueScrollMax(s));
+    value = std::clamp(value, 1, catalogueScrollMax(s));
     if (value != s.topEntry)
         CatalogueScrolled(p, form, value);
 }
@@ -84,18 +84,18 @@ bool CatalogueOpensMaximised(const Program& p) {
     return !p.settings.options.ChildWindow;
 }
 
-int CatalogueScrollMax(const FormSlot& s) {
+int catalogueScrollMax(const FormSlot& s) {
     return std::max(1, s.entryCount());
 }
 
-int CatalogueVisibleRows(int innerHeight, int hScrollHeight, int rowsTop, int rowHeight) {
+int catalogueVisibleRows(int innerHeight, int hScrollHeight, int rowsTop, int rowHeight) {
     if (rowHeight <= 0)
         return 1;
     int rows = (innerHeight - hScrollHeight - rowsTop) / rowHeight;
     return std::clamp(rows, 1, kCatalogueRows);
 }
 
-int CatalogueHScrollMax(int innerWidthTwips) {
+int catalogueHScrollMax(int innerWidthTwips) {
     return std::max(0, kCataloguePanelWidth - innerWidthTwips);
 }
 
@@ -115,7 +115,7 @@ void RedrawCatalogue(Program& p) {
     if (!s)
         return;
     // The scroll bar keeps its value inside its range; entries may have gone since.
-    s->topEntry = std::clamp(s->topEntry, 1, CatalogueScrollMax(*s));
+    s->topEntry = std::clamp(s->topEntry, 1, catalogueScrollMax(*s));
     s->caretRow = std::clamp(s->caretRow, 0, kCatalogueRows - 1);
     if (s->entryCount() == 0) {
         s->caretRow = 0;
@@ -149,7 +149,7 @@ void CatalogueScrolled(Program& p, int form, int value) {
     FormSlot* s = slotOf(p, form);
     if (!s)
         return;
-    s->topEntry = std::clamp(value, 1, CatalogueScrollMax(*s));
+    s->topEntry = std::clamp(value, 1, catalogueScrollMax(*s));
     p.withForm(form, [&] { RedrawCatalogue(p); });
     PosXY(p, p.CurrentForm);
 }
@@ -261,7 +261,7 @@ bool CatalogueKeyDown(Program& p, int form, CatalogueKey key, bool shift, bool c
         setScrollValue(p, form, 1);
         return true;
     case K::End:
-        setScrollValue(p, form, CatalogueScrollMax(*s));
+        setScrollValue(p, form, catalogueScrollMax(*s));
         return true;
     case K::Left:
         setHScrollValue(p, form, s->hScrollValue - kCatalogueHSmallChange);

@@ -53,12 +53,12 @@ bool CatalogueOpensMaximised(const Program& p);
 
 // The vertical scroll bar: minimum 1, maximum the entry count (at least 1), one page the
 // visible rows, value topEntry.
-int CatalogueScrollMax(const FormSlot& s);
+int catalogueScrollMax(const FormSlot& s);
 
 // Whole rows that fit under the header lines above the horizontal scroll bar, 1..55.
-int CatalogueVisibleRows(int innerHeight, int hScrollHeight, int rowsTop, int rowHeight);
+int catalogueVisibleRows(int innerHeight, int hScrollHeight, int rowsTop, int rowHeight);
 // How far the panel can move left in a window of this inner width (twips), 0 when it fits.
-int CatalogueHScrollMax(int innerWidthTwips);
+int catalogueHScrollMax(int innerWidthTwips);
 
 // Window load: the window of slot form starts with the caret on row 0 at entry 1 and the panel
 // at its left edge.

@@ -28,7 +28,7 @@ bool OfferConvertedOpen(Program& p, const QString& path, QByteArray& bytes) {
     return true;
 }
 
-bool IsConvertedOpenQuestion(const MessageBox& box) {
+bool isConvertedOpenQuestion(const MessageBox& box) {
     return box.buttons == Buttons::YesNo && box.text.endsWith(QString::fromUtf16(kQuestionEnd));
 }
 

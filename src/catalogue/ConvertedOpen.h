@@ -15,6 +15,6 @@ struct MessageBox;
 bool OfferConvertedOpen(Program& p, const QString& path, QByteArray& bytes);
 
 // Whether a message box is that question (a front end without a user answers it itself).
-bool IsConvertedOpenQuestion(const MessageBox& box);
+bool isConvertedOpenQuestion(const MessageBox& box);
 
 } // namespace kestrin

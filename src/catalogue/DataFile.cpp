@@ -74,17 +74,17 @@ void NormaliseOrder(FormTable& forms, int form) {
     const FormSlot& s = forms[form];
     const int n = s.entryCount();
     int i = 1;
-    while (i <= n && EntryNumber(s.entry(i)) <= 0)
+    while (i <= n && EntryNumber(s.entryView(i)) <= 0)
         ++i;
     if (i > n)
         return;
-    const double first = EntryNumber(s.entry(i));
+    const double first = EntryNumber(s.entryView(i));
     int j = i + 1;
-    while (j <= n && EntryNumber(s.entry(j)) <= 0)
+    while (j <= n && EntryNumber(s.entryView(j)) <= 0)
         ++j;
     if (j > n)
         return;
-    if (first < EntryNumber(s.entry(j)))
+    if (first < EntryNumber(s.entryView(j)))
         forms.reverseEntries(form);
 }
 
@@ -218,19 +218,13 @@ DataFileReadResult readDataFile(FormTable& forms, const NetTable& nets, int form
     text.resize(decoded + 1);
     text.squeeze();
     text.truncate(decoded);
-    // The entries are not copied out of the text one by one: each one shares the decoded block
-    // (its reference count keeps the block alive as long as any entry, or any copy of one,
-    // does) and points at its own line, whose line end is overwritten with the terminating
-    // NUL every string of the toolkit has. The block is written through this pointer only:
-    // once shared, the string itself would copy it.
-    char16_t* t = reinterpret_cast<char16_t*>(text.data());
-    QTypedArrayData<char16_t>* const block = text.data_ptr().d_ptr();
-    auto shared = [block](QStringView line) {
-        block->ref();
-        return QString(
-            QString::DataPointer(block, const_cast<char16_t*>(line.utf16()), line.size()));
-    };
+    // The entries are not copied out of the text one by one: the slot's entry list takes the
+    // decoded block and keeps each entry as its line's place in it, the line end overwritten
+    // with the terminating NUL every string of the toolkit has, so that an entry taken out as
+    // a string shares the block. The block is written through this pointer only, and only
+    // while it is read here.
     const qsizetype tn = text.size();
+    char16_t* const t = slot.entries.adoptBlock(std::move(text));
     const char* b = bytes.constData();
     const qsizetype bn = bytes.size();
 
@@ -286,8 +280,10 @@ DataFileReadResult readDataFile(FormTable& forms, const NetTable& nets, int form
                 entry = entry.mid(1);
                 mark = MarkState::ExistingMark;
             }
-            QString stored = hasTab ? expandTabs(entry) : shared(entry);
-            forms.appendEntry(form, std::move(stored), mark);
+            if (hasTab)
+                forms.appendEntry(form, expandTabs(entry), mark);
+            else
+                forms.appendEntryFromBlock(form, entry, mark);
             break;
         }
         }
@@ -327,8 +323,8 @@ QByteArray serialiseDataFile(const FormSlot& slot, const NetTable& nets,
                              const std::function<void(int)>& progress) {
     QByteArray out;
     qsizetype estimate = 64;
-    for (const QString& e : slot.entries)
-        estimate += 2 * e.size() + 3;
+    for (int i = 1; i <= slot.entryCount(); ++i)
+        estimate += 2 * slot.entryView(i).size() + 3;
     out.reserve(estimate);
 
     auto line = [&out](QStringView text) {
@@ -350,7 +346,7 @@ QByteArray serialiseDataFile(const FormSlot& slot, const NetTable& nets,
     for (int i = 1; i <= n; ++i) {
         if (slot.mark(i) != MarkState::Unmarked)
             out += '*';
-        line(slot.entry(i));
+        line(slot.entryView(i));
         if (progress) {
             const int percent = percentOf(i, n);
             if (percent != lastPercent) {

@@ -124,9 +124,8 @@ void LinkResultEntries(Program& p, int resultForm) {
     head.reserve(n);
     std::vector<int> next(size_t(n) + 1, 0);
     for (int i = n; i >= 1; --i) {
-        const QString& e = r.entry(i);
-        const QStringView key =
-            QStringView(e).mid(std::min<qsizetype>(FormTable::kResultPrefix, e.size()));
+        const QStringView e = r.entryView(i);
+        const QStringView key = e.mid(std::min<qsizetype>(FormTable::kResultPrefix, e.size()));
         int& h = head[key];
         next[size_t(i)] = h;
         h = i;
@@ -139,7 +138,7 @@ void LinkResultEntries(Program& p, int resultForm) {
         if (!s.inUse())
             continue;
         for (int j = 1; j <= s.entryCount(); ++j) {
-            auto it = head.find(QStringView(s.entry(j)));
+            auto it = head.find(s.entryView(j));
             if (it == head.end())
                 continue;
             for (int i = it.value(); i != 0; i = next[size_t(i)])

@@ -173,7 +173,7 @@ int BatchSession::window(const QString& word) const {
 
 bool BatchSession::itemEnabled(std::string_view item) {
     UpdateMenuState(p);
-    return menuItemEnabled(p, item);
+    return MenuItemEnabled(p, item);
 }
 
 void BatchSession::printWindow(int form) {
@@ -186,7 +186,7 @@ void BatchSession::printWindow(int form) {
         const QStringView column = m == MarkState::ExistingMark ? u"* "
                                    : m == MarkState::NewMark    ? u"+ "
                                                                 : u"  ";
-        platform.print(column, s.entry(i));
+        platform.print(column, s.entryView(i));
     }
 }
 

@@ -81,21 +81,18 @@ QString absolute(const QString& path) {
 
 // Creates the new file of a slot in dir under a name nothing there has yet: the name itself,
 // else the name cut after its first "." (a "." added when it has none) followed by the
-// smallest free number. Returns the path, or empty with *error set.
-QString createTarget(const QString& dir, const QString& name, QString* error) {
+// smallest free number. Gives the path, or the failure that names the file it tried.
+Result<QString> createTarget(const QString& dir, const QString& name) {
     const QString folder = dir.endsWith(u'/') ? dir : dir + u'/';
     const qsizetype dot = name.indexOf(u'.');
     const QString stem = dot >= 0 ? name.left(dot + 1) : name + u'.';
     for (int n = 0;; ++n) {
         const QString candidate = n == 0 ? folder + name : folder + stem + QString::number(n);
-        bool taken = false;
-        *error = files::createExclusively(candidate, &taken);
-        if (error->isEmpty())
+        const Result<files::Creation> made = files::createExclusively(candidate);
+        if (!made)
+            return Result<QString>::failure(made.error(), made.file());
+        if (*made == files::Creation::Created)
             return candidate;
-        if (!taken) {
-            *error = u'"' + candidate + QStringLiteral("\": ") + *error;
-            return QString();
-        }
     }
 }
 
@@ -171,7 +168,7 @@ int runImport(const QStringList& args) {
         bool asked = false;
         platform.onQuestion = [&](const MessageBox& box) {
             // Whether to open a file of another encoding converted is the user's to say.
-            if (IsConvertedOpenQuestion(box))
+            if (isConvertedOpenQuestion(box))
                 return answers.next(Answer::No);
             asked = true;
             return Answer::No;
@@ -232,14 +229,14 @@ int runImport(const QStringList& args) {
         }
         const bool created = s.path.startsWith(u'*');
         if (created) {
-            QString error;
-            const QString target = createTarget(newDir, files::safeFileName(s.path.mid(1)), &error);
-            if (target.isEmpty()) {
-                err(error);
+            const Result<QString> target =
+                createTarget(newDir, files::safeFileName(s.path.mid(1)));
+            if (!target) {
+                err(u'"' + target.file() + QStringLiteral("\": ") + target.error());
                 status = 1;
                 continue;
             }
-            s.path = target;
+            s.path = *target;
         }
         p.CurrentForm = f;
         // The file just created has nothing to back up.

@@ -36,7 +36,7 @@ void runSet(BatchSession& s, const QStringList& args) {
     }
     if (args[1] != u"0" && args[1] != u"1")
         throw BatchError{u'"' + args[1] + QStringLiteral("\" is no flag value: 0 or 1")};
-    setOptionFlag(s.p, box, args[1] == u"1");
+    SetOptionFlag(s.p, box, args[1] == u"1");
     store(s, SaveOptionFlags(s.p, {box}));
 }
 

@@ -1,8 +1,8 @@
 #include "cli/BatchSession.h"
 #include "cli/Commands.h"
 #include "cli/SearchInput.h"
-#include "cli/Utf8Writer.h"
 #include "cli/StructuredOutput.h"
+#include "cli/Utf8Writer.h"
 
 #include "catalogue/Opening.h"
 #include "program/NetTable.h"
@@ -60,10 +60,10 @@ const Option kOptions[] = {
 
 int runSearch(const QStringList& given) {
     QStringList args = given;
-    OutputFormat format = OutputFormat::Text;
-    QString formatError;
-    if (!takeFormatOption(args, format, formatError))
-        return usage(formatError);
+    const Result<OutputFormat> formatOption = takeFormatOption(args);
+    if (!formatOption)
+        return usage(formatOption.error());
+    const OutputFormat format = *formatOption;
     // Structured output stays readable by a program: what the run says goes to stderr.
     std::FILE* const said = format == OutputFormat::Text ? stdout : stderr;
     SearchInput in;

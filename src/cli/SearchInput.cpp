@@ -36,7 +36,7 @@ void SearchInput::enter(SearchDialog& dialog) const {
 
 void SearchInput::run(Program& p) const {
     UpdateMenuState(p);
-    if (!menuItemEnabled(p, menuItem()))
+    if (!MenuItemEnabled(p, menuItem()))
         return;
     auto* frame = dynamic_cast<BatchFrame*>(&p.frame());
     if (frame)

@@ -42,7 +42,7 @@ void printSlot(Utf8Writer& out, const Program& p, int form) {
     for (int i = 1; i <= s.entryCount(); ++i) {
         const bool marked = p.forms.shownMark(form, i) != MarkState::Unmarked;
         out.write(marked ? std::string_view("* ") : std::string_view("  "));
-        out.line(s.entry(i));
+        out.line(s.entryView(i));
     }
 }
 
@@ -59,15 +59,15 @@ int runShow(const QStringList& given) {
         return 0;
     }
     QStringList args = given;
-    OutputFormat format = OutputFormat::Text;
-    QString formatError;
-    if (!takeFormatOption(args, format, formatError)) {
+    const Result<OutputFormat> formatOption = takeFormatOption(args);
+    if (!formatOption) {
         const QByteArray b =
-            toOutputUtf8(QStringLiteral("kestrin-cli show: ") + formatError + u'\n');
+            toOutputUtf8(QStringLiteral("kestrin-cli show: ") + formatOption.error() + u'\n');
         std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
         std::fputs(usage, stderr);
         return 2;
     }
+    const OutputFormat format = *formatOption;
     if (args.isEmpty()) {
         std::fputs(usage, stderr);
         return 2;
@@ -78,7 +78,7 @@ int runShow(const QStringList& given) {
     platform.onQuestion = [&questionAsked](const MessageBox& box) {
         // A file saved in another encoding is shown as it is, every byte kept, as the
         // question's default does.
-        if (IsConvertedOpenQuestion(box))
+        if (isConvertedOpenQuestion(box))
             return Answer::No;
         questionAsked = true;
         return Answer::No;

@@ -89,7 +89,8 @@ void appendJsonOrNull(QByteArray& out, const QString& value) {
 
 } // namespace
 
-bool takeFormatOption(QStringList& args, OutputFormat& format, QString& error) {
+Result<OutputFormat> takeFormatOption(QStringList& args) {
+    OutputFormat format = OutputFormat::Text;
     QStringList kept;
     ArgumentWalk walk(args);
     while (walk.next()) {
@@ -102,24 +103,21 @@ bool takeFormatOption(QStringList& args, OutputFormat& format, QString& error) {
             continue;
         }
         QString word;
-        if (!walk.takeValue(word)) {
-            error = QStringLiteral("--format needs a value (text, tsv or json)");
-            return false;
-        }
+        if (!walk.takeValue(word))
+            return Result<OutputFormat>::failure(
+                QStringLiteral("--format needs a value (text, tsv or json)"));
         if (word == u"text")
             format = OutputFormat::Text;
         else if (word == u"tsv")
             format = OutputFormat::Tsv;
         else if (word == u"json")
             format = OutputFormat::Json;
-        else {
-            error = QStringLiteral("unknown format \"") + word +
-                    QStringLiteral("\" (text, tsv or json)");
-            return false;
-        }
+        else
+            return Result<OutputFormat>::failure(QStringLiteral("unknown format \"") + word +
+                                                 QStringLiteral("\" (text, tsv or json)"));
     }
     args = kept;
-    return true;
+    return format;
 }
 
 StructuredOutput::StructuredOutput(std::FILE* out, OutputFormat format)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -16,9 +18,10 @@ namespace kestrin::cli {
 // one row or object per entry with its fields cut by its net's column table.
 enum class OutputFormat { Text, Tsv, Json };
 
-// Takes every "--format WORD" (or "--format=WORD") out of args, up to a "--". False, with
-// the reason in error, for a word other than text, tsv and json or a missing word.
-bool takeFormatOption(QStringList& args, OutputFormat& format, QString& error);
+// Takes every "--format WORD" (or "--format=WORD") out of args, up to a "--", and gives the
+// format the last one names (Text when none does). A word other than text, tsv and json, or a
+// missing word, is a failure that says so.
+Result<OutputFormat> takeFormatOption(QStringList& args);
 
 // Writes windows in TSV or JSON to a stream, as UTF-8.
 //

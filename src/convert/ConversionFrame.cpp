@@ -1,11 +1,13 @@
 #include "convert/ConversionFrame.h"
 
 #include "catalogue/Opening.h"
+#include "frame/Sounds.h"
 #include "marks/DirDialog.h"
 #include "platform/FileSelection.h"
 #include "platform/Files.h"
 #include "program/Messages.h"
 #include "program/Program.h"
+#include "text/Encoding.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,15 +59,36 @@ QString ChooseConversionOutput(Program& p, const QStringList& inputs) {
     return out;
 }
 
-QString BaseName(const QString& name) {
+QString baseName(const QString& name) {
     const qsizetype dot = name.indexOf(u'.');
     return dot >= 0 ? name.left(dot + 1) : name + u'.';
 }
 
-QString FreeNumberedName(const QString& folder, const QString& name) {
+int RunConversion(Program& p, const QStringList& paths, int soundEvent, const QString& madeText,
+                  const ConvertOneInput& convertOne) {
+    QString out = ChooseConversionOutput(p, paths);
+    if (out.isEmpty())
+        return 0;
+    if (!out.endsWith(u'/'))
+        out += u'/';
+
+    int count = 0;
+    EncodingNotes notes;
+    {
+        WaitCursor wait(p.platform);
+        p.frame().repaintWindows(); // the chooser has just closed over them
+        for (const QString& path : paths)
+            count += convertOne(path, out, notes);
+    }
+    PlaySoundEvent(p, soundEvent);
+    inform(p.platform, notes.appendTo(QString::number(count) + madeText));
+    return count;
+}
+
+QString freeNumberedName(const QString& folder, const QString& name) {
     if (!files::nameTaken(folder + name))
         return name;
-    const QString stem = BaseName(name);
+    const QString stem = baseName(name);
     for (int n = 1;; ++n) {
         const QString candidate = stem + QString::number(n);
         if (!files::nameTaken(folder + candidate))

@@ -3,10 +3,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace kestrin {
 
+class EncodingNotes;
 struct Program;
 
 // What the two library conversions share: choosing the inputs with the open dialog, the
@@ -22,11 +24,23 @@ std::optional<QStringList> ChooseConversionInputs(Program& p, const QString& tit
 // せん。" when it is the folder of an input. Empty when cancelled or refused.
 QString ChooseConversionOutput(Program& p, const QStringList& inputs);
 
+// What one conversion does with one input: converts the file at path into the output folder
+// (ending in "/"), noting the file's encoding in notes, and gives how many files it made.
+using ConvertOneInput =
+    std::function<int(const QString& path, const QString& out, EncodingNotes& notes)>;
+
+// The frame of a conversion of the inputs chosen: the output folder from the folder chooser
+// (nothing more when it is cancelled or refused); the hourglass while convertOne converts each
+// input in turn; then the conversion's sound and a box that says how many files were made,
+// the number followed by madeText, with the notes on the inputs' encodings. Gives that number.
+int RunConversion(Program& p, const QStringList& paths, int soundEvent, const QString& madeText,
+                  const ConvertOneInput& convertOne);
+
 // A free name in folder (ending in "/"): name itself, else name cut after its first "." (a
 // "." added when it has none) followed by the smallest number 1, 2, ... that is free.
-QString FreeNumberedName(const QString& folder, const QString& name);
+QString freeNumberedName(const QString& folder, const QString& name);
 
 // The name cut after its first "." ("NIFTY.TXT" gives "NIFTY."), a "." added when it has none.
-QString BaseName(const QString& name);
+QString baseName(const QString& name);
 
 } // namespace kestrin

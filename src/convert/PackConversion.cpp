@@ -86,7 +86,7 @@ private:
 
 } // namespace
 
-PackKind PackLineKind(QStringView raw) {
+PackKind packLineKind(QStringView raw) {
     const QStringView line = trimmed(raw);
     PackKind kind = PackKind::None;
     if (line.startsWith(u'＜') && line.contains(u'＞'))
@@ -104,7 +104,7 @@ PackKind PackLineKind(QStringView raw) {
     return kind;
 }
 
-PackKind RecognisePack(const QByteArray& input) {
+PackKind recognisePack(const QByteArray& input) {
     PackKind kind = PackKind::None;
     const char* p = input.constData();
     const char* end = p + input.size();
@@ -113,7 +113,7 @@ PackKind RecognisePack(const QByteArray& input) {
         const char* q = p;
         while (q < end && *q != '\r' && *q != '\n')
             ++q;
-        kind = PackLineKind(cp932::decode(std::string_view(p, size_t(q - p))));
+        kind = packLineKind(cp932::decode(std::string_view(p, size_t(q - p))));
         if (q < end && *q == '\r' && q + 1 < end && q[1] == '\n')
             q += 2;
         else if (q < end)
@@ -127,11 +127,11 @@ PackResult ConvertPack(const QByteArray& input, const QString& inputName,
                        const std::function<bool(const QString&)>& taken,
                        const std::function<void(int)>& progress) {
     PackResult r;
-    r.kind = RecognisePack(input);
+    r.kind = recognisePack(input);
     if (r.kind != PackKind::Nifty && r.kind != PackKind::PcVan && r.kind != PackKind::TokyoBbs)
         return r;
 
-    const QString base = BaseName(inputName);
+    const QString base = baseName(inputName);
     Outputs outs(r, taken);
     // The library table, index 1..30: the output of each library.
     std::array<std::optional<size_t>, kPackLibraries + 1> table{};
@@ -302,58 +302,47 @@ PackResult ConvertPack(const QByteArray& input, const QString& inputName,
 }
 
 int ConvertPackFiles(Program& p, const QStringList& paths, TextEncoding encoding) {
-    QString out = ChooseConversionOutput(p, paths);
-    if (out.isEmpty())
-        return 0;
-    if (!out.endsWith(u'/'))
-        out += u'/';
-
-    int count = 0;
-    EncodingNotes notes;
-    {
-        WaitCursor wait(p.platform);
-        p.frame().repaintWindows(); // the chooser has just closed over them
-        for (const QString& path : paths) {
-            Result<QByteArray> bytes = files::readAll(path);
-            if (!bytes) {
-                QString pending = bytes.message();
-                p.showPendingError(pending);
-                continue;
-            }
-            const Cp932Text text = toCp932(std::move(*bytes), encoding);
-            notes.add(path, text);
-            const PackKind kind = RecognisePack(text.bytes);
-            if (kind != PackKind::Nifty && kind != PackKind::PcVan && kind != PackKind::TokyoBbs) {
-                inform(p.platform, QStringLiteral("「NIFTY,PC-VAN,東京BBS」以外、変更できませ"
-                                                  "ん。\nメモ帳などで作成してください。"));
-                continue;
-            }
-            BeginGauge(p);
-            const PackResult r = ConvertPack(
-                text.bytes, files::fileNamePart(path),
-                [&out](const QString& name) { return files::nameTaken(out + name); },
-                [&p](int percent) { UpdateGauge(p, percent); });
-            EndGauge(p);
-            QString pending = r.failure;
-            for (const PackOutput& o : r.outputs) {
-                const Result<> written = files::writeAtomically(out + o.name, o.bytes);
-                if (written)
-                    ++count;
-                else if (pending.isEmpty())
-                    pending = written.message();
-            }
-            if (!pending.isEmpty())
-                p.showPendingError(pending);
-            if (r.overLimitLines > 0)
-                inform(p.platform, QStringLiteral("ライブラリが30を超えるため、") +
-                                       QString::number(r.overLimitLines) +
-                                       QStringLiteral("行を変換できませんでした。"));
+    const auto convertOne = [&p, encoding](const QString& path, const QString& out,
+                                           EncodingNotes& notes) {
+        int count = 0;
+        Result<QByteArray> bytes = files::readAll(path);
+        if (!bytes) {
+            QString pending = bytes.message();
+            p.showPendingError(pending);
+            return 0;
         }
-    }
-    PlaySoundEvent(p, DatPack);
-    inform(p.platform,
-           notes.appendTo(QString::number(count) + QStringLiteral("個のファイルを作成しました。")));
-    return count;
+        const Cp932Text text = toCp932(std::move(*bytes), encoding);
+        notes.add(path, text);
+        const PackKind kind = recognisePack(text.bytes);
+        if (kind != PackKind::Nifty && kind != PackKind::PcVan && kind != PackKind::TokyoBbs) {
+            inform(p.platform, QStringLiteral("「NIFTY,PC-VAN,東京BBS」以外、変更できませ"
+                                              "ん。\nメモ帳などで作成してください。"));
+            return 0;
+        }
+        BeginGauge(p);
+        const PackResult r = ConvertPack(
+            text.bytes, files::fileNamePart(path),
+            [&out](const QString& name) { return files::nameTaken(out + name); },
+            [&p](int percent) { UpdateGauge(p, percent); });
+        EndGauge(p);
+        QString pending = r.failure;
+        for (const PackOutput& o : r.outputs) {
+            const Result<> written = files::writeAtomically(out + o.name, o.bytes);
+            if (written)
+                ++count;
+            else if (pending.isEmpty())
+                pending = written.message();
+        }
+        if (!pending.isEmpty())
+            p.showPendingError(pending);
+        if (r.overLimitLines > 0)
+            inform(p.platform, QStringLiteral("ライブラリが30を超えるため、") +
+                                   QString::number(r.overLimitLines) +
+                                   QStringLiteral("行を変換できませんでした。"));
+        return count;
+    };
+    return RunConversion(p, paths, DatPack, QStringLiteral("個のファイルを作成しました。"),
+                         convertOne);
 }
 
 void PackConvertCommand(Program& p) {

@@ -19,9 +19,9 @@ enum class PackKind { None, Nifty, PcVan, TokyoBbs, People };
 
 // The kind a line shows, None when it shows no mark. Blanks at both ends do not count; of
 // two marks in one line the one further down the table of marks wins.
-PackKind PackLineKind(QStringView line);
+PackKind packLineKind(QStringView line);
 // The kind of an input: the first line that shows a mark decides.
-PackKind RecognisePack(const QByteArray& input);
+PackKind recognisePack(const QByteArray& input);
 
 // One data file made from an input.
 struct PackOutput {

@@ -31,35 +31,35 @@ qsizetype appendLine(QByteArray& out, QStringView line) {
 
 } // namespace
 
-QString YuiMsg1Line(long long n) {
+QString yuiMsg1Line(long long n) {
     const QString num = QString::number(n);
-    const QString P = QStringLiteral("Msg1=00") + num + QStringLiteral(": F") + num;
+    const QString prefix = QStringLiteral("Msg1=00") + num + QStringLiteral(": F") + num;
     if (n >= 1 && n <= 9)
         return QStringLiteral("Msg1=000") + num + QStringLiteral(": F0") + num +
                QStringLiteral("      ＭＩＤＩ規格の曲データ　－０") + fw(n) + u'－';
     if (n >= 10 && n <= 49)
-        return P + QStringLiteral("      ＭＩＤＩ規格の曲データ　－") + fw(n / 10) + fw(n % 10) +
-               u'－';
+        return prefix + QStringLiteral("      ＭＩＤＩ規格の曲データ　－") + fw(n / 10) +
+               fw(n % 10) + u'－';
     if (n >= 51 && n <= 55)
-        return P + QStringLiteral("      オリジナル曲のデータコーナー　") + fw(n - 50);
+        return prefix + QStringLiteral("      オリジナル曲のデータコーナー　") + fw(n - 50);
     if (n >= 61 && n <= 65)
-        return P + QStringLiteral("      グラフィックＤＡＴＡ　－０") + fw(n - 60) + u'－';
+        return prefix + QStringLiteral("      グラフィックＤＡＴＡ　－０") + fw(n - 60) + u'－';
     if (n >= 66 && n <= 68)
-        return P + QStringLiteral("      Ｗｉｎｄｏｗｓ’９５対応ソフト") + fw(n - 65);
+        return prefix + QStringLiteral("      Ｗｉｎｄｏｗｓ’９５対応ソフト") + fw(n - 65);
     if (n >= 71 && n <= 72)
-        return P + QStringLiteral("      ＰＣ９８・音楽関連ＴＯＯＬ　－") + fw(n - 70);
+        return prefix + QStringLiteral("      ＰＣ９８・音楽関連ＴＯＯＬ　－") + fw(n - 70);
     if (n >= 73 && n <= 74)
-        return P + QStringLiteral("      Ｗｉｎｄｏｗｓ　ＴＯＯＬ　－") + fw(n - 72) + u'－';
+        return prefix + QStringLiteral("      Ｗｉｎｄｏｗｓ　ＴＯＯＬ　－") + fw(n - 72) + u'－';
     if (n >= 75 && n <= 77)
-        return P + QStringLiteral("      ＰＣ９８・各種ＴＯＯＬ　－") + fw(n - 74) + u'－';
+        return prefix + QStringLiteral("      ＰＣ９８・各種ＴＯＯＬ　－") + fw(n - 74) + u'－';
     if (n >= 78 && n <= 79)
-        return P + QStringLiteral("      ＡＴ互換機・ＤＯＳ／Ｖ　専用－") + fw(n - 77);
+        return prefix + QStringLiteral("      ＡＴ互換機・ＤＯＳ／Ｖ　専用－") + fw(n - 77);
     if (n >= 80 && n <= 81)
-        return P + QStringLiteral("      ＤＯＳ互換・各種汎用ＴＯＯＬ－") + fw(n - 79);
+        return prefix + QStringLiteral("      ＤＯＳ互換・各種汎用ＴＯＯＬ－") + fw(n - 79);
     if (n >= 91 && n <= 92)
-        return P + QStringLiteral("      アニメーション・動画　－") + fw(n - 90) + u'－';
+        return prefix + QStringLiteral("      アニメーション・動画　－") + fw(n - 90) + u'－';
     if (n >= 93 && n <= 94)
-        return P + QStringLiteral("      ＰＣＭ・サンプリングＤＡＴＡ－") + fw(n - 92);
+        return prefix + QStringLiteral("      ＰＣＭ・サンプリングＤＡＴＡ－") + fw(n - 92);
     switch (n) {
     case 50:
         return QStringLiteral("Msg1=0050: F50      ＤＴＭ Magazine 専用投稿ボード");
@@ -98,12 +98,12 @@ QString YuiMsg1Line(long long n) {
     }
 }
 
-long long YuiLibraryFromName(const QString& fileName) {
+long long yuiLibraryFromName(const QString& fileName) {
     return roundedValue(QStringView(fileName).mid(qMin<qsizetype>(1, fileName.size())),
                         std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
-bool IsYuiDataLine(QStringView line) {
+bool isYuiDataLine(QStringView line) {
     if (line.size() <= 41)
         return false;
     if (!(NumericValue(line.left(3)) > 0))
@@ -114,7 +114,7 @@ bool IsYuiDataLine(QStringView line) {
     return slash >= 2; // the third character or later
 }
 
-QString ConvertYuiDataLine(const QString& in) {
+QString convertYuiDataLine(const QString& in) {
     QString line = in;
     if (line.size() >= 40 && line[39] == u'Ｆ')
         line.insert(39, QStringLiteral("  "));
@@ -133,7 +133,7 @@ QByteArray ConvertYuiListing(const QByteArray& listing, long long library,
     out.reserve(listing.size() + 256);
     appendLine(out, u"NetName=ゆいNET");
     appendLine(out, QStringLiteral("Command=") + QString::number(library));
-    const QString msg1 = YuiMsg1Line(library);
+    const QString msg1 = yuiMsg1Line(library);
     if (!msg1.isEmpty())
         appendLine(out, msg1);
     const qint64 total = listing.size();
@@ -142,11 +142,11 @@ QByteArray ConvertYuiListing(const QByteArray& listing, long long library,
     files::forEachLine(listing, [&](const char* b, const char* e) {
         const QString line = cp932::decode(std::string_view(b, size_t(e - b)));
         qint64 bytes = e - b;
-        if (IsYuiDataLine(line)) {
+        if (isYuiDataLine(line)) {
             const qsizetype slash = line.indexOf(u'/');
             const bool moved = (line.size() >= 40 && line[39] == u'Ｆ') || slash == 11;
             if (moved) {
-                bytes = appendLine(out, ConvertYuiDataLine(line));
+                bytes = appendLine(out, convertYuiDataLine(line));
             } else {
                 // The usual line: its pieces go out as they stand, without a new text.
                 const qsizetype before = out.size();
@@ -169,58 +169,40 @@ QByteArray ConvertYuiListing(const QByteArray& listing, long long library,
 }
 
 int ConvertYuiListings(Program& p, const QStringList& paths, TextEncoding encoding) {
-    QString out = ChooseConversionOutput(p, paths);
-    if (out.isEmpty())
-        return 0;
-    if (!out.endsWith(u'/'))
-        out += u'/';
-
-    int count = 0;
-    EncodingNotes notes;
-    {
-        WaitCursor wait(p.platform);
-        p.frame().repaintWindows(); // the chooser has just closed over them
-        for (const QString& path : paths) {
-            const QString name = files::fileNamePart(path);
-            long long library = YuiLibraryFromName(name);
-            bool skipped = false;
-            while (library <= 0) {
-                const std::optional<QString> answer = p.platform.inputBox(
-                    path + QStringLiteral("\nライブラリ番号が解りません。\n入力してください。"),
-                    QString(), QString());
-                if (!answer || answer->isEmpty()) {
-                    skipped = true; // nothing is written for this listing
-                    break;
-                }
-                library = roundedValue(*answer, std::numeric_limits<int>::min(),
-                                       std::numeric_limits<int>::max());
-            }
-            if (skipped)
-                continue;
-
-            BeginGauge(p);
-            Result<QByteArray> bytes = files::readAll(path);
-            QString pending = bytes ? QString() : bytes.message();
-            if (bytes) {
-                const Cp932Text text = toCp932(std::move(*bytes), encoding);
-                notes.add(path, text);
-                const QByteArray converted = ConvertYuiListing(
-                    text.bytes, library, [&p](int percent) { UpdateGauge(p, percent); });
-                const QString target = out + FreeNumberedName(out, name);
-                if (const Result<> written = files::writeAtomically(target, converted); !written)
-                    pending = written.message();
-            }
-            EndGauge(p);
-            if (pending.isEmpty())
-                ++count;
-            else
-                p.showPendingError(pending);
+    const auto convertOne = [&p, encoding](const QString& path, const QString& out,
+                                           EncodingNotes& notes) {
+        const QString name = files::fileNamePart(path);
+        long long library = yuiLibraryFromName(name);
+        while (library <= 0) {
+            const std::optional<QString> answer = p.platform.inputBox(
+                path + QStringLiteral("\nライブラリ番号が解りません。\n入力してください。"),
+                QString(), QString());
+            if (!answer || answer->isEmpty())
+                return 0; // nothing is written for this listing
+            library = roundedValue(*answer, std::numeric_limits<int>::min(),
+                                   std::numeric_limits<int>::max());
         }
-    }
-    PlaySoundEvent(p, DatYui);
-    inform(p.platform,
-           notes.appendTo(QString::number(count) + QStringLiteral("個のファイルを変更しました。")));
-    return count;
+
+        BeginGauge(p);
+        Result<QByteArray> bytes = files::readAll(path);
+        QString pending = bytes ? QString() : bytes.message();
+        if (bytes) {
+            const Cp932Text text = toCp932(std::move(*bytes), encoding);
+            notes.add(path, text);
+            const QByteArray converted = ConvertYuiListing(
+                text.bytes, library, [&p](int percent) { UpdateGauge(p, percent); });
+            const QString target = out + freeNumberedName(out, name);
+            if (const Result<> written = files::writeAtomically(target, converted); !written)
+                pending = written.message();
+        }
+        EndGauge(p);
+        if (pending.isEmpty())
+            return 1;
+        p.showPendingError(pending);
+        return 0;
+    };
+    return RunConversion(p, paths, DatYui, QStringLiteral("個のファイルを変更しました。"),
+                         convertOne);
 }
 
 void YuiConvertCommand(Program& p) {

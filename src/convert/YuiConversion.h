@@ -14,17 +14,17 @@ namespace kestrin {
 struct Program;
 
 // The Msg1 line a converted ゆいNET library gets; empty for a library that has none.
-QString YuiMsg1Line(long long library);
+QString yuiMsg1Line(long long library);
 
 // The library number a listing's file name gives: the number read from its second character
 // on, rounded; 0 or less when it names none.
-long long YuiLibraryFromName(const QString& fileName);
+long long yuiLibraryFromName(const QString& fileName);
 
 // Whether a listing line is a data line: a number above 0 in its first three characters, ":"
 // as its fourth, its first "/" at the third character or later, more than 41 characters.
-bool IsYuiDataLine(QStringView line);
+bool isYuiDataLine(QStringView line);
 // A data line as an entry: the date moved to column 27 behind the file name and size.
-QString ConvertYuiDataLine(const QString& line);
+QString convertYuiDataLine(const QString& line);
 
 // The data file made from a listing of the given library: header lines, then one entry per
 // data line, Shift-JIS with CR LF. progress gets the whole-number percentage of the

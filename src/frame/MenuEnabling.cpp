@@ -24,7 +24,7 @@ EnableGroup buttonGroup(int button) {
     return EnableGroup::Always;
 }
 
-bool buttonEnabled(const Program& p, int button) {
+bool ButtonEnabled(const Program& p, int button) {
     if (button < 0 || button >= kToolbarButtons || !p.menu.buttonCommandBuilt[size_t(button)])
         return false;
     switch (buttonGroup(button)) {
@@ -60,7 +60,7 @@ EnableGroup menuItemGroup(std::string_view item) {
     return EnableGroup::Always;
 }
 
-bool menuItemEnabled(const Program& p, std::string_view item) {
+bool MenuItemEnabled(const Program& p, std::string_view item) {
     switch (menuItemGroup(item)) {
     case EnableGroup::AnyWindow:
         return p.menu.anyWindow;

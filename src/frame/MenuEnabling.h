@@ -18,13 +18,13 @@ void UpdateMenuState(Program& p);
 // The group of a toolbar button (0..38).
 EnableGroup buttonGroup(int button);
 // Whether a toolbar button is shown enabled now (its face, not its greyed face).
-bool buttonEnabled(const Program& p, int button);
+bool ButtonEnabled(const Program& p, int button);
 
 // The group of a menu item by its name ("mnuFileClose", "mnuEditCopy", ...). Items not
 // named in a group are always enabled. The copy item belongs to W although its button
 // belongs to D.
 EnableGroup menuItemGroup(std::string_view item);
-bool menuItemEnabled(const Program& p, std::string_view item);
+bool MenuItemEnabled(const Program& p, std::string_view item);
 
 // The hint shown in the status bar when a top menu opens: 0 File, 1 Edit, 2 Settings,
 // 3 Options, 4 Window, 5 Help.

@@ -24,7 +24,7 @@ void AddRecentFile(Program& p, const QString& text) {
     RebuildRecentMenu(p);
 }
 
-QString recentDisplayText(const Program& p, const QString& entry) {
+QString RecentDisplayText(const Program& p, const QString& entry) {
     QString d;
     int nuls = 0;
     for (QChar c : entry) {
@@ -66,7 +66,7 @@ void RebuildRecentMenu(Program& p) {
             m.recentShown[size_t(k - 1)] = true;
             // Captions and names are shown as captions with access keys are: only the "&"
             // before the number is one, an "&" of the path is doubled so that it shows.
-            QString shown = recentDisplayText(p, p.settings.recent[size_t(k - 1)]);
+            QString shown = RecentDisplayText(p, p.settings.recent[size_t(k - 1)]);
             shown.replace(u'&', QStringLiteral("&&"));
             const QString caption = u'&' + QString::number(k) + u' ' + shown;
             m.recentCaptions[size_t(k - 1)] = caption;

@@ -15,6 +15,6 @@ void AddRecentFile(Program& p, const QString& text);
 void RebuildRecentMenu(Program& p);
 
 // The menu text of a recent entry: NULs turned into quoted names, the program folder dropped.
-QString recentDisplayText(const Program& p, const QString& entry);
+QString RecentDisplayText(const Program& p, const QString& entry);
 
 } // namespace kestrin

@@ -65,7 +65,7 @@ void ClearStatusHint(Program& p) {
 }
 
 void ToggleInsertMode(Program& p) {
-    p.status.insertMode = !p.status.insertMode;
+    p.status.InsertMode = !p.status.InsertMode;
     p.frame().statusChanged();
 }
 
@@ -105,7 +105,7 @@ void HoverCounter(Program& p, int counter) {
     ShowStatusHint(p, counterHint(counter));
 }
 void HoverInsertIndicator(Program& p) {
-    ShowStatusHint(p, insertIndicatorHint(p.status.insertMode));
+    ShowStatusHint(p, insertIndicatorHint(p.status.InsertMode));
 }
 
 } // namespace kestrin

@@ -14,7 +14,7 @@ bool validButton(int button) {
 
 } // namespace
 
-std::array<ButtonPlace, kToolbarButtons> layOutToolbar(const ToolbarLayoutEntries& layout) {
+std::array<ButtonPlace, kToolbarButtons> LayOutToolbar(const ToolbarLayoutEntries& layout) {
     std::array<ButtonPlace, kToolbarButtons> places{};
     int x = 120;
     for (int16_t entry : layout) {
@@ -39,11 +39,11 @@ Toolbar::Toolbar(Program& p) : p_(p) {
 }
 
 void Toolbar::layOut() {
-    places_ = layOutToolbar(p_.settings.ToolbarLayout);
+    places_ = LayOutToolbar(p_.settings.ToolbarLayout);
 }
 
 bool Toolbar::canAct(int button) const {
-    return validButton(button) && p_.menu.topMenusEnabled && buttonEnabled(p_, button);
+    return validButton(button) && p_.menu.topMenusEnabled && ButtonEnabled(p_, button);
 }
 
 void Toolbar::press(int button, MouseButton mouse) {

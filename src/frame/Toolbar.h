@@ -33,10 +33,10 @@ struct ButtonPlace {
 
 using ToolbarLayoutEntries = std::array<int16_t, 61>;
 
-// LayOutToolbar's walk: every button out of sight first, then x from 120 along the layout,
+// The buttons' places: every button out of sight first, then x from 120 along the layout,
 // 30 more for each gap, a frame's width for each button; a button listed twice ends at its
 // last place; the walk stops at the first end marker or after entry 60.
-std::array<ButtonPlace, kToolbarButtons> layOutToolbar(const ToolbarLayoutEntries& layout);
+std::array<ButtonPlace, kToolbarButtons> LayOutToolbar(const ToolbarLayoutEntries& layout);
 
 // What the mouse did on a button, in the toolbar's view of it. Coordinates are relative to
 // the button's frame, in twips; a point over the face is turned into frame coordinates by

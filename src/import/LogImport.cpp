@@ -67,7 +67,7 @@ int finishSlots(Program& p) {
 
 } // namespace
 
-QString ImportSummaryText(const ImportCounters& c) {
+QString importSummaryText(const ImportCounters& c) {
     if (c.total() > 0)
         return QString::number(c.added) + QStringLiteral("個追加、") + QString::number(c.updated) +
                QStringLiteral("個更新、") + QString::number(c.deleted) +
@@ -75,7 +75,7 @@ QString ImportSummaryText(const ImportCounters& c) {
     return QStringLiteral("追加、更新する必要のあるデータが見つかりません。");
 }
 
-QString ImportRefusedText(int64_t refused) {
+QString importRefusedText(int64_t refused) {
     return QString::number(FormTable::kMaxEntries) + QStringLiteral("行を超えるため、") +
            QString::number(refused) + QStringLiteral("個のデータを追加できませんでした。");
 }
@@ -119,7 +119,7 @@ ImportCounters ImportLogs(Program& p, const QStringList& logPaths, TextEncoding 
             // The file's encoding is decided once, before any reader sees a line.
             Cp932Text text = toCp932(std::move(*bytes), encoding);
             notes.add(path, text);
-            const int net = DetectNetInLog(text.bytes);
+            const int net = detectNetInLog(text.bytes);
             LogSource log(std::move(text.bytes));
             switch (net) {
             case NetTable::NiftyServe:
@@ -159,7 +159,7 @@ ImportCounters ImportLogs(Program& p, const QStringList& logPaths, TextEncoding 
     ctx.counters.stopped = ctx.stopped;
     if (ctx.counters.refused > 0) {
         PlaySoundEvent(p, Over);
-        critical(p.platform, ImportRefusedText(ctx.counters.refused));
+        critical(p.platform, importRefusedText(ctx.counters.refused));
     }
     p.showPendingError(ctx.pendingError);
     PlaySoundEvent(p, DatAdd);
@@ -167,7 +167,7 @@ ImportCounters ImportLogs(Program& p, const QStringList& logPaths, TextEncoding 
         PosXY(p, p.CurrentForm);
         ShowMarkCounters(p, p.CurrentForm);
     }
-    info(p, notes.appendTo(ImportSummaryText(ctx.counters)));
+    info(p, notes.appendTo(importSummaryText(ctx.counters)));
     return ctx.counters;
 }
 

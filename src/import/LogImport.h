@@ -31,9 +31,9 @@ ImportCounters ImportLogs(Program& p, const QStringList& logPaths, TextEncoding 
                           const QDate& today = QDate::currentDate());
 
 // The summary message for the counts, or the no-change message.
-QString ImportSummaryText(const ImportCounters& counters);
+QString importSummaryText(const ImportCounters& counters);
 
 // The message of the refused entry lines (a data file already held 10000 entries).
-QString ImportRefusedText(int64_t refused);
+QString importRefusedText(int64_t refused);
 
 } // namespace kestrin

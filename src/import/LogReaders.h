@@ -25,6 +25,6 @@ void ReadTokyoBbsLog(Program& p, ImportContext& ctx, LogSource& log);
 // The file name proposed for a new PC-VAN library: the command path's first word (at most
 // eight characters), ".", and up to three characters of the rest of the path without its
 // last component, "/" removed. ABC/5/2 gives ABC.5, ABC/5/3/2 ABC.53.
-QString PcVanSuggestedName(const QString& commandPath);
+QString pcVanSuggestedName(const QString& commandPath);
 
 } // namespace kestrin

@@ -56,8 +56,8 @@ ImportContext::EntryNumbers& numbersOf(Program& p, ImportContext& ctx, int form)
         c.numbers.clear();
         c.numbers.reserve(s.entries.size());
         c.descending = true;
-        for (const QString& e : s.entries) {
-            const double n = LibraryEntryNumber(s.net, e);
+        for (int i = 1; i <= s.entryCount(); ++i) {
+            const double n = libraryEntryNumber(s.net, s.entryView(i));
             if (!c.numbers.empty() && c.numbers.back() < n)
                 c.descending = false;
             c.numbers.push_back(n);
@@ -139,7 +139,7 @@ void updateOrReplace(Program& p, ImportContext& ctx, const MergeFields& f, int f
 
 } // namespace
 
-double LibraryEntryNumber(int net, QStringView text) {
+double libraryEntryNumber(int net, QStringView text) {
     switch (net) {
     case NetTable::YuiNet:
         return numeric(cols(text, 1, 3));
@@ -154,7 +154,7 @@ double LibraryEntryNumber(int net, QStringView text) {
     }
 }
 
-bool LibraryKeyMatches(int net, const QString& command, const QString& key) {
+bool libraryKeyMatches(int net, const QString& command, const QString& key) {
     switch (net) {
     case NetTable::YuiNet:
         return numeric(command) == numeric(key);
@@ -187,7 +187,7 @@ bool LibraryKeyMatches(int net, const QString& command, const QString& key) {
 int FindLibraryForm(const Program& p, int net, const QString& key) {
     for (int f = 1; f <= FormTable::kMaxData; ++f) {
         const FormSlot& s = p.forms[f];
-        if (s.inUse() && s.net == net && LibraryKeyMatches(net, s.Command, key))
+        if (s.inUse() && s.net == net && libraryKeyMatches(net, s.Command, key))
             return f;
     }
     return 0;
@@ -210,7 +210,7 @@ int ChooseTarget(Program& p, ImportContext& ctx, int net, QString& key, MergeCur
     // 1. The form worked on last, when it is of this net and names this library.
     const int current = p.CurrentForm;
     if (validDataForm(p, current) && p.forms[current].net == net &&
-        LibraryKeyMatches(net, p.forms[current].Command, key))
+        libraryKeyMatches(net, p.forms[current].Command, key))
         return current;
 
     // 2. Any open data file of the library.
@@ -289,7 +289,7 @@ void MergeListingLine(Program& p, ImportContext& ctx, int form, const QString& l
     const int net = p.forms[form].net;
     const MergeFields& fields = *(mergeFields(net) ? mergeFields(net) : mergeFields(0));
     ImportContext::EntryNumbers& c = numbersOf(p, ctx, form);
-    const double n = LibraryEntryNumber(net, line);
+    const double n = libraryEntryNumber(net, line);
     int& pos = cursor.position;
     pos = std::clamp(pos, 1, p.forms[form].entryCount() + 1);
     for (;;) {
@@ -326,7 +326,7 @@ void MergeSingleLine(Program& p, ImportContext& ctx, int form, const QString& li
         return;
     const int net = p.forms[form].net;
     ImportContext::EntryNumbers& c = numbersOf(p, ctx, form);
-    const double n = LibraryEntryNumber(net, line);
+    const double n = libraryEntryNumber(net, line);
     // The first position whose number is at most n, scanning from the top.
     size_t index;
     if (c.descending)

@@ -32,10 +32,10 @@ using DescribeLibrary = std::function<NewLibrary(const QString& key)>;
 
 // The number of an entry line by the rule of its net: characters 1-4 (NIFTY-Serve, PC-VAN,
 // user nets), 1-3 (ゆいNET), or the rest of characters 1-5 after up to four "･" (東京BBS).
-double LibraryEntryNumber(int net, QStringView text);
+double libraryEntryNumber(int net, QStringView text);
 
 // Whether a form's Command names the library key, by the rule of the net.
-bool LibraryKeyMatches(int net, const QString& command, const QString& key);
+bool libraryKeyMatches(int net, const QString& command, const QString& key);
 
 // The first data form 1..50 of the net whose Command matches the key; 0 when none.
 int FindLibraryForm(const Program& p, int net, const QString& key);

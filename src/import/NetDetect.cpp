@@ -7,7 +7,7 @@
 
 namespace kestrin {
 
-int BannerNet(const QString& line) {
+int bannerNet(const QString& line) {
     struct Banner {
         int net;
         const char16_t* text;
@@ -35,7 +35,7 @@ int BannerNet(const QString& line) {
     return 0;
 }
 
-int DetectNetInLog(const QByteArray& bytes) {
+int detectNetInLog(const QByteArray& bytes) {
     // The first banner decides: the scan stops there rather than running on through the log.
     const char* p = bytes.constData();
     const char* const end = p + bytes.size();
@@ -46,7 +46,7 @@ int DetectNetInLog(const QByteArray& bytes) {
             ++q;
         if (q - p >= 18) { // no banner is shorter than 18 bytes
             cp932::decodeInto(std::string_view(p, size_t(q - p)), line);
-            if (const int net = BannerNet(logtext::trimmed(line).toString()))
+            if (const int net = bannerNet(logtext::trimmed(line).toString()))
                 return net;
         }
         if (q < end && *q == '\r' && q + 1 < end && q[1] == '\n')
@@ -60,7 +60,7 @@ int DetectNetInLog(const QByteArray& bytes) {
 
 int DetectNet(const QString& path) {
     const Result<QByteArray> bytes = files::readAll(path);
-    return bytes ? DetectNetInLog(toCp932(*bytes).bytes) : 0;
+    return bytes ? detectNetInLog(toCp932(*bytes).bytes) : 0;
 }
 
 } // namespace kestrin

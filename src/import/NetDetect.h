@@ -10,9 +10,9 @@ namespace kestrin {
 // Each line is compared with blanks (ASCII and ideographic spaces) removed at both ends; the
 // first line that is a banner decides.
 int DetectNet(const QString& path);
-int DetectNetInLog(const QByteArray& bytes);
+int detectNetInLog(const QByteArray& bytes);
 
 // The net whose banner the line (already trimmed) is, 0 for none.
-int BannerNet(const QString& trimmedLine);
+int bannerNet(const QString& trimmedLine);
 
 } // namespace kestrin

@@ -12,7 +12,7 @@ namespace kestrin {
 
 using namespace logtext;
 
-QString PcVanSuggestedName(const QString& commandPath) {
+QString pcVanSuggestedName(const QString& commandPath) {
     const qsizetype slash = commandPath.indexOf(u'/');
     const qsizetype q = slash < 0 ? 9 : std::min<qsizetype>(slash + 1, 9);
     // From position q up to, not including, the last two characters.
@@ -156,7 +156,7 @@ private:
             [this](const QString& k) {
                 return NewLibrary{
                     placeLine_, k,
-                    files::safeFileName(PcVanSuggestedName(k + QStringLiteral("/2")))};
+                    files::safeFileName(pcVanSuggestedName(k + QStringLiteral("/2")))};
             },
             &answered);
         if (answered)

@@ -66,7 +66,7 @@ QString defaultMacroDir(const Program& p) {
 
 } // namespace
 
-QString DownloadItemNumber(const QString& entry, int net) {
+QString downloadItemNumber(const QString& entry, int net) {
     const QStringView first = QStringView(entry).left(5);
     qsizetype start = 0;
     if (net == 5) {
@@ -78,7 +78,7 @@ QString DownloadItemNumber(const QString& entry, int net) {
     return itemNumber(first.mid(start));
 }
 
-QString DownloadListLine(const FormSlot& s) {
+QString downloadListLine(const FormSlot& s) {
     if (!s.isData() || s.newMarks <= 0)
         return QString();
     QString line = s.Command + u' ';
@@ -89,7 +89,7 @@ QString DownloadListLine(const FormSlot& s) {
             continue;
         if (!first)
             line += u',';
-        line += DownloadItemNumber(s.entries[size_t(i - 1)], s.net);
+        line += downloadItemNumber(s.entry(i), s.net);
         first = false;
     }
     return line;
@@ -103,7 +103,7 @@ QByteArray DownloadListBytes(const Program& p, int net) {
         const FormSlot& s = p.forms[f];
         if (!s.inUse() || s.net != net || s.newMarks <= 0)
             continue;
-        cp932::encodeAppend(DownloadListLine(s), out);
+        cp932::encodeAppend(downloadListLine(s), out);
         out += "\r\n";
     }
     return out;

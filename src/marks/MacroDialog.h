@@ -15,11 +15,11 @@ struct FormSlot;
 // The item number of an entry as a download list writes it: the number at the start of its
 // first five characters (for 東京BBS after the "･" that pad it on the left), in plain decimal;
 // a value past the range of a whole number is written as the digits the text starts with.
-QString DownloadItemNumber(const QString& entry, int net);
+QString downloadItemNumber(const QString& entry, int net);
 
 // The list line of a data file: its Command, a blank and the item numbers of its new-mark
 // entries joined by ","; empty when it has no new mark.
-QString DownloadListLine(const FormSlot& slot);
+QString downloadListLine(const FormSlot& slot);
 
 // The whole download list of net 1..5: the header line and one line per open data file of
 // that net with new marks, in form order, every line ended by CR LF, in Shift-JIS.

@@ -58,7 +58,7 @@ void MarkDialog::load() {
     WaitCursor wait(p_.platform);
     closed = accepted = false;
     form_ = p_.CurrentForm;
-    markColours[0] = p_.settings.childFont.color;
+    markColours[0] = p_.settings.ChildFont.color;
     const bool dataCurrent = form_ >= 1 && form_ <= FormTable::kMaxData && p_.forms[form_].inUse();
     thisFormEnabled = dataCurrent;
     to = -1;

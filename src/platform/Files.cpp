@@ -349,16 +349,17 @@ bool danglingLink(const QString& path) {
     return nameTaken(path) && ::stat(QFile::encodeName(path).constData(), &st) != 0;
 }
 
-QString createExclusively(const QString& path, bool* taken) {
+Result<Creation> createExclusively(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    const int error = fd < 0 ? errno : 0;
-    if (taken)
-        *taken = error == EEXIST;
-    if (fd < 0)
-        return errorText(error);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == EEXIST)
+            return Creation::Taken;
+        return Result<Creation>::failure(errorText(error), path);
+    }
     ::close(fd);
-    return QString();
+    return Creation::Created;
 }
 
 Result<> copy(const QString& from, const QString& to) {

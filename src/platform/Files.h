@@ -71,9 +71,10 @@ bool nameTaken(const QString& path);
 bool danglingLink(const QString& path);
 
 // Creates a new, empty file, exclusively: a name that exists as anything (a folder, a symbolic
-// link, dangling or not) is taken and never followed. Returns the error text, empty when the
-// file was created; *taken tells a taken name from other failures.
-QString createExclusively(const QString& path, bool* taken = nullptr);
+// link, dangling or not) is taken and never followed. Gives Created, or Taken for a name that
+// exists; any other failure names the file.
+enum class Creation { Created, Taken };
+Result<Creation> createExclusively(const QString& path);
 
 // Copies a file over an existing one (safely). A new copy gets the mode, owner and group of
 // the file it copies, so that a backup of a private file is as private. A failure names the

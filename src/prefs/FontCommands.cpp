@@ -15,7 +15,7 @@ namespace {
 
 void chooseFont(Program& p, bool print) {
     ClearStatusHint(p);
-    FontSetting& font = print ? p.settings.printFont : p.settings.childFont;
+    FontSetting& font = print ? p.settings.PrintFont : p.settings.ChildFont;
     FontDialogRequest request;
     request.font = font;
     request.helpContext = print ? 3 : 7;

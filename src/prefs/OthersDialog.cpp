@@ -53,14 +53,14 @@ int optionFlagBox(const QString& key) {
     return -1;
 }
 
-bool optionFlag(const Program& p, int box) {
+bool OptionFlag(const Program& p, int box) {
     const OptionFlags& o = p.settings.options;
     if (box == 0)
         return o.SecondStart != 0;
     return box > 0 && box < OthersDialog::kBoxes && o.*kBoolFlags[box];
 }
 
-void setOptionFlag(Program& p, int box, bool on) {
+void SetOptionFlag(Program& p, int box, bool on) {
     OptionFlags& o = p.settings.options;
     if (box == 0)
         o.SecondStart = on ? 1 : 0;
@@ -86,7 +86,7 @@ QString OthersDialog::boxCaption(int i) {
 void OthersDialog::load() {
     WaitCursor wait(p_.platform);
     for (int i = 0; i < kBoxes; ++i)
-        checked[size_t(i)] = optionFlag(p_, i);
+        checked[size_t(i)] = OptionFlag(p_, i);
     loaded_ = checked;
     okEnabled = false;
     closed = accepted = false;
@@ -108,7 +108,7 @@ void OthersDialog::onOk() {
         std::vector<int> changed;
         for (int i = 0; i < kBoxes; ++i)
             if (checked[size_t(i)] != loaded_[size_t(i)]) {
-                setOptionFlag(p_, i, checked[size_t(i)]);
+                SetOptionFlag(p_, i, checked[size_t(i)]);
                 changed.push_back(i);
             }
         error = SaveOptionFlags(p_, changed);

@@ -43,8 +43,8 @@ private:
 const char* optionFlagKey(int box);
 // Box number of a store key (exact spelling), -1 when it is none of the eleven.
 int optionFlagBox(const QString& key);
-bool optionFlag(const Program& p, int box);
-void setOptionFlag(Program& p, int box, bool on);
+bool OptionFlag(const Program& p, int box);
+void SetOptionFlag(Program& p, int box, bool on);
 
 // Writes the flags of the boxes given (the others stay as the store holds them), makes the
 // file durable and has the handover watch follow "SecondStart" at once. Returns an error

@@ -273,14 +273,14 @@ void LoadSettings(Program& p) {
     loadToggles(p, st);
     loadSounds(p, st);
     loadOptions(p, st);
-    loadFont(st, p.settings.childFont, QStringLiteral("Child"), "ChildColor");
-    loadFont(st, p.settings.printFont, QStringLiteral("Print"), "PrintColor");
+    loadFont(st, p.settings.ChildFont, QStringLiteral("Child"), "ChildColor");
+    loadFont(st, p.settings.PrintFont, QStringLiteral("Print"), "PrintColor");
     loadFolders(p, st);
     loadNets(p, st);
     loadToolbarLayout(p, st);
 }
 
-int readSecondStart(Program& p) {
+int ReadSecondStart(Program& p) {
     Store st(p);
     p.settings.options.SecondStart = int16Of(st.read(kSettei, "SecondStart")).value_or(0);
     return p.settings.options.SecondStart;
@@ -320,7 +320,7 @@ QString SaveSettingsOnExit(Program& p) {
 
 QString WriteFontSettings(Program& p, bool print) {
     Store st(p);
-    const FontSetting& f = print ? p.settings.printFont : p.settings.childFont;
+    const FontSetting& f = print ? p.settings.PrintFont : p.settings.ChildFont;
     const QString prefix = print ? QStringLiteral("Print") : QStringLiteral("Child");
     auto key = [&](const char* suffix) { return prefix + QLatin1String(suffix); };
     st.write(kFont, key("FontName"), f.name);
@@ -383,7 +383,7 @@ QString WriteNetDefinitions(Program& p, const NetTable& before) {
     return durable(st);
 }
 
-QString toolbarLayoutText(const Program& p) {
+QString ToolbarLayoutText(const Program& p) {
     const auto& layout = p.settings.ToolbarLayout;
     QString text = QString::number(layout[0]);
     for (int i = 1; i < Settings::kLayoutEntries; ++i) {
@@ -396,7 +396,7 @@ QString toolbarLayoutText(const Program& p) {
 
 QString WriteToolbarLayout(Program& p) {
     Store st(p);
-    st.write(kSettei, "ToolBar", toolbarLayoutText(p));
+    st.write(kSettei, "ToolBar", ToolbarLayoutText(p));
     return durable(st);
 }
 

@@ -33,7 +33,7 @@ void LoadSettings(Program& p);
 
 // "Settei" / "SecondStart": non-zero allows several copies to run at once. Also kept in
 // p.settings.options.SecondStart.
-int readSecondStart(Program& p);
+int ReadSecondStart(Program& p);
 
 // Writes what the program keeps only in memory during a run: the window positions (unless
 // "PosMemory" is on), the recent files, the three settings-menu toggles and the folders.
@@ -62,6 +62,6 @@ QString WriteSoundSettings(Program& p, const std::array<QString, Settings::kSoun
 
 // The stored form of the toolbar layout: entry 0, then "," and each entry up to and
 // including the first 99 among entries 1 to 60.
-QString toolbarLayoutText(const Program& p);
+QString ToolbarLayoutText(const Program& p);
 
 } // namespace kestrin

@@ -138,14 +138,14 @@ void SoundDialog::selectEvent(int e) {
         return;
     selectedEvent = e;
     if (style == Style::PropertySheet)
-        fillSoundNames();
+        FillSoundNames();
     else
-        fillSoundFiles();
+        FillSoundFiles();
 }
 
 // ---- property sheet ----------------------------------------------------------------------
 
-void SoundDialog::fillSoundNames() {
+void SoundDialog::FillSoundNames() {
     const int e = selectedEvent;
     if (e < 0)
         return;
@@ -211,7 +211,7 @@ void SoundDialog::onBrowse() {
     const qsizetype cut = result.text.lastIndexOf(u'/') + 1;
     folder[size_t(e)] = result.text.left(cut);
     name[size_t(e)] = result.text.mid(cut);
-    fillSoundNames();
+    FillSoundNames();
 }
 
 void SoundDialog::onPreview() {
@@ -246,7 +246,7 @@ void SoundDialog::onStop() {
 
 // ---- older style -------------------------------------------------------------------------
 
-void SoundDialog::fillSoundFiles() {
+void SoundDialog::FillSoundFiles() {
     const int e = selectedEvent;
     if (e < 0)
         return;
@@ -353,7 +353,7 @@ void SoundDialog::onFileActivated(int index) {
     folder[size_t(e)] = dir;
     name[size_t(e)].clear();
     refill_ = true;
-    fillSoundFiles();
+    FillSoundFiles();
     refill_ = false;
 }
 

@@ -45,14 +45,14 @@ public:
     void selectEvent(int e);
 
     // Property-sheet style.
-    void fillSoundNames();         // FillSoundNames for the selected event
+    void FillSoundNames();         // refills the combo box for the selected event
     void onComboChosen(int index); // an entry of the combo box, -1 for none
     void onBrowse();               // "参照(&B)..."
     void onPreview();              // play, the picture, a double click or Enter on the events
     void onStop();
 
     // Older style.
-    void fillSoundFiles();           // FillSoundFiles for the selected event
+    void FillSoundFiles();           // refills the file list for the selected event
     void onFileClicked(int index);   // a click on an entry of the file list
     void onFileActivated(int index); // a double click or Enter on an entry
     void onTest();                   // "ﾃｽﾄ(&T)", a double click or Enter on the events

@@ -59,12 +59,12 @@ QString ToolbarDialog::itemText(int entry) const {
 void ToolbarDialog::load() {
     WaitCursor wait(p_.platform);
     layout = cleanToolbarLayout(p_.settings.ToolbarLayout);
-    fillLists();
+    FillToolbarLists();
     okEnabled = false;
     closed = accepted = false;
 }
 
-void ToolbarDialog::fillLists() {
+void ToolbarDialog::FillToolbarLists() {
     list1.clear();
     list2.clear();
     list2Buttons.clear();

@@ -36,8 +36,8 @@ public:
     void onOk();
     void onCancel(); // also Esc
 
-    // FillToolbarLists: both lists from the working layout.
-    void fillLists();
+    // Both lists from the working layout.
+    void FillToolbarLists();
 
     static QString separatorText(); // "  ----------  "
 

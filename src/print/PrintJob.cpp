@@ -56,7 +56,7 @@ bool PrintJob::load() {
         closed_ = true;
         return false;
     }
-    const QString error = surface_.setFont(p_.settings.printFont);
+    const QString error = surface_.setFont(p_.settings.PrintFont);
     if (!error.isEmpty()) {
         // Without the font nothing could be printed, and a form whose timer never runs would
         // only wait for the user to stop it.

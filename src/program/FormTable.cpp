@@ -1,8 +1,6 @@
 #include "program/FormTable.h"
 
 #include <algorithm>
-#include <cstring>
-#include <new>
 
 namespace kestrin {
 
@@ -48,9 +46,7 @@ void FormTable::changeMark(int form, int i, MarkState to) {
     s.changed = true;
 }
 
-void FormTable::appendEntry(int form, QString text, MarkState mark, SourceLink link) {
-    FormSlot& s = (*this)[form];
-    s.entries.push_back(std::move(text));
+void FormTable::countAppended(FormSlot& s, MarkState mark, SourceLink link) {
     if (s.isData()) {
         s.marks.push_back(mark);
         countMark(s, mark, +1);
@@ -60,28 +56,22 @@ void FormTable::appendEntry(int form, QString text, MarkState mark, SourceLink l
     }
 }
 
-namespace {
-
-// Inserts into a list of strings by moving the later ones up as raw bytes, as Qt's own lists
-// do with relocatable types: an import that adds entries near the top of a long file would
-// otherwise move-assign every later string one by one.
-void insertRelocating(std::vector<QString>& v, size_t at, QString text) {
-    static_assert(QTypeInfo<QString>::isRelocatable);
-    v.emplace_back(); // a null string owns nothing, so its bytes may be overwritten
-    QString* const slot = v.data() + at;
-    const size_t later = v.size() - 1 - at;
-    if (later > 0)
-        std::memmove(static_cast<void*>(slot + 1), static_cast<const void*>(slot),
-                     later * sizeof(QString));
-    new (slot) QString(std::move(text));
+void FormTable::appendEntry(int form, QString text, MarkState mark, SourceLink link) {
+    FormSlot& s = (*this)[form];
+    s.entries.push_back(std::move(text));
+    countAppended(s, mark, link);
 }
 
-} // namespace
+void FormTable::appendEntryFromBlock(int form, QStringView line, MarkState mark) {
+    FormSlot& s = (*this)[form];
+    s.entries.appendFromBlock(line);
+    countAppended(s, mark, {});
+}
 
 void FormTable::insertEntry(int form, int i, QString text, MarkState mark) {
     FormSlot& s = (*this)[form];
     i = std::clamp(i, 1, s.entryCount() + 1);
-    insertRelocating(s.entries, size_t(i - 1), std::move(text));
+    s.entries.insert(size_t(i - 1), std::move(text));
     if (s.isData()) {
         s.marks.insert(s.marks.begin() + (i - 1), mark);
         countMark(s, mark, +1);
@@ -95,7 +85,7 @@ void FormTable::removeEntry(int form, int i) {
     FormSlot& s = (*this)[form];
     if (i < 1 || i > s.entryCount())
         return;
-    s.entries.erase(s.entries.begin() + (i - 1));
+    s.entries.erase(size_t(i - 1));
     if (s.isData()) {
         countMark(s, s.marks[size_t(i - 1)], -1);
         s.marks.erase(s.marks.begin() + (i - 1));
@@ -109,7 +99,7 @@ void FormTable::replaceEntry(int form, int i, QString text, MarkState mark) {
     FormSlot& s = (*this)[form];
     if (i < 1 || i > s.entryCount())
         return;
-    s.entries[size_t(i - 1)] = std::move(text);
+    s.entries.replace(size_t(i - 1), std::move(text));
     if (s.isData()) {
         MarkState& m = s.marks[size_t(i - 1)];
         countMark(s, m, -1);
@@ -164,8 +154,8 @@ bool FormTable::linkValid(int resultForm, int i) const {
     const FormSlot& src = (*this)[l.form];
     if (l.index < 1 || l.index > src.entryCount())
         return false;
-    return QStringView(r.entry(i)).mid(std::min<qsizetype>(kResultPrefix, r.entry(i).size())) ==
-           QStringView(src.entry(l.index));
+    const QStringView e = r.entryView(i);
+    return e.mid(std::min<qsizetype>(kResultPrefix, e.size())) == src.entryView(l.index);
 }
 
 MarkState FormTable::shownMark(int form, int i) const {
@@ -180,7 +170,7 @@ MarkState FormTable::shownMark(int form, int i) const {
 
 void FormTable::reverseEntries(int form) {
     FormSlot& s = (*this)[form];
-    std::reverse(s.entries.begin(), s.entries.end());
+    s.entries.reverse();
     std::reverse(s.marks.begin(), s.marks.end());
     std::reverse(s.links.begin(), s.links.end());
 }

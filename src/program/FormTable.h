@@ -1,5 +1,7 @@
 #pragma once
 
+#include "program/EntryList.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -25,7 +27,7 @@ struct FormSlot {
     QString caption; // without the change marker
     QString path;    // empty for a result; "*" + proposed name for a file never saved
     int topEntry = 1;
-    std::vector<QString> entries;  // entry i (1-based) is entries[i - 1]
+    EntryList entries;             // entry i (1-based) is entries[i - 1]
     std::vector<MarkState> marks;  // data slots only, parallel to entries
     std::vector<SourceLink> links; // result slots only, parallel to entries
     int newMarks = 0;
@@ -52,7 +54,10 @@ struct FormSlot {
     bool isData() const { return form >= 1; }
     bool isResult() const { return form <= -1; }
     int entryCount() const { return int(entries.size()); }
-    const QString& entry(int i) const { return entries[size_t(i - 1)]; }
+    // Entry i as a string that shares its text (no copy) and keeps it after the slot changes.
+    QString entry(int i) const { return entries[size_t(i - 1)]; }
+    // Entry i as a view of its text, valid until the slot's entries next change.
+    QStringView entryView(int i) const { return entries.view(size_t(i - 1)); }
     MarkState mark(int i) const { return isData() ? marks[size_t(i - 1)] : MarkState::Unmarked; }
     int caretEntry() const { return topEntry + caretRow; }
     // The caption the window shows: "*" in front while there are unsaved changes.
@@ -101,6 +106,8 @@ public:
     // the mark counters and the totals in step. They do not mark the slot changed.
     void appendEntry(int form, QString text, MarkState mark = MarkState::Unmarked,
                      SourceLink link = {});
+    // While a file is read: appends a line of the block the slot's entries adopted.
+    void appendEntryFromBlock(int form, QStringView line, MarkState mark);
     void insertEntry(int form, int i, QString text, MarkState mark = MarkState::Unmarked);
     void removeEntry(int form, int i);
     void replaceEntry(int form, int i, QString text, MarkState mark);
@@ -124,6 +131,7 @@ public:
 
 private:
     void countMark(FormSlot& s, MarkState m, int delta);
+    void countAppended(FormSlot& s, MarkState mark, SourceLink link);
 
     std::vector<FormSlot> slots_;
     TotalsSlot totals_;

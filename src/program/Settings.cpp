@@ -14,8 +14,8 @@ const char* Settings::defaultToolbarLayout() {
 void Settings::setDefaults(const QString& programFolder, int defaultFontSize) {
     *this = Settings();
     toolbarFontSize = defaultFontSize;
-    childFont = FontSetting{QStringLiteral("ＭＳ ゴシック"), defaultFontSize};
-    printFont = FontSetting{QStringLiteral("System"), 8};
+    ChildFont = FontSetting{QStringLiteral("ＭＳ ゴシック"), defaultFontSize};
+    PrintFont = FontSetting{QStringLiteral("System"), 8};
     const QStringList pieces = QString::fromLatin1(defaultToolbarLayout()).split(u',');
     for (int i = 0; i < pieces.size() && i < kLayoutEntries; ++i)
         ToolbarLayout[size_t(i)] = toInt16(pieces[i]);

@@ -50,8 +50,8 @@ struct Settings {
     std::array<int16_t, kLayoutEntries> ToolbarLayout{};
     OptionFlags options;
 
-    FontSetting childFont;
-    FontSetting printFont;
+    FontSetting ChildFont;
+    FontSetting PrintFont;
     int toolbarFontSize = 9; // the platform's default interface font size, in points
 
     // Folders. Folders that must end in "/" do.

@@ -16,10 +16,10 @@ struct StatusBar {
     bool gaugeVisible = false;
     int gaugePercent = 0;
     QString gaugeText = QStringLiteral("0%");
-    bool insertMode = true; // "挿入"; false: "上書"
+    bool InsertMode = true; // "挿入"; false: "上書"
 
     QString insertModeText() const {
-        return insertMode ? QStringLiteral("挿入") : QStringLiteral("上書");
+        return InsertMode ? QStringLiteral("挿入") : QStringLiteral("上書");
     }
 };
 

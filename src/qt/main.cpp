@@ -7,6 +7,7 @@
 #include "qt/platform/QtPlatform.h"
 #include "qt/views/MainWindow.h"
 #include "qt/views/SplashWindow.h"
+#include "qt/widgets/ProgramIcon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     kestrin::MainWindow window(program);
     program.setFrame(&window);
     platform.setParentWidget(&window);
-    QApplication::setWindowIcon(kestrin::MainWindow::programIcon());
+    QApplication::setWindowIcon(kestrin::programIcon());
 
     const QString startFolder = QDir::currentPath();
     const QStringList args = QCoreApplication::arguments().mid(1);

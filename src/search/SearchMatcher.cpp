@@ -193,14 +193,14 @@ bool SearchMatcher::matches(QStringView entry, FieldRange range) const {
     case Rule::AnyText:
     case Rule::AllText: {
         const QStringView f = columns(entry, s, w);
-        if (field_buffer_.size() < size_t(f.size()))
-            field_buffer_.resize(size_t(f.size()));
+        if (fieldBuffer_.size() < size_t(f.size()))
+            fieldBuffer_.resize(size_t(f.size()));
         const char16_t* const upper = upperTable_;
         const char16_t* from = f.utf16();
-        char16_t* to = field_buffer_.data();
+        char16_t* to = fieldBuffer_.data();
         for (qsizetype i = 0; i < f.size(); ++i)
             to[i] = upper[from[i]];
-        const std::u16string_view view(field_buffer_.data(), size_t(f.size()));
+        const std::u16string_view view(fieldBuffer_.data(), size_t(f.size()));
         if (rule_ == Rule::AnyText)
             return anyFound(view, w);
         // A criterion longer than the field's range is skipped, even where the entry is longer.

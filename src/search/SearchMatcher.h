@@ -38,7 +38,7 @@ private:
     std::vector<std::u16string> criteria_; // upper case
     double number_ = 0;
     double date_[3] = {0, 0, 0};
-    mutable std::u16string field_buffer_; // the field in upper case; only grows
+    mutable std::u16string fieldBuffer_; // the field in upper case; only grows
     const char16_t* upperTable_;
 };
 

@@ -139,7 +139,7 @@ bool SearchRun::tick() {
     showProgress();
 
     const FormSlot& s = p_.forms[currentForm];
-    if (matcher_.matches(s.entry(currentEntry), p_.nets[s.net].field(matcher_.field())))
+    if (matcher_.matches(s.entryView(currentEntry), p_.nets[s.net].field(matcher_.field())))
         addHit();
     return interrupted_ || stopRequest != 0 || closed_;
 }
@@ -218,7 +218,7 @@ void SearchRun::addHit() {
     setHitCount();
     notifyChanged();
     // The command in the first sixteen columns, then the entry: one string, sized once.
-    const QString& entry = source.entry(currentEntry);
+    const QStringView entry = source.entryView(currentEntry);
     const QStringView command = QStringView(source.Command).left(FormTable::kResultPrefix);
     QString text;
     text.reserve(FormTable::kResultPrefix + entry.size());

@@ -153,7 +153,7 @@ TEST_F(CatalogueWindowTest, KeysWithCtrlOrAltAreLeftToTheMenus) {
     EXPECT_EQ(p.forms[f].topEntry, 5);
     EXPECT_EQ(p.forms[f].caretRow, 2);
     EXPECT_EQ(p.forms[f].newMarks, 0);
-    EXPECT_TRUE(p.status.insertMode);
+    EXPECT_TRUE(p.status.InsertMode);
     EXPECT_FALSE(CatalogueKeyDown(p, f, CatalogueKey::Other, false, false, false));
 }
 
@@ -239,12 +239,12 @@ TEST_F(CatalogueWindowTest, ShrinkingMovesTheCaretUpAndClampsTheHorizontalScroll
 
 TEST_F(CatalogueWindowTest, SizeRules) {
     // Inner height 3000, scroll bar 240, rows from 720, rows 180 high: 11 whole rows.
-    EXPECT_EQ(CatalogueVisibleRows(3000, 240, 720, 180), 11);
-    EXPECT_EQ(CatalogueVisibleRows(500, 240, 720, 180), 1);
-    EXPECT_EQ(CatalogueVisibleRows(100000, 240, 720, 180), 55);
-    EXPECT_EQ(CatalogueHScrollMax(6000), 15480 - 6000);
-    EXPECT_EQ(CatalogueHScrollMax(20000), 0);
-    EXPECT_EQ(CatalogueScrollMax(p.forms[1]), 1);
+    EXPECT_EQ(catalogueVisibleRows(3000, 240, 720, 180), 11);
+    EXPECT_EQ(catalogueVisibleRows(500, 240, 720, 180), 1);
+    EXPECT_EQ(catalogueVisibleRows(100000, 240, 720, 180), 55);
+    EXPECT_EQ(catalogueHScrollMax(6000), 15480 - 6000);
+    EXPECT_EQ(catalogueHScrollMax(20000), 0);
+    EXPECT_EQ(catalogueScrollMax(p.forms[1]), 1);
 }
 
 TEST_F(CatalogueWindowTest, MouseMovesTheCaretOnlyOntoEntriesWithTheLeftButton) {

@@ -60,12 +60,12 @@ TEST(PackKind, TheFirstMarkedLineDecidesAndTheLaterRowWins) {
         {u"plain text", PackKind::None},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PackLineKind(QString::fromUtf16(c.line)), c.kind)
+        EXPECT_EQ(packLineKind(QString::fromUtf16(c.line)), c.kind)
             << QString::fromUtf16(c.line).toStdString();
-    EXPECT_EQ(RecognisePack(lines({QStringLiteral("hello"), QStringLiteral("Direct-Jump @X"),
+    EXPECT_EQ(recognisePack(lines({QStringLiteral("hello"), QStringLiteral("Direct-Jump @X"),
                                    QStringLiteral("FORUM>LIB")})),
               PackKind::TokyoBbs);
-    EXPECT_EQ(RecognisePack(QByteArray("\xff\xfe\x81\r\n\n")), PackKind::None);
+    EXPECT_EQ(recognisePack(QByteArray("\xff\xfe\x81\r\n\n")), PackKind::None);
 }
 
 TEST(PackNifty, OneFilePerLibraryWithFourHeaderLines) {

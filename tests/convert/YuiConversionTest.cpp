@@ -43,30 +43,30 @@ TEST(YuiMsg1Line, FollowsTheLibraryTable) {
         {0, u""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(YuiMsg1Line(c.n), QString::fromUtf16(c.line)) << c.n;
+        EXPECT_EQ(yuiMsg1Line(c.n), QString::fromUtf16(c.line)) << c.n;
         // Every line has a Shift-JIS form.
-        EXPECT_FALSE(cp932::encode(YuiMsg1Line(c.n)).contains('?')) << c.n;
+        EXPECT_FALSE(cp932::encode(yuiMsg1Line(c.n)).contains('?')) << c.n;
     }
 }
 
 TEST(YuiDataLine, TestAndConversion) {
     const QString tail = QStringLiteral(" YUI00123 夕焼けの海 ﾌﾙｶﾗｰ");
     const QString plain = QStringLiteral("  1:SUNSET.LZH   126K 96/11/28") + tail;
-    EXPECT_TRUE(IsYuiDataLine(plain));
-    EXPECT_EQ(ConvertYuiDataLine(plain),
+    EXPECT_TRUE(isYuiDataLine(plain));
+    EXPECT_EQ(convertYuiDataLine(plain),
               QStringLiteral("  1:SUNSET.LZH   126K     96/11/28") + tail);
-    EXPECT_EQ(ConvertYuiDataLine(plain).indexOf(QStringLiteral("96/11/28")), 26); // column 27
+    EXPECT_EQ(convertYuiDataLine(plain).indexOf(QStringLiteral("96/11/28")), 26); // column 27
 
     // "/" at character 12 is the file name's dot; the date is the next "/".
     const QString slash = QStringLiteral("  2:ABCDEFG/LZH  88K 96/03/31 YUI00815 夜の街並み ３Ｄ");
-    EXPECT_EQ(ConvertYuiDataLine(slash),
+    EXPECT_EQ(convertYuiDataLine(slash),
               QStringLiteral("  2:ABCDEFG.LZH  88K      96/03/31 YUI00815 夜の街並み ３Ｄ"));
 
     // A full-width Ｆ at character 40 gets two blanks before it.
     QString f =
         QStringLiteral("  3:A.LZH 1K 96/01/02 X") + QString(16, u' ') + QStringLiteral("Ｆ1234567");
     ASSERT_EQ(f[39], u'Ｆ');
-    EXPECT_EQ(ConvertYuiDataLine(f), QStringLiteral("  3:A.LZH 1K 96/01/02") + QString(5, u' ') +
+    EXPECT_EQ(convertYuiDataLine(f), QStringLiteral("  3:A.LZH 1K 96/01/02") + QString(5, u' ') +
                                          QStringLiteral("96/01/02 X") + QString(18, u' ') +
                                          QStringLiteral("Ｆ1234567"));
 
@@ -85,18 +85,18 @@ TEST(YuiDataLine, TestAndConversion) {
         {u"", false},
     };
     for (const auto& t : tests)
-        EXPECT_EQ(IsYuiDataLine(QString::fromUtf16(t.line)), t.data)
+        EXPECT_EQ(isYuiDataLine(QString::fromUtf16(t.line)), t.data)
             << QString::fromUtf16(t.line).toStdString();
 }
 
 TEST(YuiLibraryFromName, ReadsFromTheSecondCharacter) {
-    EXPECT_EQ(YuiLibraryFromName(QStringLiteral("Y12.TXT")), 12);
-    EXPECT_EQ(YuiLibraryFromName(QStringLiteral("F069.TXT")), 69);
-    EXPECT_EQ(YuiLibraryFromName(QStringLiteral("F12.5.TXT")), 12); // rounded half to even
-    EXPECT_EQ(YuiLibraryFromName(QStringLiteral("LIST.TXT")), 0);
-    EXPECT_EQ(YuiLibraryFromName(QStringLiteral("Y-0.TXT")), 0);
-    EXPECT_EQ(YuiLibraryFromName(QStringLiteral("Y1E99")), 2147483647);
-    EXPECT_EQ(YuiLibraryFromName(QString()), 0);
+    EXPECT_EQ(yuiLibraryFromName(QStringLiteral("Y12.TXT")), 12);
+    EXPECT_EQ(yuiLibraryFromName(QStringLiteral("F069.TXT")), 69);
+    EXPECT_EQ(yuiLibraryFromName(QStringLiteral("F12.5.TXT")), 12); // rounded half to even
+    EXPECT_EQ(yuiLibraryFromName(QStringLiteral("LIST.TXT")), 0);
+    EXPECT_EQ(yuiLibraryFromName(QStringLiteral("Y-0.TXT")), 0);
+    EXPECT_EQ(yuiLibraryFromName(QStringLiteral("Y1E99")), 2147483647);
+    EXPECT_EQ(yuiLibraryFromName(QString()), 0);
 }
 
 class YuiCommandTest : public ::testing::Test {

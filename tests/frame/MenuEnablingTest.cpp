@@ -25,7 +25,7 @@ struct MenuStateFixture : ::testing::Test {
     std::set<int> enabledButtons() const {
         std::set<int> on;
         for (int k = 0; k < kToolbarButtons; ++k)
-            if (buttonEnabled(p, k))
+            if (ButtonEnabled(p, k))
                 on.insert(k);
         return on;
     }
@@ -52,20 +52,20 @@ TEST_F(MenuStateFixture, ButtonGroupsFollowTheOpenWindows) {
 
 TEST_F(MenuStateFixture, CopyItemIsEnabledWithOnlyResultsButItsButtonIsNot) {
     open(0, 1);
-    EXPECT_TRUE(menuItemEnabled(p, "mnuEditCopy"));
-    EXPECT_FALSE(buttonEnabled(p, 15));
-    EXPECT_FALSE(menuItemEnabled(p, "mnuSearchID"));
-    EXPECT_FALSE(menuItemEnabled(p, "mnuOptMark"));
-    EXPECT_TRUE(menuItemEnabled(p, "mnuWinIcon"));
-    EXPECT_TRUE(menuItemEnabled(p, "mnuSetLib"));
+    EXPECT_TRUE(MenuItemEnabled(p, "mnuEditCopy"));
+    EXPECT_FALSE(ButtonEnabled(p, 15));
+    EXPECT_FALSE(MenuItemEnabled(p, "mnuSearchID"));
+    EXPECT_FALSE(MenuItemEnabled(p, "mnuOptMark"));
+    EXPECT_TRUE(MenuItemEnabled(p, "mnuWinIcon"));
+    EXPECT_TRUE(MenuItemEnabled(p, "mnuSetLib"));
 
     open(0, 0);
     for (const char* item : {"mnuFileClose", "mnuFileSaveAll", "mnuEditCopy", "mnuPrint",
                              "mnuWinCas", "mnuSearchFile", "mnuOptMacro"})
-        EXPECT_FALSE(menuItemEnabled(p, item)) << item;
+        EXPECT_FALSE(MenuItemEnabled(p, item)) << item;
     for (const char* item : {"mnuFileOpen", "mnuExit", "mnuOptLog", "mnuOptYui", "mnuSetNet",
                              "mnuHelpTop", "mnuPrintSet"})
-        EXPECT_TRUE(menuItemEnabled(p, item)) << item;
+        EXPECT_TRUE(MenuItemEnabled(p, item)) << item;
 }
 
 TEST_F(MenuStateFixture, CountersGoBackToZeroWhenNoWindowIsOpen) {

@@ -72,7 +72,7 @@ TEST_F(RecentFixture, DisplayText) {
         {QStringLiteral("/data/*.dat"), QStringLiteral("/data/*.dat")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(recentDisplayText(p, c.entry), c.shown) << c.entry.toStdString();
+        EXPECT_EQ(RecentDisplayText(p, c.entry), c.shown) << c.entry.toStdString();
 }
 
 TEST_F(RecentFixture, RebuildNamesItemsAndButtons) {
@@ -93,10 +93,10 @@ TEST_F(RecentFixture, RebuildNamesItemsAndButtons) {
     EXPECT_EQ(p.menu.buttonNames[10], QStringLiteral("&2 sample.dat"));
     EXPECT_EQ(p.menu.buttonHints[10], QStringLiteral("「&2 sample.dat」を開きます。"));
     EXPECT_EQ(p.menu.buttonNames[11], QStringLiteral("&3 (ﾅｼ)"));
-    EXPECT_TRUE(buttonEnabled(p, 10));
-    EXPECT_FALSE(buttonEnabled(p, 11));
-    EXPECT_TRUE(menuItemEnabled(p, "mnuFileOpen2"));
-    EXPECT_FALSE(menuItemEnabled(p, "mnuFileOpen3"));
+    EXPECT_TRUE(ButtonEnabled(p, 10));
+    EXPECT_FALSE(ButtonEnabled(p, 11));
+    EXPECT_TRUE(MenuItemEnabled(p, "mnuFileOpen2"));
+    EXPECT_FALSE(MenuItemEnabled(p, "mnuFileOpen3"));
     EXPECT_GE(frame.recentChanges, 3);
 }
 

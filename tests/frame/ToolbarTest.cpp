@@ -41,7 +41,7 @@ TEST(ToolbarTable, NamesHintsAndCommandsOfSampleButtons) {
 TEST(ToolbarLayoutWalk, DefaultLayoutPlacesButtonsWithGaps) {
     test::FakePlatform fake;
     Program p(fake);
-    auto places = layOutToolbar(p.settings.ToolbarLayout);
+    auto places = LayOutToolbar(p.settings.ToolbarLayout);
     // 14, gap, 0, 1, ...: button 14 first at 120, then a gap of 30.
     EXPECT_EQ(places[14].frameLeft, 120);
     EXPECT_EQ(places[14].frameTop, 45);
@@ -60,17 +60,17 @@ TEST(ToolbarLayoutWalk, DefaultLayoutPlacesButtonsWithGaps) {
 }
 
 TEST(ToolbarLayoutWalk, EndMarkerDuplicatesAndStrayValues) {
-    auto empty = layOutToolbar(layoutOf({99, 0, 1}));
+    auto empty = LayOutToolbar(layoutOf({99, 0, 1}));
     for (const ButtonPlace& b : empty)
         EXPECT_FALSE(b.shown());
 
     // Button 5 listed twice ends at its second place and leaves a hole at its first.
-    auto twice = layOutToolbar(layoutOf({5, 1, 5, 99}));
+    auto twice = LayOutToolbar(layoutOf({5, 1, 5, 99}));
     EXPECT_EQ(twice[1].frameLeft, 120 + 375);
     EXPECT_EQ(twice[5].frameLeft, 120 + 2 * 375);
 
     // Values other than buttons, 98 and 99 are skipped; the walk stops at the first 99.
-    auto stray = layOutToolbar(layoutOf({40, -3, 97, 2, 99, 3}));
+    auto stray = LayOutToolbar(layoutOf({40, -3, 97, 2, 99, 3}));
     EXPECT_EQ(stray[2].frameLeft, 120);
     EXPECT_FALSE(stray[3].shown());
 
@@ -78,7 +78,7 @@ TEST(ToolbarLayoutWalk, EndMarkerDuplicatesAndStrayValues) {
     ToolbarLayoutEntries full{};
     full.fill(98);
     full[60] = 4;
-    EXPECT_EQ(layOutToolbar(full)[4].frameLeft, 120 + 60 * 30);
+    EXPECT_EQ(LayOutToolbar(full)[4].frameLeft, 120 + 60 * 30);
 }
 
 struct ToolbarFixture : ::testing::Test {
@@ -262,10 +262,10 @@ TEST_F(ToolbarFixture, TipFlipsLeftNearTheRightEdgeUnlessItWouldPassTheLeftEdge)
 }
 
 TEST_F(ToolbarFixture, RecentButtonsFollowTheirEntries) {
-    EXPECT_FALSE(buttonEnabled(p, 9));
+    EXPECT_FALSE(ButtonEnabled(p, 9));
     AddRecentFile(p, QStringLiteral("/data/a.dat"));
-    EXPECT_TRUE(buttonEnabled(p, 9));
-    EXPECT_FALSE(buttonEnabled(p, 10));
+    EXPECT_TRUE(ButtonEnabled(p, 9));
+    EXPECT_FALSE(ButtonEnabled(p, 10));
     bar.hover(9, MouseButton::None, 10, 10);
     EXPECT_EQ(p.status.tipText, QStringLiteral("1 /data/a.dat"));
     EXPECT_EQ(p.status.hint, QStringLiteral("「&1 /data/a.dat」を開きます。"));
@@ -295,7 +295,7 @@ TEST_F(ToolbarFixture, AnAmpersandInARecentPathIsShownAsItIs) {
         EXPECT_EQ(withoutMnemonic(p.status.hint),
                   QStringLiteral("「1 ") + path + QStringLiteral("」を開きます。"));
         EXPECT_EQ(p.menu.recentCaptions[0], QString::fromUtf16(c.menu));
-        EXPECT_TRUE(buttonEnabled(p, 9));
+        EXPECT_TRUE(ButtonEnabled(p, 9));
     }
 }
 

@@ -77,7 +77,7 @@ TEST(DetectNet, BannersDecideTheNet) {
         {{}, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DetectNetInLog(logBytes(c.lines)), c.net) << c.lines.join(u'|').toStdString();
+        EXPECT_EQ(detectNetInLog(logBytes(c.lines)), c.net) << c.lines.join(u'|').toStdString();
     EXPECT_EQ(DetectNet(QStringLiteral("/nonexistent/x.log")), 0);
 }
 

@@ -31,7 +31,7 @@ protected:
 std::vector<int> numbersOf(const QStringList& entries, int net) {
     std::vector<int> n;
     for (const QString& e : entries)
-        n.push_back(int(LibraryEntryNumber(net, e)));
+        n.push_back(int(libraryEntryNumber(net, e)));
     return n;
 }
 
@@ -248,7 +248,7 @@ TEST_F(MergeTest, LibraryKeysMatchByTheRuleOfTheirNet) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(
-            LibraryKeyMatches(c.net, QString::fromUtf16(c.command), QString::fromUtf16(c.key)),
+            libraryKeyMatches(c.net, QString::fromUtf16(c.command), QString::fromUtf16(c.key)),
             c.matches)
             << c.net << " " << QString::fromUtf16(c.command).toStdString();
 }

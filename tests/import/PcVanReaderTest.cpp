@@ -203,11 +203,11 @@ TEST(PcVanInputBox, ProposesTheKeyUnderTheProgramsTitle) {
 }
 
 TEST(PcVanSuggestedName, TakesTheRestFromTheFirstSlash) {
-    EXPECT_EQ(PcVanSuggestedName(QStringLiteral("ABC/5/2")), QStringLiteral("ABC.5"));
-    EXPECT_EQ(PcVanSuggestedName(QStringLiteral("ABC/5/3/2")), QStringLiteral("ABC.53"));
-    EXPECT_EQ(PcVanSuggestedName(QStringLiteral("LONGSIGNAME/5/2")),
+    EXPECT_EQ(pcVanSuggestedName(QStringLiteral("ABC/5/2")), QStringLiteral("ABC.5"));
+    EXPECT_EQ(pcVanSuggestedName(QStringLiteral("ABC/5/3/2")), QStringLiteral("ABC.53"));
+    EXPECT_EQ(pcVanSuggestedName(QStringLiteral("LONGSIGNAME/5/2")),
               QStringLiteral("LONGSIGN.AME"));
-    EXPECT_EQ(PcVanSuggestedName(QStringLiteral("PCSOFT/3/2/2")), QStringLiteral("PCSOFT.32"));
+    EXPECT_EQ(pcVanSuggestedName(QStringLiteral("PCSOFT/3/2/2")), QStringLiteral("PCSOFT.32"));
 }
 
 } // namespace

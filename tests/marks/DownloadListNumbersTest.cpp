@@ -27,7 +27,7 @@ TEST(DownloadItemNumber, AValuePastAWholeNumberIsWrittenAsItsLeadingDigits) {
         {u"1.5", 1, u"1.5"},   {u"00012", 1, u"12"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DownloadItemNumber(QString::fromUtf16(c.entry), c.net),
+        EXPECT_EQ(downloadItemNumber(QString::fromUtf16(c.entry), c.net),
                   QString::fromUtf16(c.number))
             << QString::fromUtf16(c.entry).toStdString();
 }

@@ -220,7 +220,7 @@ TEST(DownloadItemNumber, ReadsTheFirstFiveCharacters) {
                  {u"･･･12", 1, u"0"},      {u"-0", 1, u"0"},     {u"", 1, u"0"},
                  {u"1E99", 1, u"1"},       {u"･1 2 3", 5, u"12"}};
     for (const Case& c : cases)
-        EXPECT_EQ(DownloadItemNumber(QString::fromUtf16(c.entry), c.net),
+        EXPECT_EQ(downloadItemNumber(QString::fromUtf16(c.entry), c.net),
                   QString::fromUtf16(c.number))
             << QString::fromUtf16(c.entry).toStdString();
 }

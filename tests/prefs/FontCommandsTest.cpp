@@ -21,8 +21,8 @@ public:
     Program* p = nullptr;
     void catalogueChanged(int form) override {
         FakeFrame::catalogueChanged(form);
-        const int row = 2 * p->settings.childFont.size * 15;
-        const int rows = CatalogueVisibleRows(300 * 15 + 3 * row, 0, 3 * row, row);
+        const int row = 2 * p->settings.ChildFont.size * 15;
+        const int rows = catalogueVisibleRows(300 * 15 + 3 * row, 0, 3 * row, row);
         if (rows != p->forms[form].visibleRows)
             CatalogueResized(*p, form, rows, 0);
     }
@@ -61,7 +61,7 @@ TEST_F(FontCommandsTest, DisplayFontIsWrittenAtOnceAndLaidOutInEveryWindow) {
     const int a = addData(40);
     const int b = addData(3);
     p.CurrentForm = a;
-    const FontSetting before = p.settings.childFont;
+    const FontSetting before = p.settings.ChildFont;
     const FontSetting chosen{QStringLiteral("IPAMincho"), 15, true, true, false, true, 0x0000FF};
     platform.chooseFont(chosen);
     const int repaintsA = frame.repaints[a + 25];
@@ -72,7 +72,7 @@ TEST_F(FontCommandsTest, DisplayFontIsWrittenAtOnceAndLaidOutInEveryWindow) {
     EXPECT_EQ(platform.fontRequests[0].font, before);
     EXPECT_EQ(platform.fontRequests[0].helpContext, 7);
     EXPECT_FALSE(platform.fontRequests[0].printerFonts);
-    EXPECT_EQ(p.settings.childFont, chosen);
+    EXPECT_EQ(p.settings.ChildFont, chosen);
     EXPECT_EQ(got("ChildFontName"), QStringLiteral("IPAMincho"));
     EXPECT_EQ(got("ChildFontSize"), QStringLiteral("15"));
     EXPECT_EQ(got("ChildFontBold"), QStringLiteral("1"));
@@ -118,7 +118,7 @@ TEST_F(FontCommandsTest, PrintingFontHasItsOwnKeysAndLaysNothingOut) {
     EXPECT_EQ(platform.fontRequests[0].helpContext, 3);
     EXPECT_TRUE(platform.fontRequests[0].printerFonts);
     EXPECT_EQ(platform.fontRequests[0].font.name, QStringLiteral("System"));
-    EXPECT_EQ(p.settings.printFont, chosen);
+    EXPECT_EQ(p.settings.PrintFont, chosen);
     EXPECT_EQ(got("PrintFontName"), QStringLiteral("ＭＳ 明朝"));
     EXPECT_EQ(got("PrintFontStrikethru"), QStringLiteral("1"));
     EXPECT_EQ(got("PrintColor"), QStringLiteral("16777216")) << "black, chosen";
@@ -127,15 +127,15 @@ TEST_F(FontCommandsTest, PrintingFontHasItsOwnKeysAndLaysNothingOut) {
 }
 
 TEST_F(FontCommandsTest, CancelOrFailureChangesNothing) {
-    const FontSetting child = p.settings.childFont;
-    const FontSetting print = p.settings.printFont;
+    const FontSetting child = p.settings.ChildFont;
+    const FontSetting print = p.settings.PrintFont;
     platform.fontAnswers.push_back({DialogOutcome::Cancelled, {}, {}});
     PrintFontCommand(p);
     platform.fontAnswers.push_back(
         {DialogOutcome::Error, {}, QStringLiteral("フォントがありません。")});
     SetFontCommand(p);
-    EXPECT_EQ(p.settings.childFont, child);
-    EXPECT_EQ(p.settings.printFont, print);
+    EXPECT_EQ(p.settings.ChildFont, child);
+    EXPECT_EQ(p.settings.PrintFont, print);
     for (const char* key : {"PrintFontName", "PrintFontSize", "PrintColor", "ChildFontName"})
         EXPECT_FALSE(platform.store.contains(QStringLiteral("Kestrin"), QStringLiteral("Font"),
                                              QString::fromLatin1(key)))

@@ -73,7 +73,7 @@ TEST_F(OthersDialogTest, EachBoxReachesItsOwnFlagAndSurvivesARestart) {
         SCOPED_TRACE(optionFlagKey(box));
         Program q{fake};
         LoadSettings(q);
-        readSecondStart(q);
+        ReadSecondStart(q);
         OthersDialog d(q);
         d.load();
         d.checked.fill(false);
@@ -81,13 +81,13 @@ TEST_F(OthersDialogTest, EachBoxReachesItsOwnFlagAndSurvivesARestart) {
         d.onBoxClicked(box);
         d.onOk();
         for (int other = 0; other < OthersDialog::kBoxes; ++other)
-            EXPECT_EQ(optionFlag(q, other), other == box) << optionFlagKey(other);
+            EXPECT_EQ(OptionFlag(q, other), other == box) << optionFlagKey(other);
 
         Program next{fake};
         LoadSettings(next);
-        readSecondStart(next);
+        ReadSecondStart(next);
         for (int other = 0; other < OthersDialog::kBoxes; ++other)
-            EXPECT_EQ(optionFlag(next, other), other == box) << optionFlagKey(other);
+            EXPECT_EQ(OptionFlag(next, other), other == box) << optionFlagKey(other);
     }
 }
 

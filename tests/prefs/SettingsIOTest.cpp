@@ -75,12 +75,12 @@ TEST_F(SettingsIOTest, FirstRunWithEmptyStoreKeepsEveryDefault) {
                  s.options.BackFile || s.options.SaveChange || s.options.WavPro ||
                  s.options.ChildWindow || s.options.OpenFileMemory || s.options.SaveFileMemory ||
                  s.options.BotanVis);
-    EXPECT_EQ(readSecondStart(p), 0);
-    EXPECT_EQ(s.childFont.name, QStringLiteral("ＭＳ ゴシック"));
-    EXPECT_EQ(s.childFont.size, s.toolbarFontSize);
-    EXPECT_EQ(s.childFont.color, -1);
-    EXPECT_EQ(s.printFont.name, QStringLiteral("System"));
-    EXPECT_EQ(s.printFont.size, 8);
+    EXPECT_EQ(ReadSecondStart(p), 0);
+    EXPECT_EQ(s.ChildFont.name, QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_EQ(s.ChildFont.size, s.toolbarFontSize);
+    EXPECT_EQ(s.ChildFont.color, -1);
+    EXPECT_EQ(s.PrintFont.name, QStringLiteral("System"));
+    EXPECT_EQ(s.PrintFont.size, 8);
     EXPECT_EQ(s.LastDirectory, QString());
     EXPECT_EQ(s.LogDir, QString());
     EXPECT_EQ(s.MacroDir, p.programFolder + QStringLiteral("DOWNDATA"));
@@ -193,7 +193,7 @@ TEST_F(SettingsIOTest, OnlyOneTurnsAnOptionOn) {
     EXPECT_TRUE(o.PosMemory && o.TitleLogo && o.EndFileOpen && o.BackFile && o.SaveChange &&
                 o.WavPro && o.ChildWindow && o.OpenFileMemory && o.SaveFileMemory && o.BotanVis);
     EXPECT_EQ(o.SecondStart, 0) << "SecondStart is read by the start-up, not by the load";
-    EXPECT_EQ(readSecondStart(*q), 5);
+    EXPECT_EQ(ReadSecondStart(*q), 5);
     EXPECT_EQ(q->settings.options.SecondStart, 5);
 }
 
@@ -209,7 +209,7 @@ TEST_F(SettingsIOTest, FontKeysFollowTheirReadRules) {
                     {"PrintFontStrikethru", "1"},
                     {"PrintColor", "255"}});
     auto q = nextRun();
-    const FontSetting& c = q->settings.childFont;
+    const FontSetting& c = q->settings.ChildFont;
     EXPECT_EQ(c.name, QStringLiteral("IPAGothic"));
     EXPECT_EQ(c.size, 12);
     EXPECT_TRUE(c.bold);
@@ -217,7 +217,7 @@ TEST_F(SettingsIOTest, FontKeysFollowTheirReadRules) {
     EXPECT_FALSE(c.strikethru);
     EXPECT_TRUE(c.underline);
     EXPECT_EQ(c.color, -1) << "black (0) is not taken";
-    const FontSetting& f = q->settings.printFont;
+    const FontSetting& f = q->settings.PrintFont;
     EXPECT_EQ(f.name, QStringLiteral("System"));
     EXPECT_EQ(f.size, 8);
     EXPECT_TRUE(f.strikethru);
@@ -239,8 +239,8 @@ TEST_F(SettingsIOTest, FontSizesOutsideTheDialogsRangeKeepTheDefault) {
         Program q(fake);
         q.settings.setDefaults(QStringLiteral("/k/"), 9);
         LoadSettings(q);
-        EXPECT_EQ(q.settings.childFont.size, c.child) << c.stored;
-        EXPECT_EQ(q.settings.printFont.size, c.print) << c.stored;
+        EXPECT_EQ(q.settings.ChildFont.size, c.child) << c.stored;
+        EXPECT_EQ(q.settings.PrintFont.size, c.print) << c.stored;
     }
 }
 
@@ -353,9 +353,9 @@ TEST_F(SettingsIOTest, BadValueFallsBackWithoutDroppingLaterKeys) {
     EXPECT_EQ(s.MainTop, 0);
     EXPECT_EQ(s.MainLeft, 0);
     EXPECT_EQ(s.MainHeight, 4000);
-    EXPECT_EQ(s.childFont.size, s.toolbarFontSize);
-    EXPECT_TRUE(s.childFont.bold);
-    EXPECT_EQ(s.printFont.color, -1);
+    EXPECT_EQ(s.ChildFont.size, s.toolbarFontSize);
+    EXPECT_TRUE(s.ChildFont.bold);
+    EXPECT_EQ(s.PrintFont.color, -1);
     EXPECT_TRUE(s.options.SaveChange);
     EXPECT_EQ(s.HedName, QStringLiteral("H"));
     EXPECT_EQ(q->nets[1].name, QStringLiteral("Nifty"));
@@ -439,8 +439,8 @@ TEST_F(SettingsIOTest, ExitWritesTogglesAndFolders) {
 }
 
 TEST_F(SettingsIOTest, DialogWritersRoundTrip) {
-    p.settings.childFont = {QStringLiteral("IPAMincho"), 14, true, false, true, false, 0xFF0000};
-    p.settings.printFont = {QStringLiteral("ＭＳ 明朝"), 10, false, true, false, true, -1};
+    p.settings.ChildFont = {QStringLiteral("IPAMincho"), 14, true, false, true, false, 0xFF0000};
+    p.settings.PrintFont = {QStringLiteral("ＭＳ 明朝"), 10, false, true, false, true, -1};
     EXPECT_EQ(WriteFontSettings(p, false), QString());
     WriteFontSettings(p, true);
     EXPECT_EQ(got("Font", "ChildFontSize"), QStringLiteral("14"));
@@ -466,16 +466,16 @@ TEST_F(SettingsIOTest, DialogWritersRoundTrip) {
     EXPECT_EQ(got("Settei", "SoundVis"), QStringLiteral("0"));
 
     auto q = nextRun();
-    EXPECT_EQ(q->settings.childFont.name, QStringLiteral("IPAMincho"));
-    EXPECT_EQ(q->settings.childFont.size, 14);
-    EXPECT_TRUE(q->settings.childFont.bold && q->settings.childFont.strikethru);
-    EXPECT_EQ(q->settings.childFont.color, 0xFF0000);
-    EXPECT_EQ(q->settings.printFont.name, QStringLiteral("ＭＳ 明朝"));
-    EXPECT_TRUE(q->settings.printFont.italic && q->settings.printFont.underline);
-    EXPECT_EQ(q->settings.printFont.color, -1);
+    EXPECT_EQ(q->settings.ChildFont.name, QStringLiteral("IPAMincho"));
+    EXPECT_EQ(q->settings.ChildFont.size, 14);
+    EXPECT_TRUE(q->settings.ChildFont.bold && q->settings.ChildFont.strikethru);
+    EXPECT_EQ(q->settings.ChildFont.color, 0xFF0000);
+    EXPECT_EQ(q->settings.PrintFont.name, QStringLiteral("ＭＳ 明朝"));
+    EXPECT_TRUE(q->settings.PrintFont.italic && q->settings.PrintFont.underline);
+    EXPECT_EQ(q->settings.PrintFont.color, -1);
     EXPECT_TRUE(q->settings.options.WavPro && q->settings.options.EndFileOpen);
     EXPECT_FALSE(q->settings.options.TitleLogo);
-    EXPECT_EQ(readSecondStart(*q), 1);
+    EXPECT_EQ(ReadSecondStart(*q), 1);
     EXPECT_EQ(q->settings.soundFiles, p.settings.soundFiles);
     EXPECT_FALSE(q->settings.soundOn);
 }
@@ -485,16 +485,16 @@ TEST_F(SettingsIOTest, DialogWritersRoundTrip) {
 TEST_F(SettingsIOTest, AChosenFontColourSurvivesARestartBlackIncluded) {
     for (const int64_t colour : {int64_t(0), int64_t(-1), int64_t(0x123456), int64_t(0xFFFFFF)}) {
         SCOPED_TRACE(colour);
-        p.settings.childFont.color = colour;
-        p.settings.printFont.color = colour;
+        p.settings.ChildFont.color = colour;
+        p.settings.PrintFont.color = colour;
         WriteFontSettings(p, false);
         WriteFontSettings(p, true);
         auto q = nextRun();
-        EXPECT_EQ(q->settings.childFont.color, colour);
-        EXPECT_EQ(q->settings.printFont.color, colour);
+        EXPECT_EQ(q->settings.ChildFont.color, colour);
+        EXPECT_EQ(q->settings.PrintFont.color, colour);
     }
     put("Font", "ChildColor", QStringLiteral("0"));
-    EXPECT_EQ(nextRun()->settings.childFont.color, -1);
+    EXPECT_EQ(nextRun()->settings.ChildFont.color, -1);
 }
 
 TEST_F(SettingsIOTest, NetWriterWritesTheNetsThatChangedAsAWhole) {
@@ -523,7 +523,7 @@ TEST_F(SettingsIOTest, NetWriterWritesTheNetsThatChangedAsAWhole) {
 }
 
 TEST_F(SettingsIOTest, ToolbarTextStopsAfterTheFirstEndMarkAfterEntryZero) {
-    EXPECT_EQ(toolbarLayoutText(p), QStringLiteral("14,98,0,1,2,3,4,5,98,6,98,9,10,11,12,13,98,15,98,"
+    EXPECT_EQ(ToolbarLayoutText(p), QStringLiteral("14,98,0,1,2,3,4,5,98,6,98,9,10,11,12,13,98,15,98,"
                                                    "16,17,18,19,20,21,98,28,29,98,38,99"));
     p.settings.ToolbarLayout.fill(0);
     p.settings.ToolbarLayout[0] = 99;

@@ -28,7 +28,7 @@ public:
 struct Copy {
     explicit Copy(const QString& dir) : platform(dir), p(platform, &frame) {
         LoadSettings(p);
-        readSecondStart(p);
+        ReadSecondStart(p);
     }
     IniPlatform platform;
     test::FakeFrame frame;
@@ -109,8 +109,8 @@ TEST_F(SettingsTwoCopies, EveryDialogsOkReachesTheFileAtOnce) {
     t.onHide();
     t.onOk();
     ASSERT_TRUE(t.accepted);
-    EXPECT_EQ(onDisk(QStringLiteral("Settei"), QStringLiteral("ToolBar")), toolbarLayoutText(a->p));
-    EXPECT_NE(toolbarLayoutText(a->p), QString::fromLatin1(Settings::defaultToolbarLayout()));
+    EXPECT_EQ(onDisk(QStringLiteral("Settei"), QStringLiteral("ToolBar")), ToolbarLayoutText(a->p));
+    EXPECT_NE(ToolbarLayoutText(a->p), QString::fromLatin1(Settings::defaultToolbarLayout()));
 
     SoundDialog s(a->p);
     s.load();

@@ -35,7 +35,7 @@ protected:
     QString layoutText(const ToolbarDialog& d) {
         Program q{fake};
         q.settings.ToolbarLayout = d.layout;
-        return toolbarLayoutText(q);
+        return ToolbarLayoutText(q);
     }
     // A dialog over a layout of sixty items: the buttons 0 to 38, then 21 gaps.
     void fillSixty(ToolbarDialog& d) {

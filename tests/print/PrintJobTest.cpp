@@ -218,11 +218,11 @@ TEST_F(PrintJobTest, FailureAtTheEndOfACopyOrOfTheJobIsShown) {
 
 TEST_F(PrintJobTest, LoadGivesThePrintingFontAndAFailureClosesTheForm) {
     addData(3);
-    p.settings.printFont =
+    p.settings.PrintFont =
         FontSetting{QStringLiteral("ＭＳ 明朝"), 11, true, false, false, true, 255};
     PrintJob job(p, printer, 1);
     ASSERT_TRUE(job.load());
-    EXPECT_EQ(printer.font, p.settings.printFont);
+    EXPECT_EQ(printer.font, p.settings.PrintFont);
     EXPECT_EQ(platform.waitDepth, 0);
     EXPECT_GT(platform.waitCalls, 0);
 

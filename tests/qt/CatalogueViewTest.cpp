@@ -174,7 +174,7 @@ TEST_F(CatalogueViewTest, CaretRowIsGrey) {
 TEST_F(CatalogueViewTest, ColumnsOfHalfAndFullWidthTextLineUp) {
     // At 11 points a half-width character is a fraction of a pixel wide: only float metrics
     // keep twenty of them as wide as ten full-width ones.
-    p.settings.childFont.size = 11;
+    p.settings.ChildFont.size = 11;
     int f = p.forms.freeDataSlot();
     FormSlot& s = p.forms[f];
     s.caption = QStringLiteral("ゆいNET [A.DAT]");
@@ -270,7 +270,7 @@ TEST_F(CatalogueViewTest, FontChangeRelaysTheRows) {
     CatalogueView& v = show(f);
     int rows = p.forms[f].visibleRows;
     int height = v.rowHeight();
-    p.settings.childFont.size = 18;
+    p.settings.ChildFont.size = 18;
     RedrawCatalogue(p);
     EXPECT_GT(v.rowHeight(), height);
     EXPECT_LT(p.forms[f].visibleRows, rows);

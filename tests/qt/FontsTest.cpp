@@ -209,10 +209,10 @@ TEST_F(DisplayFontFixture, BigFontLaysEveryWindowOutAgainAndKeepsTheCaretOnScree
     chooseInNextDialog(QStringLiteral("IPAGothic"), 28, QColor(0, 128, 0));
     window->runCommand("mnuSetFont");
 
-    EXPECT_EQ(p.settings.childFont.name, QStringLiteral("ＭＳ ゴシック"))
+    EXPECT_EQ(p.settings.ChildFont.name, QStringLiteral("ＭＳ ゴシック"))
         << "its stand-in was kept";
-    EXPECT_EQ(p.settings.childFont.size, 28);
-    EXPECT_EQ(p.settings.childFont.color, 0x008000);
+    EXPECT_EQ(p.settings.ChildFont.size, 28);
+    EXPECT_EQ(p.settings.ChildFont.color, 0x008000);
     EXPECT_EQ(platform.settings().read(QStringLiteral("Kestrin"), QStringLiteral("Font"),
                                        QStringLiteral("ChildFontSize")),
               QStringLiteral("28"));
@@ -234,11 +234,11 @@ TEST_F(DisplayFontFixture, BigFontLaysEveryWindowOutAgainAndKeepsTheCaretOnScree
 
 TEST_F(DisplayFontFixture, CancelledDialogChangesNothing) {
     OpenFiles(p, QStringLiteral(KESTRIN_SOURCE_DIR "/data/samples/nifty_fgal3.dat"));
-    const FontSetting before = p.settings.childFont;
+    const FontSetting before = p.settings.ChildFont;
     const int rows = p.forms[1].visibleRows;
     onNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
     window->runCommand("mnuSetFont");
-    EXPECT_EQ(p.settings.childFont, before);
+    EXPECT_EQ(p.settings.ChildFont, before);
     EXPECT_EQ(p.forms[1].visibleRows, rows);
     EXPECT_TRUE(platform.settings()
                     .read(QStringLiteral("Kestrin"), QStringLiteral("Font"),

@@ -200,7 +200,7 @@ TEST(InsertModeLineEditTest, OverwriteModeReplacesTheCharacterRightOfTheCaret) {
         {u"あいう", 1, 0, 0, u"ア", u"あアう", 2},
         {u"", 0, 0, 0, u"ｱ", u"ｱ", 1},
     };
-    p.status.insertMode = false;
+    p.status.InsertMode = false;
     for (const Case& c : cases) {
         box.setText(QString::fromUtf16(c.text));
         if (c.selLength > 0)
@@ -222,15 +222,15 @@ TEST(InsertModeLineEditTest, OverwriteModeReplacesTheCharacterRightOfTheCaret) {
 
     // Insert without modifiers switches the mode; with Shift it does not.
     test::key(&box, Qt::Key_Insert);
-    EXPECT_TRUE(p.status.insertMode);
+    EXPECT_TRUE(p.status.InsertMode);
     test::key(&box, Qt::Key_Insert, Qt::ShiftModifier);
-    EXPECT_TRUE(p.status.insertMode);
+    EXPECT_TRUE(p.status.InsertMode);
     box.setText(QStringLiteral("abcd"));
     box.setCursorPosition(1);
     test::type(&box, QStringLiteral("X"));
     EXPECT_EQ(box.text(), QStringLiteral("aXbcd"));
     test::key(&box, Qt::Key_Insert);
-    EXPECT_FALSE(p.status.insertMode);
+    EXPECT_FALSE(p.status.InsertMode);
 
     // Enter inserts nothing.
     test::key(&box, Qt::Key_Return);

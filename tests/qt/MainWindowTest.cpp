@@ -359,7 +359,7 @@ TEST_F(MainWindowFixture, ButtonOfACommandNotBuiltIsGreyedLikeItsItem) {
     int runs = 0;
     window->setCommand("mnuPrintSet", {});
     EXPECT_FALSE(window->action("mnuPrintSet")->isEnabled());
-    EXPECT_FALSE(buttonEnabled(p, 7)); // プリンタの設定, otherwise always enabled
+    EXPECT_FALSE(ButtonEnabled(p, 7)); // プリンタの設定, otherwise always enabled
     p.settings.ToolbarLayout = {7, 99};
     window->toolbar()->layOut();
     const QRect frame = window->toolbar()->frameRect(7);
@@ -370,7 +370,7 @@ TEST_F(MainWindowFixture, ButtonOfACommandNotBuiltIsGreyedLikeItsItem) {
     };
     click();
     window->setCommand("mnuPrintSet", [&] { ++runs; });
-    EXPECT_TRUE(buttonEnabled(p, 7));
+    EXPECT_TRUE(ButtonEnabled(p, 7));
     EXPECT_EQ(runs, 0);
     click();
     EXPECT_EQ(runs, 1);

@@ -112,12 +112,12 @@ TEST_F(PrintFixture, LongLineIsCutAtThePageEdgeNotWrapped) {
 TEST_F(PrintFixture, PdfUsesThePrintingFontEvenWhenItsFaceIsMissing) {
     const int f = addData(3);
     for (const char* face : {"System", "NoSuchFaceAnywhere"}) {
-        p.settings.printFont = FontSetting{QString::fromLatin1(face), 12};
+        p.settings.PrintFont = FontSetting{QString::fromLatin1(face), 12};
         const QString out = dir.file(QString::fromLatin1(face) + QStringLiteral(".pdf"));
         PdfFileSurface pdf(out);
         ASSERT_TRUE(PrintWindow(p, f, pdf)) << face;
         EXPECT_TRUE(pdfText(out).contains(QStringLiteral("データ番号")));
-        EXPECT_EQ(p.settings.printFont.name, QString::fromLatin1(face)) << "the name is kept";
+        EXPECT_EQ(p.settings.PrintFont.name, QString::fromLatin1(face)) << "the name is kept";
         const QString used = pdfFonts(out);
         if (QByteArray(face) == "System")
             EXPECT_TRUE(used.contains(QStringLiteral("IPAGothic"))) << used.toStdString();
@@ -144,7 +144,7 @@ TEST_F(PrintFixture, UnwritableFileIsReportedAndAnOldFileStays) {
     // A stop after a failure elsewhere: an abandoned job leaves the old file alone.
     const QString old = dir.write(QStringLiteral("old.pdf"), "old contents");
     PdfFileSurface pdf(old);
-    pdf.setFont(p.settings.printFont);
+    pdf.setFont(p.settings.PrintFont);
     EXPECT_TRUE(pdf.printLine(QStringLiteral("line")).isEmpty());
     pdf.abandon();
     EXPECT_EQ(dir.read(old), QByteArray("old contents"));
@@ -218,7 +218,7 @@ TEST_F(PrintWindowFixture, FormAsksBeforeStoppingAndGoesOnWhenTheAnswerIsNo) {
         p.forms.appendEntry(1, s.entry(1));
     const QString out = dir.file(QStringLiteral("stop.pdf"));
     PdfFileSurface pdf(out);
-    pdf.setFont(p.settings.printFont);
+    pdf.setFont(p.settings.PrintFont);
     PrintJob job(p, pdf, 2);
     ASSERT_TRUE(job.load());
     PrintFormView view(p, job, window.get());

@@ -75,14 +75,14 @@ TEST_F(PrintedPage, PaperGetsBlackInkUnderADarkThemeUnlessAColourWasChosen) {
     dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
     QApplication::setPalette(dark);
     const int f = addData(20);
-    p.settings.printFont = FontSetting{QStringLiteral("IPAGothic"), 14};
+    p.settings.PrintFont = FontSetting{QStringLiteral("IPAGothic"), 14};
 
     const QString plain = dir.file(QStringLiteral("plain.pdf"));
     {
         PdfFileSurface pdf(plain);
         ASSERT_TRUE(PrintWindow(p, f, pdf));
     }
-    p.settings.printFont.color = 0x0000FF; // red, &H000000FF&
+    p.settings.PrintFont.color = 0x0000FF; // red, &H000000FF&
     const QString red = dir.file(QStringLiteral("red.pdf"));
     {
         PdfFileSurface pdf(red);

@@ -44,7 +44,7 @@ TEST(SearchBoxInsertKeyTest, InsertAndCtrlInsertSwitchTheModeShiftInsertPastes) 
         box->setSelection(1, 1);
         QApplication::clipboard()->setText(QStringLiteral("clip"));
         test::key(box, Qt::Key_Insert, c.mods);
-        EXPECT_EQ(p.status.insertMode, !c.switches);
+        EXPECT_EQ(p.status.InsertMode, !c.switches);
         EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf16(c.clipboardAfter));
         EXPECT_EQ(box->text(), QString::fromUtf16(c.textAfter));
     }

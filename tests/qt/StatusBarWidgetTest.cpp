@@ -60,7 +60,7 @@ TEST_F(StatusBarFixture, CountersShowTheirTextsAndColours) {
     EXPECT_EQ(bar.counterLabel(1)->text(), QStringLiteral("    ?/    0"));
     EXPECT_EQ(bar.counterLabel(1)->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     EXPECT_EQ(bar.counterLabel(2)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    p.settings.childFont.color = 0x008000; // &H00008000&: green
+    p.settings.ChildFont.color = 0x008000; // &H00008000&: green
     bar.refresh();
     EXPECT_EQ(bar.counterLabel(0)->palette().color(QPalette::WindowText), QColor(0, 128, 0));
     EXPECT_TRUE(bar.counterLabel(0)->font().bold());
@@ -77,11 +77,11 @@ TEST_F(StatusBarFixture, HoverHintsAndTheInsertIndicator) {
     EXPECT_EQ(bar.indicatorLabel()->text(), QStringLiteral("挿入"));
     mouse(bar.indicatorLabel(), QEvent::MouseButtonPress, Qt::LeftButton);
     EXPECT_EQ(bar.indicatorLabel()->text(), QStringLiteral("上書"));
-    EXPECT_FALSE(p.status.insertMode);
+    EXPECT_FALSE(p.status.InsertMode);
     EXPECT_EQ(bar.hintLabel()->text(),
               QStringLiteral("ここをｸｲｯｸするか「INS」を押すと 挿入 に変わります。"));
     mouse(bar.indicatorLabel(), QEvent::MouseButtonPress, Qt::RightButton);
-    EXPECT_FALSE(p.status.insertMode);
+    EXPECT_FALSE(p.status.InsertMode);
 }
 
 TEST_F(StatusBarFixture, GaugeShowsDuringLongWorkOnly) {

@@ -112,4 +112,33 @@ private:
     std::optional<WaitCursor> building_;
 };
 
+// The view of one dialog's logic (a class of the core with onOk() and onCancel()): Cancel, and
+// Esc, run the logic's onCancel() and close the dialog; OK runs its onOk() and closes. A view
+// whose OK may leave the dialog open (a refused entry, a disabled OK) overrides accept().
+template <class Logic> class LogicDialogView : public ProgramDialog {
+public:
+    LogicDialogView(Program& p, Logic& logic, int designWidth, int designHeight, int helpContext,
+                    QWidget* parent = nullptr)
+        : ProgramDialog(p, designWidth, designHeight, helpContext, parent), d_(logic) {}
+
+    void accept() override {
+        d_.onOk();
+        ProgramDialog::accept();
+    }
+    void reject() override {
+        d_.onCancel();
+        ProgramDialog::reject();
+    }
+
+protected:
+    Logic& d_;
+};
+
+// Builds the view of a loaded dialog logic, runs it modally and leaves the outcome in the
+// logic.
+template <class View, class Logic> void runDialogView(Program& p, Logic& logic, QWidget* parent) {
+    View view(p, logic, parent);
+    view.exec();
+}
+
 } // namespace kestrin

@@ -220,10 +220,10 @@ void HelpWindow::linkClicked(const QUrl& url) {
     QDesktopServices::openUrl(url);
 }
 
-QString showHelpWindow(HelpCommand command, int context, const QString& keyword, QWidget* parent) {
+Result<> showHelpWindow(HelpCommand command, int context, const QString& keyword, QWidget* parent) {
     if (!QFileInfo(helpFolder() + QStringLiteral("index.html")).isFile())
-        return QStringLiteral("ヘルプファイル ") + helpFolder() +
-               QStringLiteral("index.html が見つかりません。");
+        return Result<>::failure(QStringLiteral("ヘルプファイル ") + helpFolder() +
+                                 QStringLiteral("index.html が見つかりません。"));
     // A window opened from a modal dialog must belong to that dialog, or the dialog would
     // keep it from taking any input.
     QWidget* owner = QApplication::activeModalWidget();
@@ -261,15 +261,16 @@ QString showHelpWindow(HelpCommand command, int context, const QString& keyword,
             if (w->currentPage().isEmpty())
                 w->openPage(QStringLiteral("index.html"));
             w->show();
-            return QStringLiteral("ヘルプのトピック ") + QString::number(context) +
-                   QStringLiteral(" が見つかりません。");
+            return Result<>::failure(QStringLiteral("ヘルプのトピック ") +
+                                     QString::number(context) +
+                                     QStringLiteral(" が見つかりません。"));
         }
         break;
     }
     w->show();
     w->raise();
     w->activateWindow();
-    return QString();
+    return {};
 }
 
 } // namespace kestrin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/Result.h"
 
 #include <QString>
 #include <QWidget>
@@ -17,9 +18,9 @@ class QUrl;
 namespace kestrin {
 
 // Opens the program's help window (one per program) at the contents, the keyword index with
-// the given keyword, the help on help, or a context number's page. Returns an error text,
-// empty on success.
-QString showHelpWindow(HelpCommand command, int context, const QString& keyword,
+// the given keyword, the help on help, or a context number's page. A failure says what is
+// missing (the help file, the topic).
+Result<> showHelpWindow(HelpCommand command, int context, const QString& keyword,
                        QWidget* parent = nullptr);
 
 // The help pages live in the install data folder's help/: index.html (the contents),

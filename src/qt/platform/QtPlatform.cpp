@@ -446,9 +446,7 @@ void QtPlatform::waitForSound(int maxMs) {
 }
 
 Result<> QtPlatform::showHelp(HelpCommand command, int context, const QString& keyword) {
-    if (QString error = showHelpWindow(command, context, keyword, parent_); !error.isEmpty())
-        return Result<>::failure(std::move(error));
-    return {};
+    return showHelpWindow(command, context, keyword, parent_);
 }
 
 void QtPlatform::beginWait() {

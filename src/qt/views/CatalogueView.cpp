@@ -124,7 +124,7 @@ QSize CatalogueView::sizeHint() const {
 }
 
 bool CatalogueView::takeFont() {
-    const FontSetting& fs = p_.settings.childFont;
+    const FontSetting& fs = p_.settings.ChildFont;
     QFont f = displayFont(fs);
     if (fontSet_ && f == font_ && fs.color == fontColour_)
         return false;
@@ -146,7 +146,7 @@ void CatalogueView::refresh() {
     {
         QSignalBlocker bv(vbar_);
         QSignalBlocker bh(hbar_);
-        vbar_->setRange(1, CatalogueScrollMax(s));
+        vbar_->setRange(1, catalogueScrollMax(s));
         vbar_->setPageStep(std::max(1, s.visibleRows));
         vbar_->setValue(s.topEntry);
         hbar_->setRange(0, s.hScrollMax);
@@ -165,9 +165,9 @@ void CatalogueView::layOut() {
     int hh = hbar_->sizeHint().height();
     vbar_->setGeometry(width() - vw, 0, vw, height());
     hbar_->setGeometry(0, height() - hh, std::max(1, width() - vw), hh);
-    int rows = CatalogueVisibleRows(toTwips(height()), toTwips(hh), toTwips(3 * rowHeight_),
+    int rows = catalogueVisibleRows(toTwips(height()), toTwips(hh), toTwips(3 * rowHeight_),
                                     toTwips(rowHeight_));
-    CatalogueResized(p_, form_, rows, CatalogueHScrollMax(toTwips(width())));
+    CatalogueResized(p_, form_, rows, catalogueHScrollMax(toTwips(width())));
 }
 
 void CatalogueView::resizeEvent(QResizeEvent*) {

@@ -21,7 +21,7 @@
 namespace kestrin {
 
 DirDialogView::DirDialogView(Program& p, DirDialog& dialog, QWidget* parent)
-    : ProgramDialog(p, DirDialog::kDesignWidth, DirDialog::kDesignHeight, 0, parent), d_(dialog) {
+    : LogicDialogView(p, dialog, DirDialog::kDesignWidth, DirDialog::kDesignHeight, 0, parent) {
     setWindowTitle(d_.caption);
     auto* dirLabel = new QLabel(QStringLiteral("ﾃﾞｨﾚｸﾄﾘ(&D):"), this);
     path_ = new QLabel(this);
@@ -184,21 +184,8 @@ bool DirDialogView::eventFilter(QObject* watched, QEvent* event) {
     return ProgramDialog::eventFilter(watched, event);
 }
 
-void DirDialogView::accept() {
-    // OK takes the folder the path label shows; a highlighted folder is opened only by Enter
-    // or a double-click.
-    d_.onOk();
-    ProgramDialog::accept();
-}
-
-void DirDialogView::reject() {
-    d_.onCancel();
-    ProgramDialog::reject();
-}
-
 void runDirDialogView(Program& p, DirDialog& dialog, QWidget* parent) {
-    DirDialogView view(p, dialog, parent);
-    view.exec();
+    runDialogView<DirDialogView>(p, dialog, parent);
 }
 
 } // namespace kestrin

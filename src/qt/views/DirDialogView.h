@@ -1,5 +1,6 @@
 #pragma once
 
+#include "marks/DirDialog.h"
 #include "qt/platform/DialogSupport.h"
 
 #include <QDir>
@@ -14,12 +15,10 @@ class QTreeView;
 
 namespace kestrin {
 
-class DirDialog;
-
 // The view of the output-folder chooser frmDir: a folder tree under the path label, the
 // box that shows hidden folders, the drive list, OK and Cancel. A double-click or Enter opens
 // the highlighted folder; Enter on the open folder, or OK, accepts the folder the label shows.
-class DirDialogView : public ProgramDialog {
+class DirDialogView : public LogicDialogView<DirDialog> {
     Q_OBJECT
 public:
     DirDialogView(Program& p, DirDialog& dialog, QWidget* parent = nullptr);
@@ -34,10 +33,6 @@ public:
     // The folder the tree highlights, empty when none.
     QString highlighted() const;
 
-public Q_SLOTS:
-    void accept() override;
-    void reject() override;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -47,7 +42,6 @@ private:
     void selectPath();
     void scrollToFolder(const QModelIndex& i);
 
-    DirDialog& d_;
     QFileSystemModel* model_;
     QTreeView* tree_;
     QComboBox* drives_;

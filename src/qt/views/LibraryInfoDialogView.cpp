@@ -13,9 +13,8 @@
 namespace kestrin {
 
 LibraryInfoDialogView::LibraryInfoDialogView(Program& p, LibraryInfoDialog& dialog, QWidget* parent)
-    : ProgramDialog(p, LibraryInfoDialog::kDesignWidth, LibraryInfoDialog::kDesignHeight,
-                    LibraryInfoDialog::kHelpContext, parent),
-      d_(dialog) {
+    : LogicDialogView(p, dialog, LibraryInfoDialog::kDesignWidth, LibraryInfoDialog::kDesignHeight,
+                      LibraryInfoDialog::kHelpContext, parent) {
     setWindowTitle(d_.caption);
 
     static const char16_t* const labels[4] = {u"ネット名：", u"コマンド：",
@@ -92,19 +91,8 @@ void LibraryInfoDialogView::refresh() {
     filling_ = false;
 }
 
-void LibraryInfoDialogView::accept() {
-    d_.onOk();
-    ProgramDialog::accept();
-}
-
-void LibraryInfoDialogView::reject() {
-    d_.onCancel();
-    ProgramDialog::reject();
-}
-
 void runLibraryInfoDialogView(Program& p, LibraryInfoDialog& dialog, QWidget* parent) {
-    LibraryInfoDialogView view(p, dialog, parent);
-    view.exec();
+    runDialogView<LibraryInfoDialogView>(p, dialog, parent);
 }
 
 } // namespace kestrin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/LibraryInfoDialog.h"
 #include "qt/platform/DialogSupport.h"
 
 class QComboBox;
@@ -9,11 +10,10 @@ class QPushButton;
 namespace kestrin {
 
 class InsertModeLineEdit;
-class LibraryInfoDialog;
 
 // The view of the library information dialog frmNetSet. It shows the logic's state, keeps the
 // logic's fields in step with the controls and forwards the buttons.
-class LibraryInfoDialogView : public ProgramDialog {
+class LibraryInfoDialogView : public LogicDialogView<LibraryInfoDialog> {
     Q_OBJECT
 public:
     // The dialog logic must have been loaded.
@@ -25,14 +25,9 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
     QPushButton* addNetButton() const { return addNet_; }
 
-public Q_SLOTS:
-    void accept() override;
-    void reject() override;
-
 private:
     void refresh() override; // the net list
 
-    LibraryInfoDialog& d_;
     QLabel* label_[4];
     QComboBox* combo_;
     InsertModeLineEdit* text_[3];

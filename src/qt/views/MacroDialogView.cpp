@@ -15,9 +15,8 @@
 namespace kestrin {
 
 MacroDialogView::MacroDialogView(Program& p, MacroDialog& dialog, QWidget* parent)
-    : ProgramDialog(p, MacroDialog::kDesignWidth, MacroDialog::kDesignHeight,
-                    MacroDialog::kHelpContext, parent),
-      d_(dialog) {
+    : LogicDialogView(p, dialog, MacroDialog::kDesignWidth, MacroDialog::kDesignHeight,
+                      MacroDialog::kHelpContext, parent) {
     setWindowTitle(d_.caption);
     auto* nets = new QGroupBox(QStringLiteral("作成するﾈｯﾄ(&N)"), this);
     auto* names = new QGroupBox(QStringLiteral("ﾌｧｲﾙ(&F)"), this);
@@ -113,14 +112,8 @@ void MacroDialogView::accept() {
         ProgramDialog::accept();
 }
 
-void MacroDialogView::reject() {
-    d_.onCancel();
-    ProgramDialog::reject();
-}
-
 void runMacroDialogView(Program& p, MacroDialog& dialog, QWidget* parent) {
-    MacroDialogView view(p, dialog, parent);
-    view.exec();
+    runDialogView<MacroDialogView>(p, dialog, parent);
 }
 
 } // namespace kestrin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "marks/MacroDialog.h"
 #include "qt/platform/DialogSupport.h"
 
 #include <array>
@@ -11,11 +12,10 @@ class QPushButton;
 namespace kestrin {
 
 class InsertModeLineEdit;
-class MacroDialog;
 
 // The view of the download list dialog frmMacro: a check box and a file name per net, the
 // output folder with its browse button, OK and Cancel.
-class MacroDialogView : public ProgramDialog {
+class MacroDialogView : public LogicDialogView<MacroDialog> {
     Q_OBJECT
 public:
     MacroDialogView(Program& p, MacroDialog& dialog, QWidget* parent = nullptr);
@@ -29,12 +29,10 @@ public:
 
 public Q_SLOTS:
     void accept() override;
-    void reject() override;
 
 private:
     void refresh() override;
 
-    MacroDialog& d_;
     std::array<QCheckBox*, 5> check_{};
     std::array<InsertModeLineEdit*, 5> file_{};
     InsertModeLineEdit* dir_;

@@ -41,6 +41,7 @@
 #include "qt/views/ToolbarDialogView.h"
 #include "qt/widgets/StatusBarWidget.h"
 #include "qt/widgets/ToolbarWidget.h"
+#include "qt/widgets/ProgramIcon.h"
 #include "qt/widgets/WindowArrange.h"
 #include "search/Search.h"
 
@@ -109,22 +110,6 @@ MainWindow::MainWindow(Program& p, QWidget* parent) : QMainWindow(parent), p_(p)
 
 MainWindow::~MainWindow() {
     p_.setFrame(nullptr);
-}
-
-QIcon MainWindow::programIcon() {
-    // Every catalogue window carries it: the pictures are read once per data folder. Kept
-    // to the end of the process, past the application object it must not outlive.
-    static QString loadedFrom;
-    static QIcon* icon = nullptr;
-    const QString folder = files::installDataFolder() + QStringLiteral("pictures/");
-    if (!icon || folder != loadedFrom) {
-        auto* fresh = new QIcon;
-        for (int size : {16, 32, 48, 256})
-            fresh->addFile(folder + QStringLiteral("kestrin-%1.png").arg(size), QSize(size, size));
-        icon = fresh; // an icon read before stays alive: windows may still share its pictures
-        loadedFrom = folder;
-    }
-    return *icon;
 }
 
 namespace {
@@ -383,7 +368,7 @@ void MainWindow::updateActions() {
     for (auto& [name, item] : items_) {
         if (!item.action)
             continue;
-        item.action->setEnabled(on && item.command && menuItemEnabled(p_, name));
+        item.action->setEnabled(on && item.command && MenuItemEnabled(p_, name));
     }
     for (int k = 0; k < kToolbarButtons; ++k) {
         auto it = items_.find(toolbarButtonCommand(k));

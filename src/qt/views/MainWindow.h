@@ -90,8 +90,6 @@ public:
     ToolbarWidget* toolbar() const { return toolbar_; }
     StatusBarWidget* statusBarWidget() const { return status_; }
 
-    static QIcon programIcon();
-
     // Frame
     bool createCatalogueWindow(int form) override;
     void destroyCatalogueWindow(int form) override;

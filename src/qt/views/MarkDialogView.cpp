@@ -26,9 +26,8 @@ QColor fromColourNumber(int64_t c) {
 } // namespace
 
 MarkDialogView::MarkDialogView(Program& p, MarkDialog& dialog, QWidget* parent)
-    : ProgramDialog(p, MarkDialog::kDesignWidth, MarkDialog::kDesignHeight,
-                    MarkDialog::kHelpContext, parent),
-      d_(dialog) {
+    : LogicDialogView(p, dialog, MarkDialog::kDesignWidth, MarkDialog::kDesignHeight,
+                      MarkDialog::kHelpContext, parent) {
     setWindowTitle(QStringLiteral("マーク変更"));
     frames_[0] = new QGroupBox(QStringLiteral("変更前(&U)"), this);
     frames_[1] = new QGroupBox(QStringLiteral("変更後(&D)"), this);
@@ -118,14 +117,8 @@ void MarkDialogView::accept() {
         ProgramDialog::accept();
 }
 
-void MarkDialogView::reject() {
-    d_.onCancel();
-    ProgramDialog::reject();
-}
-
 void runMarkDialogView(Program& p, MarkDialog& dialog, QWidget* parent) {
-    MarkDialogView view(p, dialog, parent);
-    view.exec();
+    runDialogView<MarkDialogView>(p, dialog, parent);
 }
 
 } // namespace kestrin

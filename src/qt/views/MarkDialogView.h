@@ -1,5 +1,6 @@
 #pragma once
 
+#include "marks/MarkDialog.h"
 #include "qt/platform/DialogSupport.h"
 
 #include <array>
@@ -10,11 +11,9 @@ class QRadioButton;
 
 namespace kestrin {
 
-class MarkDialog;
-
 // The view of the mark change dialog frmMark: three frames of option buttons (from, to,
 // scope) and OK/Cancel. Every click goes to the logic, and the view then shows its state.
-class MarkDialogView : public ProgramDialog {
+class MarkDialogView : public LogicDialogView<MarkDialog> {
     Q_OBJECT
 public:
     MarkDialogView(Program& p, MarkDialog& dialog, QWidget* parent = nullptr);
@@ -27,12 +26,10 @@ public:
 
 public Q_SLOTS:
     void accept() override;
-    void reject() override;
 
 private:
     void refresh() override;
 
-    MarkDialog& d_;
     std::array<QGroupBox*, 3> frames_{};
     std::array<QRadioButton*, 3> from_{};
     std::array<QRadioButton*, 3> to_{};

@@ -13,9 +13,8 @@
 namespace kestrin {
 
 NetAddDialogView::NetAddDialogView(Program& p, NetAddDialog& dialog, QWidget* parent)
-    : ProgramDialog(p, NetAddDialog::kDesignWidth, NetAddDialog::kDesignHeight,
-                    NetAddDialog::kHelpContext, parent),
-      d_(dialog) {
+    : LogicDialogView(p, dialog, NetAddDialog::kDesignWidth, NetAddDialog::kDesignHeight,
+                      NetAddDialog::kHelpContext, parent) {
     setWindowTitle(QStringLiteral("使用ネットの追加"));
     frame_ = new QGroupBox(this);
     static const char16_t* const labels[4] = {u"ネット名：", u"タイトル：", u"スタート位置",
@@ -125,14 +124,8 @@ void NetAddDialogView::accept() {
         ProgramDialog::accept();
 }
 
-void NetAddDialogView::reject() {
-    d_.onCancel();
-    ProgramDialog::reject();
-}
-
 void runNetAddDialogView(Program& p, NetAddDialog& dialog, QWidget* parent) {
-    NetAddDialogView view(p, dialog, parent);
-    view.exec();
+    runDialogView<NetAddDialogView>(p, dialog, parent);
 }
 
 } // namespace kestrin

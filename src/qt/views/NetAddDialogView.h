@@ -1,5 +1,6 @@
 #pragma once
 
+#include "prefs/NetAddDialog.h"
 #include "qt/platform/DialogSupport.h"
 
 class QCheckBox;
@@ -11,11 +12,10 @@ class QScrollBar;
 namespace kestrin {
 
 class InsertModeLineEdit;
-class NetAddDialog;
 
 // The view of the user-defined nets dialog frmNetAdd: one net's page in the frame "設定 (n)",
 // the scroll bar that pages through the ten nets, OK and Cancel.
-class NetAddDialogView : public ProgramDialog {
+class NetAddDialogView : public LogicDialogView<NetAddDialog> {
     Q_OBJECT
 public:
     // The dialog logic must have been loaded.
@@ -30,7 +30,6 @@ public:
 
 public Q_SLOTS:
     void accept() override;
-    void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,7 +38,6 @@ private:
     void refresh() override;
     bool isNumberBox(QObject* o) const;
 
-    NetAddDialog& d_;
     QGroupBox* frame_;
     QLabel* label_[4];
     InsertModeLineEdit* text_[14];

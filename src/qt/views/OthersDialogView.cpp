@@ -24,9 +24,8 @@ constexpr int kButtonHeight = 375;
 } // namespace
 
 OthersDialogView::OthersDialogView(Program& p, OthersDialog& dialog, QWidget* parent)
-    : ProgramDialog(p, OthersDialog::kDesignWidth, OthersDialog::kDesignHeight,
-                    OthersDialog::kHelpContext, parent),
-      d_(dialog) {
+    : LogicDialogView(p, dialog, OthersDialog::kDesignWidth, OthersDialog::kDesignHeight,
+                      OthersDialog::kHelpContext, parent) {
     setWindowTitle(QStringLiteral("その他の設定"));
     frame_ = new QGroupBox(QStringLiteral("設定(&S)"), this);
     ok_ = new QPushButton(QStringLiteral("OK(&Y)"), this);
@@ -80,14 +79,8 @@ void OthersDialogView::accept() {
     ProgramDialog::accept();
 }
 
-void OthersDialogView::reject() {
-    d_.onCancel();
-    ProgramDialog::reject();
-}
-
 void runOthersDialogView(Program& p, OthersDialog& dialog, QWidget* parent) {
-    OthersDialogView view(p, dialog, parent);
-    view.exec();
+    runDialogView<OthersDialogView>(p, dialog, parent);
 }
 
 } // namespace kestrin

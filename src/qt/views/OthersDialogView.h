@@ -1,5 +1,6 @@
 #pragma once
 
+#include "prefs/OthersDialog.h"
 #include "qt/platform/DialogSupport.h"
 
 class QCheckBox;
@@ -8,11 +9,9 @@ class QPushButton;
 
 namespace kestrin {
 
-class OthersDialog;
-
 // The view of the other-settings dialog frmOthers: the eleven option boxes stacked in the
 // frame "設定(&S)", OK and Cancel under it.
-class OthersDialogView : public ProgramDialog {
+class OthersDialogView : public LogicDialogView<OthersDialog> {
     Q_OBJECT
 public:
     // The dialog logic must have been loaded.
@@ -24,12 +23,10 @@ public:
 
 public Q_SLOTS:
     void accept() override;
-    void reject() override;
 
 private:
     void refresh() override;
 
-    OthersDialog& d_;
     QGroupBox* frame_;
     QCheckBox* boxes_[11];
     QPushButton* ok_;

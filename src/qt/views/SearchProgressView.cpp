@@ -1,7 +1,7 @@
 #include "qt/views/SearchProgressView.h"
 
 #include "program/Program.h"
-#include "qt/views/MainWindow.h"
+#include "qt/widgets/ProgramIcon.h"
 #include "search/SearchRun.h"
 
 #include <QCloseEvent>
@@ -50,7 +50,7 @@ SearchProgressView::SearchProgressView(Program& p, SearchRun& run, QWidget* pare
     run_.changed = [this] { stale_ = true; };
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(MainWindow::programIcon());
+    setWindowIcon(programIcon());
     setWindowTitle(run_.caption);
 
     for (int i = 2; i <= 4; ++i)

@@ -70,7 +70,7 @@ QIcon transportIcon(bool play, bool active) {
 } // namespace
 
 SoundDialogView::SoundDialogView(Program& p, SoundDialog& dialog, QWidget* parent)
-    : ProgramDialog(p, 5895, 5550, dialog.helpContext, parent), d_(dialog) {
+    : LogicDialogView(p, dialog, 5895, 5550, dialog.helpContext, parent) {
     setWindowTitle(d_.caption);
     if (d_.style == SoundDialog::Style::PropertySheet)
         buildPropertySheet();
@@ -265,19 +265,8 @@ SoundDialogView::~SoundDialogView() {
     d_.changed = nullptr;
 }
 
-void SoundDialogView::accept() {
-    d_.onOk();
-    ProgramDialog::accept();
-}
-
-void SoundDialogView::reject() {
-    d_.onCancel();
-    ProgramDialog::reject();
-}
-
 void runSoundDialogView(Program& p, SoundDialog& dialog, QWidget* parent) {
-    SoundDialogView view(p, dialog, parent);
-    view.exec();
+    runDialogView<SoundDialogView>(p, dialog, parent);
 }
 
 } // namespace kestrin

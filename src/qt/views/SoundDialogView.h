@@ -1,5 +1,6 @@
 #pragma once
 
+#include "prefs/SoundDialog.h"
 #include "qt/platform/DialogSupport.h"
 
 class QCheckBox;
@@ -12,12 +13,10 @@ class QToolButton;
 
 namespace kestrin {
 
-class SoundDialog;
-
 // The view of the sound settings dialog frmSounds in the style its logic chose: the property
 // sheet (one tab with the event list, the combo box of wave files, browse and preview) or the
 // older style (event list, file list walking folders and drives, on/off box, test, help).
-class SoundDialogView : public ProgramDialog {
+class SoundDialogView : public LogicDialogView<SoundDialog> {
     Q_OBJECT
 public:
     // The dialog logic must have been loaded.
@@ -38,10 +37,6 @@ public:
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
 
-public Q_SLOTS:
-    void accept() override;
-    void reject() override;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -50,7 +45,6 @@ private:
     void buildClassic();
     void refresh() override;
 
-    SoundDialog& d_;
     QTabWidget* tab_ = nullptr;
     QListWidget* events_ = nullptr;
     QComboBox* combo_ = nullptr;

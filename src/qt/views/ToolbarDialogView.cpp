@@ -41,9 +41,8 @@ int ToolbarDialogView::listWidthTwips(const Program& p) const {
 }
 
 ToolbarDialogView::ToolbarDialogView(Program& p, ToolbarDialog& dialog, QWidget* parent)
-    : ProgramDialog(p, ToolbarDialog::kDesignWidth, ToolbarDialog::kDesignHeight,
-                    ToolbarDialog::kHelpContext, parent),
-      d_(dialog) {
+    : LogicDialogView(p, dialog, ToolbarDialog::kDesignWidth, ToolbarDialog::kDesignHeight,
+                      ToolbarDialog::kHelpContext, parent) {
     setWindowTitle(QStringLiteral("ツールバーの設定"));
     label1_ = new QLabel(QStringLiteral("表示するボタン(&A):"), this);
     label2_ = new QLabel(QStringLiteral("表示しないボタン(&B):"), this);
@@ -153,14 +152,8 @@ void ToolbarDialogView::accept() {
     ProgramDialog::accept();
 }
 
-void ToolbarDialogView::reject() {
-    d_.onCancel();
-    ProgramDialog::reject();
-}
-
 void runToolbarDialogView(Program& p, ToolbarDialog& dialog, QWidget* parent) {
-    ToolbarDialogView view(p, dialog, parent);
-    view.exec();
+    runDialogView<ToolbarDialogView>(p, dialog, parent);
 }
 
 } // namespace kestrin

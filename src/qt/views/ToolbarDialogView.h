@@ -1,5 +1,6 @@
 #pragma once
 
+#include "prefs/ToolbarDialog.h"
 #include "qt/platform/DialogSupport.h"
 
 class QLabel;
@@ -8,11 +9,9 @@ class QPushButton;
 
 namespace kestrin {
 
-class ToolbarDialog;
-
 // The view of the toolbar configuration dialog frmToolBarS: the shown and hidden buttons
 // side by side, the editing buttons between and under them, OK and Cancel.
-class ToolbarDialogView : public ProgramDialog {
+class ToolbarDialogView : public LogicDialogView<ToolbarDialog> {
     Q_OBJECT
 public:
     // The dialog logic must have been loaded.
@@ -27,7 +26,6 @@ public:
 
 public Q_SLOTS:
     void accept() override;
-    void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,7 +35,6 @@ private:
     int listWidthTwips(const Program& p) const;
     void refresh() override;
 
-    ToolbarDialog& d_;
     QLabel* label1_;
     QLabel* label2_;
     QListWidget* list1_;

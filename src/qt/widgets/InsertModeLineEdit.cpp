@@ -13,7 +13,7 @@ namespace kestrin {
 InsertModeLineEdit::InsertModeLineEdit(Program& p, QWidget* parent) : QLineEdit(parent), p_(p) {}
 
 bool InsertModeLineEdit::overwriting() const {
-    return !p_.status.insertMode && !isReadOnly();
+    return !p_.status.InsertMode && !isReadOnly();
 }
 
 void InsertModeLineEdit::prepareOverwrite(qsizetype typedLength) {

@@ -141,7 +141,7 @@ StatusBarWidget::StatusBarWidget(Program& p, QWidget* parent) : QWidget(parent),
 void StatusBarWidget::refresh() {
     hint_->setText(withoutMnemonic(p_.status.hint));
     const QColor windowText = palette().color(QPalette::WindowText);
-    const QColor colours[3] = {colourOf(p_.settings.childFont.color, windowText), QColor(0, 0, 255),
+    const QColor colours[3] = {colourOf(p_.settings.ChildFont.color, windowText), QColor(0, 0, 255),
                                QColor(255, 0, 0)};
     for (int i = 0; i < 3; ++i) {
         counters_[i]->setText(p_.status.counters[i]);

@@ -157,13 +157,13 @@ void ToolbarWidget::paintEvent(QPaintEvent*) {
             continue;
         const QRect frame = frameRect(k);
         qDrawWinButton(&g, frame, palette(), b.sunken, nullptr);
-        const QIcon& icon = buttonEnabled(p_, k) ? faces_[size_t(k)] : greyFaces_[size_t(k)];
+        const QIcon& icon = ButtonEnabled(p_, k) ? faces_[size_t(k)] : greyFaces_[size_t(k)];
         const QRect face(px(b.faceLeft), px(b.faceTop), px(kButtonFaceSize), px(kButtonFaceSize));
         if (!icon.isNull()) {
             g.drawPixmap(face, icon.pixmap(face.size(), dpr));
         } else {
             // Without the pictures the button still says what it is.
-            g.setPen(palette().color(buttonEnabled(p_, k) ? QPalette::ButtonText : QPalette::Dark));
+            g.setPen(palette().color(ButtonEnabled(p_, k) ? QPalette::ButtonText : QPalette::Dark));
             g.drawText(face, Qt::AlignCenter,
                        withoutMnemonic(p_.menu.buttonNames[size_t(k)]).left(1));
         }
