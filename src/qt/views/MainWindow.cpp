@@ -577,9 +577,7 @@ QMdiSubWindow* MainWindow::subWindow(int form) const {
 
 bool MainWindow::createCatalogueWindow(int form) {
     auto* view = new CatalogueView(p_, form);
-    // The frame measures and elides its caption at every step of being built, placed,
-    // shown and maximised: it takes the caption once it stands.
-    view->setWindowTitle(QString());
+    view->holdCaption(true);
     auto* sub = new QMdiSubWindow(mdi_->viewport());
     sub->setWidget(view);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -598,7 +596,7 @@ bool MainWindow::createCatalogueWindow(int form) {
     if (CatalogueOpensMaximised(p_) && !sub->isMaximized())
         sub->showMaximized();
     mdi_->setActiveSubWindow(sub);
-    view->setWindowTitle(p_.forms[form].windowCaption());
+    view->holdCaption(false);
     sub->setWindowTitle(p_.forms[form].windowCaption());
     view->setFocus();
     return true;
@@ -658,8 +656,10 @@ void MainWindow::catalogueChanged(int form) {
     QMdiSubWindow* sub = subWindow(form);
     if (!sub)
         return;
-    sub->setWindowTitle(p_.forms[form].windowCaption());
-    if (auto* view = qobject_cast<CatalogueView*>(sub->widget()))
+    auto* view = qobject_cast<CatalogueView*>(sub->widget());
+    if (!view || !view->captionHeld())
+        sub->setWindowTitle(p_.forms[form].windowCaption());
+    if (view)
         view->refresh();
 }
 
