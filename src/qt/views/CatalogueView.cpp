@@ -152,8 +152,15 @@ void CatalogueView::refresh() {
         hbar_->setRange(0, s.hScrollMax);
         hbar_->setValue(s.hScrollValue);
     }
-    setWindowTitle(s.windowCaption());
+    if (!captionHeld_)
+        setWindowTitle(s.windowCaption());
     update();
+}
+
+void CatalogueView::holdCaption(bool hold) {
+    captionHeld_ = hold;
+    setWindowTitle(hold || !FormTable::validForm(form_) ? QString()
+                                                        : p_.forms[form_].windowCaption());
 }
 
 void CatalogueView::layOut() {

@@ -25,6 +25,10 @@ public:
 
     // Takes the scroll ranges and values, caption and font from the slot and repaints.
     void refresh();
+    // While held, the window has no caption: its frame measures the caption at every step of
+    // being placed, shown and maximised, and takes it once it stands. Letting go takes it.
+    void holdCaption(bool hold);
+    bool captionHeld() const { return captionHeld_; }
 
     // Where entry row r (0..54) is drawn, in this widget's coordinates.
     QRect rowRect(int row) const;
@@ -75,6 +79,7 @@ private:
     QFont font_;
     int64_t fontColour_ = -1;
     bool fontSet_ = false;
+    bool captionHeld_ = false;
     int rowHeight_ = 16;
     double ascent_ = 12;
 };

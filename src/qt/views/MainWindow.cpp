@@ -577,12 +577,12 @@ QMdiSubWindow* MainWindow::subWindow(int form) const {
 
 bool MainWindow::createCatalogueWindow(int form) {
     auto* view = new CatalogueView(p_, form);
-    auto* sub = new QMdiSubWindow;
+    view->holdCaption(true);
+    auto* sub = new QMdiSubWindow(mdi_->viewport());
     sub->setWidget(view);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setAutoFillBackground(true);
-    sub->setWindowTitle(p_.forms[form].windowCaption());
-    sub->setWindowIcon(programIcon());
+    sub->setWindowIcon(windowIcon()); // the program's, read once
     mdi_->addSubWindow(sub);
     // Ctrl+F4 is a search command of the Edit menu here, not "close window".
     for (QAction* a : sub->systemMenu() ? sub->systemMenu()->actions() : QList<QAction*>())
@@ -590,11 +590,14 @@ bool MainWindow::createCatalogueWindow(int form) {
     windows_[form] = sub;
     connect(view, &CatalogueView::closeRequested, this, &MainWindow::closeRequested);
     sub->resize(6720 / kTwips, 4080 / kTwips);
-    if (CatalogueOpensMaximised(p_))
+    // Shown over a maximised window, the area maximises it in that one's place; a hidden
+    // window asked to maximise is shown first, and so maximised twice.
+    sub->show();
+    if (CatalogueOpensMaximised(p_) && !sub->isMaximized())
         sub->showMaximized();
-    else
-        sub->show();
     mdi_->setActiveSubWindow(sub);
+    view->holdCaption(false);
+    sub->setWindowTitle(p_.forms[form].windowCaption());
     view->setFocus();
     return true;
 }
@@ -653,8 +656,10 @@ void MainWindow::catalogueChanged(int form) {
     QMdiSubWindow* sub = subWindow(form);
     if (!sub)
         return;
-    sub->setWindowTitle(p_.forms[form].windowCaption());
-    if (auto* view = qobject_cast<CatalogueView*>(sub->widget()))
+    auto* view = qobject_cast<CatalogueView*>(sub->widget());
+    if (!view || !view->captionHeld())
+        sub->setWindowTitle(p_.forms[form].windowCaption());
+    if (view)
         view->refresh();
 }
 

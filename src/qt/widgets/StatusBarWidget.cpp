@@ -4,10 +4,12 @@
 #include "frame/Toolbar.h"
 #include "program/Program.h"
 
+#include <QBackingStore>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace kestrin {
 
@@ -36,15 +38,8 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Insert)
-            ToggleInsertMode(p_);
-        else
-            QWidget::keyPressEvent(e);
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter g(this);
+    // Draws the gauge with g set on its top left corner.
+    void paintOn(QPainter& g) const {
         const QRect inner = rect().adjusted(1, 1, -1, -1);
         g.fillRect(rect(), Qt::white);
         g.setPen(palette().color(QPalette::Dark));
@@ -58,9 +53,21 @@ protected:
         g.setFont(font());
         g.setPen(kGaugeBlue);
         g.drawText(inner, Qt::AlignCenter, p_.status.gaugeText);
-        g.setClipRect(filled);
+        g.setClipRect(filled, Qt::IntersectClip);
         g.setPen(Qt::white);
         g.drawText(inner, Qt::AlignCenter, p_.status.gaugeText);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Insert)
+            ToggleInsertMode(p_);
+        else
+            QWidget::keyPressEvent(e);
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter g(this);
+        paintOn(g);
     }
 
 private:
@@ -153,18 +160,51 @@ void StatusBarWidget::refreshGauge() {
     if (p_.status.gaugeVisible)
         gauge_->raise();
     QWidget* const changed = p_.status.gaugeVisible ? gauge_ : this;
-    // Long operations do not return to the event loop: the gauge is painted at once, as often
-    // as the eye can follow. Painting anything paints every window that is waiting to be, so
-    // painting each percentage (or each start and end of the gauge) of fifty files one after
-    // another would cost more than loading them. Between those times it is painted when
-    // the event loop next runs.
-    constexpr int kRepaintMs = 30;
-    if (!gaugePainted_.isValid() || gaugePainted_.elapsed() >= kRepaintMs) {
+    changed->update();
+    // As often as the eye can follow, and no more: fifty files open one after another in a
+    // few tenths of a second, each with its start, steps and end of the gauge.
+    if (gaugePainted_.isValid() && gaugePainted_.elapsed() < gaugeRepaintMs_)
+        return;
+    gaugePainted_.start();
+    // A repaint paints every window that waits to be, and painting the catalogue window each
+    // file has just opened would cost more than loading the next one: those are painted
+    // less often, and the gauge on its own in between.
+    if (!windowsPainted_.isValid() || windowsPainted_.elapsed() >= windowsRepaintMs_ ||
+        !paintAlone(changed)) {
         changed->repaint();
-        gaugePainted_.start();
-    } else {
-        changed->update();
+        windowsPainted_.start();
     }
+}
+
+bool StatusBarWidget::paintAlone(QWidget* w) {
+    QWidget* const top = w->window();
+    QWindow* const handle = top->windowHandle();
+    QBackingStore* const store = top->backingStore();
+    // Only a window drawn in memory and shown the usual way: one composed by the graphics
+    // card, or waiting for its first paint or for its new size, is painted the usual way.
+    if (!handle || !store || !handle->isExposed() ||
+        handle->surfaceType() != QSurface::RasterSurface || store->size() != top->size() ||
+        !w->isVisible() || !w->updatesEnabled())
+        return false;
+    const QPoint offset = w->mapTo(top, QPoint());
+    const QRegion region = w->visibleRegion().translated(offset);
+    if (region.isEmpty())
+        return true;
+    store->beginPaint(region);
+    {
+        QPainter painter(store->paintDevice());
+        painter.setClipRegion(region);
+        if (const auto* gauge = dynamic_cast<const Gauge*>(w)) {
+            painter.translate(offset);
+            gauge->paintOn(painter);
+        } else {
+            w->render(&painter, offset, QRegion(),
+                      QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        }
+    }
+    store->endPaint();
+    store->flush(region, handle);
+    return true;
 }
 
 void StatusBarWidget::resizeEvent(QResizeEvent* e) {

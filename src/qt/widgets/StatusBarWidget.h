@@ -18,8 +18,19 @@ public:
 
     // Redraws hint, counters and indicator from the program's status.
     void refresh();
-    // Repaints the gauge at once (called during long operations).
+    // Puts the gauge on screen at once (called during long operations, which do not return to
+    // the event loop): at most every kGaugeRepaintMs, the gauge alone; at most every
+    // kWindowsRepaintMs, together with every window that waits to be painted (a catalogue
+    // window just opened, what a closed dialog left). Between those times it is painted when
+    // the event loop next runs.
     void refreshGauge();
+    static constexpr int kGaugeRepaintMs = 30;
+    static constexpr int kWindowsRepaintMs = 250;
+    // Other intervals for the tests.
+    void setRepaintIntervals(int gaugeMs, int windowsMs) {
+        gaugeRepaintMs_ = gaugeMs;
+        windowsRepaintMs_ = windowsMs;
+    }
 
     QLabel* hintLabel() const { return hint_; }
     QLabel* counterLabel(int i) const { return counters_[i]; }
@@ -35,13 +46,20 @@ protected:
 
 private:
     void placeItems();
+    // Paints w (with its children) into the window's picture in memory and puts that part on
+    // screen at once, leaving whatever else waits to be painted to the event loop. False
+    // where the window is not painted that way: the caller repaints the usual way.
+    static bool paintAlone(QWidget* w);
 
     Program& p_;
     QLabel* hint_;
     QLabel* counters_[3];
     QLabel* indicator_;
     QWidget* gauge_;
-    QElapsedTimer gaugePainted_; // since the gauge was last painted during a long operation
+    QElapsedTimer gaugePainted_;   // since the gauge was last painted during a long operation
+    QElapsedTimer windowsPainted_; // since everything waiting was, with the gauge
+    int gaugeRepaintMs_ = kGaugeRepaintMs;
+    int windowsRepaintMs_ = kWindowsRepaintMs;
 };
 
 } // namespace kestrin

@@ -1,0 +1,85 @@
+// The gauge during long work that keeps the event loop waiting: each step reaches the
+// window's picture at once, and the catalogue windows waiting to be painted are painted
+// with it only now and then.
+#include "qt/views/MainWindow.h"
+
+#include "WindowHelpers.h"
+#include "catalogue/Opening.h"
+#include "frame/StatusBar.h"
+#include "qt/widgets/StatusBarWidget.h"
+
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace kestrin {
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+struct GaugeRepaintTest : test::MainWindowFixture {
+    StatusBarWidget* bar() const { return window->statusBarWidget(); }
+
+    // What the window shows, as it was last put on screen.
+    QImage onScreen() const {
+        return window->windowHandle()->screen()->grabWindow(window->winId()).toImage();
+    }
+    // The colour shown at a fraction of the gauge's width, on its lower edge.
+    QColor gaugeAt(const QImage& shot, double fraction) const {
+        QWidget* g = bar()->gauge();
+        const QPoint at = g->mapTo(window.get(), QPoint(int(g->width() * fraction),
+                                                       g->height() - 3));
+        return shot.pixelColor(at * shot.devicePixelRatio());
+    }
+};
+
+TEST_F(GaugeRepaintTest, StepsReachTheScreenAloneAndTheWaitingWindowsNowAndThen) {
+    OpenFiles(p, QStringLiteral(KESTRIN_SOURCE_DIR "/data/samples/nifty_fgal3.dat"));
+    QWidget* view = window->subWindow(1)->widget();
+    QTest::qWait(20); // what is pending is painted
+    PaintCounter painted(view);
+
+    // Everything that waits is painted with the first step.
+    bar()->setRepaintIntervals(0, 0);
+    view->update();
+    BeginGauge(p);
+    UpdateGauge(p, 10);
+    EXPECT_GE(painted.count, 1);
+    EXPECT_EQ(gaugeAt(onScreen(), 0.5), QColor(Qt::white));
+
+    // Within the windows' interval the steps paint the gauge alone; the window still waits.
+    bar()->setRepaintIntervals(0, 3600 * 1000);
+    painted.count = 0;
+    view->update();
+    UpdateGauge(p, 60);
+    QImage shot = onScreen();
+    EXPECT_EQ(gaugeAt(shot, 0.5), QColor(0, 0, 255));
+    EXPECT_EQ(gaugeAt(shot, 0.9), QColor(Qt::white));
+    EXPECT_EQ(painted.count, 0);
+
+    // Its end shows the bar without the gauge again, at once.
+    EndGauge(p);
+    EXPECT_NE(gaugeAt(onScreen(), 0.5), QColor(0, 0, 255));
+    EXPECT_EQ(painted.count, 0);
+
+    // The event loop paints what waited.
+    QTest::qWait(20);
+    EXPECT_GE(painted.count, 1);
+}
+
+} // namespace
+} // namespace kestrin
