@@ -84,9 +84,8 @@ bool insertAt(Program& p, ImportContext& ctx, ImportContext::EntryNumbers* c, in
     p.forms.insertEntry(form, pos, line, MarkState::Unmarked);
     if (c) {
         c->numbers.insert(c->numbers.begin() + (pos - 1), n);
-        if (c->descending &&
-            ((pos > 1 && c->numbers[size_t(pos - 2)] < n) ||
-             (size_t(pos) < c->numbers.size() && c->numbers[size_t(pos)] > n)))
+        if (c->descending && ((pos > 1 && c->numbers[size_t(pos - 2)] < n) ||
+                              (size_t(pos) < c->numbers.size() && c->numbers[size_t(pos)] > n)))
             c->descending = false;
     }
     ++ctx.counters.added;
@@ -321,7 +320,7 @@ void MergeListingLine(Program& p, ImportContext& ctx, int form, const QString& l
         const double e = libraryEntryNumber(net, p.forms[form].entryView(pos));
         if (e > n) {
             if (!cursor.aligned)
-                ++pos; // newer than the listed run: left alone
+                ++pos;                                      // newer than the listed run: left alone
             else if (!removeAt(p, ctx, nullptr, form, pos)) // skipped by the listing: withdrawn
                 return;
             continue;

@@ -104,8 +104,8 @@ bool leavesForum(QStringView trimmedLine) {
 
 // leadingNumber is the value of the line's characters 1-4.
 bool hasEntryShape(QStringView l, double leadingNumber) {
-    return leadingNumber > 0 && blanksAt(l, 5, 2) && at(l, 15) == u' ' &&
-           at(l, 24) == u' ' && at(l, 32) == u' ' && at(l, 37) == u' ' && at(l, 39) == u' ';
+    return leadingNumber > 0 && blanksAt(l, 5, 2) && at(l, 15) == u' ' && at(l, 24) == u' ' &&
+           at(l, 32) == u' ' && at(l, 37) == u' ' && at(l, 39) == u' ';
 }
 
 class NiftyReader {
@@ -162,8 +162,7 @@ public:
         // 7. The significant line the next line is read against: only what the steps above
         // ask of it is kept.
         if (!(leadingNumber != 0 || (!l.isEmpty() && l.front() == u'*') || isSetCommand(l)))
-            previous_ = {title, l == kLibraryListHeading,
-                         cols(l, 1, 8) == kLibraryMenu};
+            previous_ = {title, l == kLibraryListHeading, cols(l, 1, 8) == kLibraryMenu};
         // 8. An entry line.
         if (!titleLine_.isEmpty() && menuChoice_ == 4 && libraryNumber_ > 0 && l.size() > 40) {
             if (hasEntryShape(l, leadingNumber))

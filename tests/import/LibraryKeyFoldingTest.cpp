@@ -32,9 +32,9 @@ TEST(LibraryKeyFolding, OnlyLettersFoldAndBeyondAsciiAsUpperCasing) {
     };
     for (const int net : {int(NetTable::NiftyServe), int(NetTable::PcVan)})
         for (const auto& c : cases)
-            EXPECT_EQ(libraryKeyMatches(net, QString::fromUtf16(c.command),
-                                        QString::fromUtf16(c.key)),
-                      c.matches)
+            EXPECT_EQ(
+                libraryKeyMatches(net, QString::fromUtf16(c.command), QString::fromUtf16(c.key)),
+                c.matches)
                 << net << " " << QString::fromUtf16(c.command).toStdString() << " / "
                 << QString::fromUtf16(c.key).toStdString();
 }

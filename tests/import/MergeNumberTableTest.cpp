@@ -36,8 +36,8 @@ TEST_F(MergeNumberTableTest, ASingleLineAfterAListingOfTheSameLengthFindsTheMove
     MergeSingleLine(p, ctx, f, yuiLine(8, 2));                            // 8 grew
     MergeSingleLine(p, ctx, f, yuiLine(6, 1));                            // between 8 and 5
     MergeSingleLine(p, ctx, f, yuiLine(3, 1, QStringLiteral("c"), true)); // 3 withdrawn
-    EXPECT_EQ(entries(f), QStringList({yuiLine(9, 1), yuiLine(8, 2), yuiLine(6, 1),
-                                       yuiLine(5, 1)}));
+    EXPECT_EQ(entries(f),
+              QStringList({yuiLine(9, 1), yuiLine(8, 2), yuiLine(6, 1), yuiLine(5, 1)}));
     EXPECT_EQ(ctx.counters.added, 2);
     EXPECT_EQ(ctx.counters.updated, 1);
     EXPECT_EQ(ctx.counters.deleted, 2);

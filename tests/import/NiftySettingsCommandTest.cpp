@@ -21,9 +21,8 @@ TEST_F(NiftySettingsCommandTest, IsKnownInAnyCaseAndOnlyInAsciiLetters) {
         const char* line;
         bool isSettings;
     } cases[] = {
-        {"＞SET", true},     {"＞set", true},   {"＞SeTUP", true}, {"＞sEt 1", true},
-        {"＞ｓｅｔ", false}, {"＞se", false},    {"＞", false},     {"＞SEX", false},
-        {">SET", false},     {"＞ SET", false},
+        {"＞SET", true}, {"＞set", true}, {"＞SeTUP", true}, {"＞sEt 1", true}, {"＞ｓｅｔ", false},
+        {"＞se", false}, {"＞", false},   {"＞SEX", false},  {">SET", false},   {"＞ SET", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -33,8 +32,8 @@ TEST_F(NiftySettingsCommandTest, IsKnownInAnyCaseAndOnlyInAsciiLetters) {
         if (c.isSettings)
             platform.answer(Answer::Yes);
         read({QStringLiteral("＜ゲーム＆アニメ画像フォーラム＞                              FGAL"),
-              QStringLiteral("番号　総数　登録済　最新　　ライブラリ名"),
-              QString::fromUtf8(c.line), QStringLiteral("＞3"), nifLine(5, 1)});
+              QStringLiteral("番号　総数　登録済　最新　　ライブラリ名"), QString::fromUtf8(c.line),
+              QStringLiteral("＞3"), nifLine(5, 1)});
         EXPECT_EQ(p.forms[1].entryCount(), c.isSettings ? 1 : 0);
     }
 }
