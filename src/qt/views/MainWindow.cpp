@@ -39,6 +39,7 @@
 #include "qt/views/SearchProgressView.h"
 #include "qt/views/SoundDialogView.h"
 #include "qt/views/ToolbarDialogView.h"
+#include "qt/widgets/TitleBarIconStyle.h"
 #include "qt/widgets/StatusBarWidget.h"
 #include "qt/widgets/ToolbarWidget.h"
 #include "qt/widgets/ProgramIcon.h"
@@ -70,6 +71,7 @@ std::string recentItem(int k) {
 } // namespace
 
 MainWindow::MainWindow(Program& p, QWidget* parent) : QMainWindow(parent), p_(p) {
+    TitleBarIconStyle::install();
     setWindowTitle(QStringLiteral("Kestrin"));
     setWindowIcon(programIcon());
     setAcceptDrops(true);
