@@ -592,12 +592,23 @@ bool MainWindow::createCatalogueWindow(int form) {
     windows_[form] = sub;
     connect(view, &CatalogueView::closeRequested, this, &MainWindow::closeRequested);
     sub->resize(6720 / kTwips, 4080 / kTwips);
+    // The window this one replaces is restored and redrawn many times over while the new one
+    // takes its place, each time fitting its caption to its title bar: it goes without its
+    // caption until the new window stands.
+    QPointer<QMdiSubWindow> previous = mdi_->activeSubWindow();
+    QString previousCaption;
+    if (previous && previous->isMaximized()) {
+        previousCaption = previous->windowTitle();
+        previous->setWindowTitle(QString());
+    }
     // Shown over a maximised window, the area maximises it in that one's place; a hidden
     // window asked to maximise is shown first, and so maximised twice.
     sub->show();
     if (CatalogueOpensMaximised(p_) && !sub->isMaximized())
         sub->showMaximized();
     mdi_->setActiveSubWindow(sub);
+    if (previous && !previousCaption.isEmpty())
+        previous->setWindowTitle(previousCaption);
     view->holdCaption(false);
     sub->setWindowTitle(p_.forms[form].windowCaption());
     view->setFocus();
