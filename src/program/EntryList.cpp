@@ -21,18 +21,8 @@ QString EntryList::operator[](size_t at) const {
 
 QString& EntryList::operator[](size_t at) {
     Place& p = places_[at];
-    if (p.length != kSide) {
-        QString shared = sharedFromBlock(p);
-        if (!freeSide_.empty()) {
-            p.start = freeSide_.back();
-            freeSide_.pop_back();
-            side_[p.start] = std::move(shared);
-        } else {
-            p.start = uint32_t(side_.size());
-            side_.push_back(std::move(shared));
-        }
-        p.length = kSide;
-    }
+    if (p.length != kSide)
+        p = toSide(sharedFromBlock(p));
     return side_[p.start];
 }
 
@@ -55,6 +45,10 @@ EntryList::Place EntryList::placeFor(QString&& text) {
         if (at[length] == u'\0' && start < kSide && length < kSide)
             return {uint32_t(start), uint32_t(length)};
     }
+    return toSide(std::move(text));
+}
+
+EntryList::Place EntryList::toSide(QString&& text) {
     if (!freeSide_.empty()) {
         const uint32_t k = freeSide_.back();
         freeSide_.pop_back();

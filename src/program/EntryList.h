@@ -102,6 +102,8 @@ private:
     // Where text goes: its place in the block when it is one of the block's NUL-ended
     // stretches, otherwise a side string.
     Place placeFor(QString&& text);
+    // A side string for text, in a free one when there is one.
+    Place toSide(QString&& text);
     void release(Place p);
 
     std::vector<Place> places_;
