@@ -9,6 +9,12 @@
 
 namespace kestrin {
 
+// A failure as the program shows it: the file in 「」 on the first line and the reason on the
+// next; the reason alone when it is about no file.
+inline QString failureMessage(const QString& error, const QString& file) {
+    return file.isEmpty() ? error : u'「' + file + QStringLiteral("」\n") + error;
+}
+
 // What an operation that can fail gives back: its value, or why it failed. A failure holds
 // the error text and, where it is about one, the file; message() says the two as the program
 // shows them, the file in 「」 on the first line and the reason on the next. Result<> has no
@@ -39,7 +45,7 @@ public:
     // Empty on success.
     const QString& error() const { return error_; }
     const QString& file() const { return file_; }
-    QString message() const { return file_.isEmpty() ? error_ : u'「' + file_ + QStringLiteral("」\n") + error_; }
+    QString message() const { return failureMessage(error_, file_); }
 
 private:
     Result() = default;
@@ -65,7 +71,7 @@ public:
     // Empty on success.
     const QString& error() const { return error_; }
     const QString& file() const { return file_; }
-    QString message() const { return file_.isEmpty() ? error_ : u'「' + file_ + QStringLiteral("」\n") + error_; }
+    QString message() const { return failureMessage(error_, file_); }
 
     // Kept from the time these operations returned their error as a QString, empty on
     // success: the error text alone and isEmpty() for success let the code and the tests
