@@ -211,11 +211,7 @@ void MacroDialog::onOk() {
         // list only when the user agrees.
         if (!files::exists(path) && !files::danglingLink(path))
             continue;
-        const Answer a =
-            ask(p_.platform,
-                path + QStringLiteral("\nこのファイルはすでに存在します。\n\n上書きしますか？"),
-                Answer::No, Icon::Exclamation);
-        if (a != Answer::Yes)
+        if (!agreeToReplace(p_.platform, path))
             return;
     }
 
