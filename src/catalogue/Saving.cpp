@@ -72,12 +72,6 @@ void showError(Program& p, const QString& text) {
     p.showPendingError(pending);
 }
 
-bool agreeToReplace(Program& p, const QString& path) {
-    return ask(p.platform,
-               path + QStringLiteral("\nこのファイルはすでに存在します。\n\n上書きしますか？"),
-               Answer::No, Icon::Exclamation) == Answer::Yes;
-}
-
 // Asks for a name for CurrentForm's slot: the chosen name, or nothing on cancel or error
 // (the error is shown), with *cancelled telling which.
 std::optional<QString> askName(Program& p, const QString& proposed, bool* cancelled = nullptr) {
@@ -92,7 +86,7 @@ std::optional<QString> askName(Program& p, const QString& proposed, bool* cancel
     }
     // The dialog asks before it replaces a file; a symbolic link whose file is missing is a
     // name the user made as well.
-    if (files::danglingLink(r.text) && !agreeToReplace(p, r.text)) {
+    if (files::danglingLink(r.text) && !agreeToReplace(p.platform, r.text)) {
         if (cancelled)
             *cancelled = true;
         return std::nullopt;

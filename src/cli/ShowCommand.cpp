@@ -63,7 +63,7 @@ int runShow(const QStringList& given) {
     if (!formatOption) {
         const QByteArray b =
             toOutputUtf8(QStringLiteral("kestrin-cli show: ") + formatOption.error() + u'\n');
-        std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+        writeError(std::string_view(b.constData(), size_t(b.size())));
         std::fputs(usage, stderr);
         return 2;
     }

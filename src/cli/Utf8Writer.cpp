@@ -140,12 +140,6 @@ void writeError(std::string_view utf8) {
     std::fflush(stderr);
 }
 
-void writeError(QStringView text) {
-    standardOutput().flush();
-    Utf8Writer err(stderr);
-    err.write(text);
-}
-
 void exitNow(int status) {
     standardOutput().flush();
     std::fflush(stdout);

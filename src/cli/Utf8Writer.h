@@ -55,7 +55,6 @@ private:
 // shows the two in the order they were written.
 Utf8Writer& standardOutput();
 void writeError(std::string_view utf8);
-void writeError(QStringView text);
 
 // Ends the process with its status once standard output and standard error are flushed,
 // without tearing down what the run left in memory: every file the run wrote is closed by

@@ -133,12 +133,16 @@ void MacroDialog::load(const QDate& today) {
         if (name.isEmpty())
             newMarks[k] = 0;
         const bool any = newMarks[k] != 0;
-        checkCaptions[k] =
-            any ? name + QStringLiteral(" (") + QString::number(newMarks[k]) + QStringLiteral("個)")
-                : name + QStringLiteral(" (なし)");
+        checkCaptions[k] = checkCaption(name, newMarks[k]);
         checked[k] = checkEnabled[k] = fileEnabled[k] = any;
     }
     updateOk();
+}
+
+QString MacroDialog::checkCaption(const QString& netName, int64_t newMarks) {
+    return newMarks != 0
+               ? netName + QStringLiteral(" (") + QString::number(newMarks) + QStringLiteral("個)")
+               : netName + QStringLiteral(" (なし)");
 }
 
 void MacroDialog::updateOk() {
@@ -207,11 +211,7 @@ void MacroDialog::onOk() {
         // list only when the user agrees.
         if (!files::exists(path) && !files::danglingLink(path))
             continue;
-        const Answer a =
-            ask(p_.platform,
-                path + QStringLiteral("\nこのファイルはすでに存在します。\n\n上書きしますか？"),
-                Answer::No, Icon::Exclamation);
-        if (a != Answer::Yes)
+        if (!agreeToReplace(p_.platform, path))
             return;
     }
 

@@ -48,6 +48,9 @@ public:
     // OK is enabled while a checked net has a file name and the folder is an absolute path.
     void updateOk();
 
+    // A net's check box caption: its name with the count of new marks, or "(なし)" for none.
+    static QString checkCaption(const QString& netName, int64_t newMarks);
+
     QString caption = QStringLiteral("ﾀﾞｳﾝﾛｰﾄﾞﾘｽﾄ(AUTOMATE用)作成");
     std::array<QString, kNets> checkCaptions;
     std::array<bool, kNets> checked{};

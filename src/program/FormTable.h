@@ -78,6 +78,7 @@ public:
     static constexpr int kMaxData = 50;
     static constexpr int kMaxResults = 25;
     static constexpr int kMaxEntries = 10000;
+    static constexpr int64_t kMostEntries = int64_t(kMaxData) * kMaxEntries; // every data slot full
     static constexpr int kResultPrefix = 16; // a result entry's command prefix
 
     FormTable();

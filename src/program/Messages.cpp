@@ -34,6 +34,11 @@ Answer askYesNoCancel(Platform& p, const QString& text, Answer byDefault, Icon i
     return show(p, text, icon, Buttons::YesNoCancel, byDefault);
 }
 
+bool agreeToReplace(Platform& p, const QString& path) {
+    return ask(p, path + QStringLiteral("\nこのファイルはすでに存在します。\n\n上書きしますか？"),
+               Answer::No, Icon::Exclamation) == Answer::Yes;
+}
+
 void showHelpOrSay(Platform& p, HelpCommand command, int context, const QString& keyword) {
     if (const Result<> shown = p.showHelp(command, context, keyword); !shown)
         say(p, shown.message());

@@ -22,6 +22,9 @@ Answer ask(Platform& p, const QString& text, Answer byDefault, Icon icon = Icon:
 Answer askYesNoCancel(Platform& p, const QString& text, Answer byDefault,
                       Icon icon = Icon::Question);
 
+// Whether the user agrees to replace the taken file name path (an exclamation, No by default).
+bool agreeToReplace(Platform& p, const QString& path);
+
 // Where an answer's button stands among a box's buttons (1, 2 or 3, in the order Buttons
 // names them): Ok and Yes first, No second, Cancel last.
 constexpr int buttonPlace(Buttons buttons, Answer answer) {

@@ -48,6 +48,20 @@ protected:
         }
     }
 
+    // The messages are the disk-full failure of output file failed, then the count; the
+    // output folder holds kept alone (no half file, no temporary).
+    void expectOneWriteFailure(ChildChecks& c, const QString& failed, const QString& count,
+                               const QString& kept) const {
+        const QStringList texts = fake.messageTexts();
+        c.expectEq(texts,
+                   QStringList{QStringLiteral("「") + outDir + u'/' + failed +
+                                   QStringLiteral("」\n") + test::systemText(ENOSPC),
+                               count},
+                   QStringLiteral("messages: ") + texts.join(u'|'));
+        c.expectEq(written(), QStringList{kept},
+                   QStringLiteral("no half file, no temporary: ") + written().join(u'|'));
+    }
+
     test::TempDir dir;
     test::FakePlatform fake;
     test::FakeFrame frame;
@@ -75,14 +89,9 @@ TEST_F(ConversionWriteFailure, PackCountsOnlyWhatWasWrittenAndShowsTheFirstError
     KESTRIN_RUN_IN_CHILD(setup, [&] {
         ChildChecks c;
         c.expectEq(ConvertPackFiles(p, {in}), 1, QStringLiteral("one file fitted"));
-        const QStringList texts = fake.messageTexts();
-        c.expectEq(texts,
-                   QStringList{QStringLiteral("「") + outDir + QStringLiteral("/NIFTY.02」\n") +
-                                   test::systemText(ENOSPC),
-                               QStringLiteral("1個のファイルを作成しました。")},
-                   QStringLiteral("messages: ") + texts.join(u'|'));
-        c.expectEq(written(), QStringList{QStringLiteral("NIFTY.01")},
-                   QStringLiteral("no half file, no temporary: ") + written().join(u'|'));
+        expectOneWriteFailure(c, QStringLiteral("NIFTY.02"),
+                              QStringLiteral("1個のファイルを作成しました。"),
+                              QStringLiteral("NIFTY.01"));
         return c.result();
     });
 }
@@ -120,14 +129,9 @@ TEST_F(ConversionWriteFailure, YuiReportsTheTargetItCouldNotWriteAndCountsTheRes
     KESTRIN_RUN_IN_CHILD(setup, [&] {
         ChildChecks c;
         ConvertYuiListings(p, {a, b});
-        const QStringList texts = fake.messageTexts();
-        c.expectEq(texts,
-                   QStringList{QStringLiteral("「") + outDir + QStringLiteral("/Y13.TXT」\n") +
-                                   test::systemText(ENOSPC),
-                               QStringLiteral("1個のファイルを変更しました。")},
-                   QStringLiteral("messages: ") + texts.join(u'|'));
-        c.expectEq(written(), QStringList{QStringLiteral("Y12.TXT")},
-                   QStringLiteral("no half file, no temporary: ") + written().join(u'|'));
+        expectOneWriteFailure(c, QStringLiteral("Y13.TXT"),
+                              QStringLiteral("1個のファイルを変更しました。"),
+                              QStringLiteral("Y12.TXT"));
         return c.result();
     });
 }

@@ -523,11 +523,8 @@ PrintDialogResult QtPlatform::printDialog(const PrintDialogRequest& request) {
             range->hide();
     });
     dialog.installEventFilter(&help);
-    askBeforePrintingOverALink(dialog, [this](const QString& path) {
-        return ask(*this,
-                   path + QStringLiteral("\nこのファイルはすでに存在します。\n\n上書きしますか？"),
-                   Answer::No, Icon::Exclamation) == Answer::Yes;
-    });
+    askBeforePrintingOverALink(dialog,
+                               [this](const QString& path) { return agreeToReplace(*this, path); });
     PrintDialogResult result;
     if (dialog.exec() != QDialog::Accepted)
         return result;

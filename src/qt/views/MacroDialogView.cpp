@@ -38,9 +38,7 @@ MacroDialogView::MacroDialogView(Program& p, MacroDialog& dialog, QWidget* paren
         QCheckBox* probe = check_[size_t(i)];
         probe->setText(d_.checkCaptions[size_t(i)]);
         box = std::max(box, designTwipsFor(probe->sizeHint().width() + 4));
-        probe->setText(p.nets.name(i + 1) + QStringLiteral(" (") +
-                       QString::number(int64_t(FormTable::kMaxData) * FormTable::kMaxEntries) +
-                       QStringLiteral("個)"));
+        probe->setText(MacroDialog::checkCaption(p.nets.name(i + 1), FormTable::kMostEntries));
         box = std::max(box, designTwipsFor(probe->sizeHint().width() + 4));
     }
     int name = 1530;

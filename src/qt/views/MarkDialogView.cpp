@@ -15,9 +15,6 @@ namespace kestrin {
 
 namespace {
 
-// The most entries a count can show: every data window full.
-constexpr int64_t kMostEntries = int64_t(FormTable::kMaxData) * FormTable::kMaxEntries;
-
 // A colour number &H00BBGGRR& as the toolkit's colour.
 QColor fromColourNumber(int64_t c) {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
@@ -63,7 +60,7 @@ MarkDialogView::MarkDialogView(Program& p, MarkDialog& dialog, QWidget* parent)
     int option = 1860;
     for (int i = 0; i < 3; ++i) {
         QRadioButton* probe = from_[size_t(i)];
-        probe->setText(MarkDialog::optionCaption(i, kMostEntries));
+        probe->setText(MarkDialog::optionCaption(i, FormTable::kMostEntries));
         option = std::max(option, designTwipsFor(probe->sizeHint().width() + 4));
     }
     for (QRadioButton* b : scope_)

@@ -2,6 +2,7 @@
 
 #include "frame/StatusBar.h"
 #include "frame/Toolbar.h"
+#include "pdf/FontSupport.h"
 #include "program/Program.h"
 
 #include <QBackingStore>
@@ -21,13 +22,6 @@ int px(int twips) {
 }
 
 const QColor kGaugeBlue(0, 0, 255);
-
-// A colour number &H00BBGGRR& as the toolkit wants it; -1 is the window-text colour.
-QColor colourOf(int64_t number, const QColor& windowText) {
-    if (number < 0)
-        return windowText;
-    return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
-}
 
 // The gauge Picture3: a white box filled from the left in blue, its percent text blue over
 // the white part and white over the blue part.
