@@ -110,6 +110,9 @@ std::optional<FileIdentity> fileIdentity(const QString& path);
 // become "_".
 QString safeFileName(const QString& name);
 
+// The roots of the mounted, ready volumes of this machine, each once.
+QStringList mountedVolumeRoots();
+
 // The file-name part of a path (after the last "/").
 QString fileNamePart(const QString& path);
 // The folder part of a path: up to the last "/", without it, except for the root "/".
