@@ -53,10 +53,6 @@ QString itemNumber(QStringView text) {
     return QString::number(v, 'g', 15).toUpper();
 }
 
-void critical(Program& p, const QString& text) {
-    critical(p.platform, text);
-}
-
 QString defaultMacroDir(const Program& p) {
     QString folder = p.programFolder.isEmpty() ? files::programFolder() : p.programFolder;
     if (!folder.endsWith(u'/'))
@@ -184,13 +180,13 @@ void MacroDialog::onOk() {
     while (dir.size() > 1 && dir.endsWith(u'/'))
         dir.chop(1);
     if (!dir.startsWith(u'/')) {
-        critical(p_, QStringLiteral("出力先ﾃﾞｨﾚｸﾄﾘが不正です。"));
+        critical(p_.platform, QStringLiteral("出力先ﾃﾞｨﾚｸﾄﾘが不正です。"));
         return;
     }
     if (!files::folderExists(dir) && files::samePath(dir, defaultMacroDir(p_)))
         QDir().mkpath(dir);
     if (!files::folderExists(dir)) {
-        critical(p_, QStringLiteral("出力先ﾃﾞｨﾚｸﾄﾘが存在しません。"));
+        critical(p_.platform, QStringLiteral("出力先ﾃﾞｨﾚｸﾄﾘが存在しません。"));
         return;
     }
 
@@ -228,7 +224,8 @@ void MacroDialog::onOk() {
         else if (std::any_of(made.cbegin(), made.cend(),
                              [&](const QString& w) { return files::samePath(w, path); }))
             error = QStringLiteral("ファイルは既に開かれています。"); // an earlier net's list
-        else if (const Result<> written = files::writeAtomically(path, DownloadListBytes(p_, i + 1));
+        else if (const Result<> written =
+                     files::writeAtomically(path, DownloadListBytes(p_, i + 1));
                  !written)
             error = written.error();
         if (error.isEmpty())
