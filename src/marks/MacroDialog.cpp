@@ -20,23 +20,19 @@ namespace {
 
 const char16_t kMiddleDot = u'･';
 
-bool ignorable(QChar c) {
-    return c == u' ' || c == u'\t' || c == u'\n';
-}
-
 // The sign and digits a number starts with, before its first other character (blanks
 // ignored as NumericValue ignores them), without leading zeros.
 QString leadingDigits(QStringView text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
-    while (i < n && ignorable(text[i]))
+    while (i < n && numericBlank(text[i]))
         ++i;
     QString sign;
     if (i < n && (text[i] == u'+' || text[i] == u'-'))
         sign = text[i++] == u'-' ? QStringLiteral("-") : QString();
     QString digits;
-    for (; i < n && (ignorable(text[i]) || (text[i] >= u'0' && text[i] <= u'9')); ++i)
-        if (!ignorable(text[i]) && !(digits.isEmpty() && text[i] == u'0'))
+    for (; i < n && (numericBlank(text[i]) || (text[i] >= u'0' && text[i] <= u'9')); ++i)
+        if (!numericBlank(text[i]) && !(digits.isEmpty() && text[i] == u'0'))
             digits += text[i];
     return digits.isEmpty() ? QStringLiteral("0") : sign + digits;
 }
