@@ -106,20 +106,11 @@ PackKind packLineKind(QStringView raw) {
 
 PackKind recognisePack(const QByteArray& input) {
     PackKind kind = PackKind::None;
-    const char* p = input.constData();
-    const char* end = p + input.size();
     // Line by line until the first mark; stops early instead of walking the whole file.
-    while (p < end && kind == PackKind::None) {
-        const char* q = p;
-        while (q < end && *q != '\r' && *q != '\n')
-            ++q;
-        kind = packLineKind(cp932::decode(std::string_view(p, size_t(q - p))));
-        if (q < end && *q == '\r' && q + 1 < end && q[1] == '\n')
-            q += 2;
-        else if (q < end)
-            ++q;
-        p = q;
-    }
+    files::forEachLine(input, [&](const char* b, const char* e) {
+        kind = packLineKind(cp932::decode(std::string_view(b, size_t(e - b))));
+        return kind == PackKind::None;
+    });
     return kind;
 }
 

@@ -22,10 +22,6 @@ const char16_t kFileFilter[] =
     u"ﾛｸﾞﾌｧｲﾙ(*.LOG)|*.log|環境ﾌｧｲﾙ(*.INI)|*.ini|すべてのﾌｧｲﾙ (*.*)|*.*|"
     u"消去ﾌｧｲﾙ(KQ*.DAT)|kq*.dat";
 
-void info(Program& p, const QString& text) {
-    inform(p.platform, text);
-}
-
 // Gives the slots the import created their windows and shows the change sign on the ones it
 // changed. Returns the last form that got a window, 0 when none.
 int finishSlots(Program& p) {
@@ -135,8 +131,9 @@ ImportCounters ImportLogs(Program& p, const QStringList& logPaths, TextEncoding 
                 ReadTokyoBbsLog(p, ctx, log);
                 break;
             default:
-                info(p, QStringLiteral("「NIFTY,PC-VAN,ゆいNET,東京BBS」以外、変更できません。\n") +
-                            QStringLiteral("メモ帳などで作成してください。"));
+                inform(p.platform,
+                       QStringLiteral("「NIFTY,PC-VAN,ゆいNET,東京BBS」以外、変更できません。\n") +
+                           QStringLiteral("メモ帳などで作成してください。"));
                 break;
             }
         }
@@ -167,7 +164,7 @@ ImportCounters ImportLogs(Program& p, const QStringList& logPaths, TextEncoding 
         PosXY(p, p.CurrentForm);
         ShowMarkCounters(p, p.CurrentForm);
     }
-    info(p, notes.appendTo(importSummaryText(ctx.counters)));
+    inform(p.platform, notes.appendTo(importSummaryText(ctx.counters)));
     return ctx.counters;
 }
 

@@ -37,25 +37,16 @@ int bannerNet(const QString& line) {
 
 int detectNetInLog(const QByteArray& bytes) {
     // The first banner decides: the scan stops there rather than running on through the log.
-    const char* p = bytes.constData();
-    const char* const end = p + bytes.size();
+    int net = 0;
     QString line;
-    while (p < end) {
-        const char* q = p;
-        while (q < end && *q != '\r' && *q != '\n')
-            ++q;
-        if (q - p >= 18) { // no banner is shorter than 18 bytes
-            cp932::decodeInto(std::string_view(p, size_t(q - p)), line);
-            if (const int net = bannerNet(logtext::trimmed(line).toString()))
-                return net;
-        }
-        if (q < end && *q == '\r' && q + 1 < end && q[1] == '\n')
-            q += 2;
-        else if (q < end)
-            ++q;
-        p = q;
-    }
-    return 0;
+    files::forEachLine(bytes, [&](const char* a, const char* b) {
+        if (b - a < 18) // no banner is shorter than 18 bytes
+            return true;
+        cp932::decodeInto(std::string_view(a, size_t(b - a)), line);
+        net = bannerNet(logtext::trimmed(line).toString());
+        return net == 0;
+    });
+    return net;
 }
 
 int DetectNet(const QString& path) {

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 #include <algorithm>
 
@@ -35,14 +34,6 @@ QStringList DirDialog::driveList(const QStringList& mountedRoots) {
     }
     others.sort();
     return QStringList{QStringLiteral("/")} + others;
-}
-
-QStringList DirDialog::mountedVolumeRoots() {
-    QStringList roots;
-    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-        if (v.isValid() && v.isReady())
-            roots << v.rootPath();
-    return roots;
 }
 
 bool DirDialog::insideHiddenFolder(const QString& folder) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Files.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,13 +21,11 @@ public:
     // The drive list: "/" first, always (a container or a chroot may show no root in its
     // mount table), then the other roots, sorted, each once.
     static QStringList driveList(const QStringList& mountedRoots);
-    // The roots of the mounted, ready volumes of this machine.
-    static QStringList mountedVolumeRoots();
     // Whether a folder is hidden or inside a hidden one (a name beginning with ".").
     static bool insideHiddenFolder(const QString& folder);
 
     // Where load() takes the mounted roots from; tests give their own.
-    std::function<QStringList()> mountedRoots = &DirDialog::mountedVolumeRoots;
+    std::function<QStringList()> mountedRoots = &files::mountedVolumeRoots;
 
     void load();
     // The folder list moved to a folder: the label follows, and the next browse starts there.

@@ -20,23 +20,19 @@ namespace {
 
 const char16_t kMiddleDot = u'･';
 
-bool ignorable(QChar c) {
-    return c == u' ' || c == u'\t' || c == u'\n';
-}
-
 // The sign and digits a number starts with, before its first other character (blanks
 // ignored as NumericValue ignores them), without leading zeros.
 QString leadingDigits(QStringView text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
-    while (i < n && ignorable(text[i]))
+    while (i < n && numericBlank(text[i]))
         ++i;
     QString sign;
     if (i < n && (text[i] == u'+' || text[i] == u'-'))
         sign = text[i++] == u'-' ? QStringLiteral("-") : QString();
     QString digits;
-    for (; i < n && (ignorable(text[i]) || (text[i] >= u'0' && text[i] <= u'9')); ++i)
-        if (!ignorable(text[i]) && !(digits.isEmpty() && text[i] == u'0'))
+    for (; i < n && (numericBlank(text[i]) || (text[i] >= u'0' && text[i] <= u'9')); ++i)
+        if (!numericBlank(text[i]) && !(digits.isEmpty() && text[i] == u'0'))
             digits += text[i];
     return digits.isEmpty() ? QStringLiteral("0") : sign + digits;
 }
@@ -51,10 +47,6 @@ QString itemNumber(QStringView text) {
     if (v == std::floor(v))
         return QString::number(qint64(v)); // -0 reads 0
     return QString::number(v, 'g', 15).toUpper();
-}
-
-void critical(Program& p, const QString& text) {
-    critical(p.platform, text);
 }
 
 QString defaultMacroDir(const Program& p) {
@@ -188,13 +180,13 @@ void MacroDialog::onOk() {
     while (dir.size() > 1 && dir.endsWith(u'/'))
         dir.chop(1);
     if (!dir.startsWith(u'/')) {
-        critical(p_, QStringLiteral("出力先ﾃﾞｨﾚｸﾄﾘが不正です。"));
+        critical(p_.platform, QStringLiteral("出力先ﾃﾞｨﾚｸﾄﾘが不正です。"));
         return;
     }
     if (!files::folderExists(dir) && files::samePath(dir, defaultMacroDir(p_)))
         QDir().mkpath(dir);
     if (!files::folderExists(dir)) {
-        critical(p_, QStringLiteral("出力先ﾃﾞｨﾚｸﾄﾘが存在しません。"));
+        critical(p_.platform, QStringLiteral("出力先ﾃﾞｨﾚｸﾄﾘが存在しません。"));
         return;
     }
 
@@ -228,7 +220,8 @@ void MacroDialog::onOk() {
         else if (std::any_of(made.cbegin(), made.cend(),
                              [&](const QString& w) { return files::samePath(w, path); }))
             error = QStringLiteral("ファイルは既に開かれています。"); // an earlier net's list
-        else if (const Result<> written = files::writeAtomically(path, DownloadListBytes(p_, i + 1));
+        else if (const Result<> written =
+                     files::writeAtomically(path, DownloadListBytes(p_, i + 1));
                  !written)
             error = written.error();
         if (error.isEmpty())

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -434,6 +435,15 @@ QString safeFileName(const QString& name) {
     if (n.isEmpty() || n == u"." || n == u"..")
         return QStringLiteral("_");
     return n;
+}
+
+QStringList mountedVolumeRoots() {
+    QStringList roots;
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && v.isReady())
+            roots << v.rootPath();
+    roots.removeDuplicates();
+    return roots;
 }
 
 QString fileNamePart(const QString& path) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <type_traits>
 
 namespace kestrin::files {
 
@@ -110,13 +111,16 @@ std::optional<FileIdentity> fileIdentity(const QString& path);
 // become "_".
 QString safeFileName(const QString& name);
 
+// The roots of the mounted, ready volumes of this machine, each once.
+QStringList mountedVolumeRoots();
+
 // The file-name part of a path (after the last "/").
 QString fileNamePart(const QString& path);
 // The folder part of a path: up to the last "/", without it, except for the root "/".
 QString folderPart(const QString& path);
 
 // Splits bytes into lines ending at CR LF, CR or LF. A final line without a line end counts;
-// an empty buffer has no lines.
+// an empty buffer has no lines. A callback that returns bool stops the split with false.
 template <typename F> void forEachLine(const QByteArray& bytes, F&& f) {
     const char* p = bytes.constData();
     const char* end = p + bytes.size();
@@ -124,7 +128,12 @@ template <typename F> void forEachLine(const QByteArray& bytes, F&& f) {
         const char* q = p;
         while (q < end && *q != '\r' && *q != '\n')
             ++q;
-        f(p, q);
+        if constexpr (std::is_same_v<std::invoke_result_t<F&, const char*, const char*>, bool>) {
+            if (!f(p, q))
+                return;
+        } else {
+            f(p, q);
+        }
         if (q < end && *q == '\r' && q + 1 < end && q[1] == '\n')
             q += 2;
         else if (q < end)

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 #include <algorithm>
 #include <optional>
@@ -63,17 +62,8 @@ std::optional<QString> belowSoundFolder(const QString& folder, const QString& so
 
 } // namespace
 
-QStringList mountedVolumeRoots() {
-    QStringList roots;
-    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-        if (v.isValid() && v.isReady())
-            roots << v.rootPath();
-    roots.removeDuplicates();
-    return roots;
-}
-
 SoundDialog::SoundDialog(Program& p) : p_(p), soundFolder_(bundledSoundFolder()) {
-    driveRoots = mountedVolumeRoots;
+    driveRoots = files::mountedVolumeRoots;
 }
 
 SoundDialog::~SoundDialog() = default;

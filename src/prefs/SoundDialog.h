@@ -144,9 +144,6 @@ private:
     std::unique_ptr<Timer> previewTimer_;
 };
 
-// The mounted, ready volume roots, by their path.
-QStringList mountedVolumeRoots();
-
 // "サウンド(&W)..." (mnuSetWav) and its toolbar button: the dialog in the style "WavPro" picks.
 void SoundSettingsCommand(Program& p);
 

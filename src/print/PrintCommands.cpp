@@ -10,10 +10,6 @@ namespace kestrin {
 
 namespace {
 
-void showError(Program& p, const QString& error) {
-    say(p.platform, error);
-}
-
 // The name a print job carries (and a file output is proposed after): the window's file
 // name, or its caption when it has none.
 QString documentName(const FormSlot& s) {
@@ -38,12 +34,12 @@ void PrintCommand(Program& p) {
     if (chosen.outcome == DialogOutcome::Cancelled)
         return;
     if (chosen.outcome == DialogOutcome::Error) {
-        showError(p, chosen.error);
+        say(p.platform, chosen.error);
         return;
     }
     Result<std::unique_ptr<PrintSurface>> opened = p.platform.openPrinter();
     if (!opened) {
-        showError(p, opened.error());
+        say(p.platform, opened.error());
         return;
     }
     const std::unique_ptr<PrintSurface> printer = std::move(*opened);
@@ -60,7 +56,7 @@ void PrinterSetupCommand(Program& p) {
     ClearStatusHint(p);
     const DialogResult r = p.platform.printerSetupDialog(2);
     if (r.outcome == DialogOutcome::Error)
-        showError(p, r.error);
+        say(p.platform, r.error);
 }
 
 bool PrintWindow(Program& p, int form, PrintSurface& surface, int copies) {

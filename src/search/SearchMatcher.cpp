@@ -204,14 +204,10 @@ bool SearchMatcher::matches(QStringView entry, FieldRange range) const {
         if (rule_ == Rule::AnyText)
             return anyFound(view, w);
         // A criterion longer than the field's range is skipped, even where the entry is longer.
-        for (const std::u16string& c : criteria_) {
-            const bool found = qsizetype(c.size()) <= w && textFound(c, view);
-            if (rule_ == Rule::AnyText && found)
-                return true;
-            if (rule_ == Rule::AllText && !found)
+        for (const std::u16string& c : criteria_)
+            if (qsizetype(c.size()) > w || !textFound(c, view))
                 return false;
-        }
-        return rule_ == Rule::AllText && !criteria_.empty();
+        return !criteria_.empty();
     }
     case Rule::AtLeast:
         return NumericValue(columns(entry, s, w)) >= number_;

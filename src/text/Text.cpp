@@ -8,10 +8,6 @@
 namespace kestrin {
 namespace {
 
-bool ignorable(QChar c) {
-    return c == u' ' || c == u'\t' || c == u'\n';
-}
-
 // Converts digits[.digits][e[sign]digits] (no sign in front) with "." as the decimal mark,
 // whatever the process's locale. A value too large for a double is infinity and one too
 // small is zero, as the C library's reading gives them.
@@ -53,7 +49,7 @@ double NumericValue(QStringView text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     auto skip = [&] {
-        while (i < n && ignorable(text[i]))
+        while (i < n && numericBlank(text[i]))
             ++i;
     };
     skip();
@@ -82,7 +78,7 @@ double NumericValue(QStringView text) {
         std::string exponent = "e";
         qsizetype j = i + 1;
         auto skipJ = [&] {
-            while (j < n && ignorable(text[j]))
+            while (j < n && numericBlank(text[j]))
                 ++j;
         };
         skipJ();

@@ -12,6 +12,10 @@ namespace kestrin {
 // character that cannot continue the number; 0 when there is none. The decimal mark is "."
 // whatever the process's locale; a number too large for a double is infinity.
 double NumericValue(QStringView text);
+// The characters NumericValue passes over wherever they stand: blank, tab and line feed.
+inline bool numericBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
 
 // Nearest integer, a value exactly halfway going to the even one. Out-of-range values and NaN
 // are clamped to the range of the result.
