@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "program/Licence.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -67,7 +68,8 @@ TEST(Install, IntoATemporaryPrefixGivesAMenuEntryIconsACatalogueTypeAndWorkingPr
     const QString cli = prefix + QStringLiteral("/bin/kestrin-cli");
     const ProgramRun version = run(cli, {QStringLiteral("--version")});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, QStringLiteral("kestrin-cli " KESTRIN_VERSION "\n"));
+    EXPECT_EQ(version.out, QStringLiteral("kestrin-cli " KESTRIN_VERSION "\n") +
+                               QString::fromUtf8(kestrin::kLicenceNotice));
     const QString sample = share + QStringLiteral("/kestrin/samples/nifty_fgal3.dat");
     const ProgramRun shown = run(cli, {QStringLiteral("show"), sample});
     EXPECT_EQ(shown.status, 0) << shown.err.toStdString();
@@ -75,7 +77,8 @@ TEST(Install, IntoATemporaryPrefixGivesAMenuEntryIconsACatalogueTypeAndWorkingPr
         << shown.out.toStdString();
     const ProgramRun gui =
         run(prefix + QStringLiteral("/bin/kestrin"), {QStringLiteral("--version")});
-    EXPECT_EQ(gui.out, QStringLiteral("kestrin " KESTRIN_VERSION "\n"));
+    EXPECT_EQ(gui.out, QStringLiteral("kestrin " KESTRIN_VERSION "\n") +
+                           QString::fromUtf8(kestrin::kLicenceNotice));
 
     // File managers know a catalogue by its first line, and only a catalogue.
     qputenv("XDG_DATA_HOME", share.toUtf8());
