@@ -84,9 +84,15 @@ TEST(Install, IntoATemporaryPrefixGivesAMenuEntryIconsACatalogueTypeAndWorkingPr
     qputenv("XDG_DATA_HOME", share.toUtf8());
     qputenv("XDG_DATA_DIRS", share.toUtf8() + ":/usr/share");
     const QString other = dir.write(QStringLiteral("other.dat"), "PK\x03\x04 not a catalogue\n");
+    const QString bom = dir.write(QStringLiteral("utf8.dat"),
+                                  "\xef\xbb\xbfNetName=NIFTY-Serve\r\nCommand=FGAL/3\r\n");
+    const QString bomResult = dir.write(
+        QStringLiteral("found.dat"), "\xef\xbb\xbf[VA200 Search DAT]\r\nNetName=NIFTY-Serve\r\n");
     QMimeDatabase mime;
-    EXPECT_EQ(mime.mimeTypeForFile(sample).name(),
-              QStringLiteral("application/x-kestrin-catalogue"));
+    for (const QString& catalogue : {sample, bom, bomResult})
+        EXPECT_EQ(mime.mimeTypeForFile(catalogue).name(),
+                  QStringLiteral("application/x-kestrin-catalogue"))
+            << catalogue.toStdString();
     EXPECT_NE(mime.mimeTypeForFile(other).name(),
               QStringLiteral("application/x-kestrin-catalogue"));
 }
