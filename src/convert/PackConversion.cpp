@@ -23,12 +23,7 @@ namespace {
 
 // Blanks and ideographic spaces at both ends removed.
 QStringView trimmed(QStringView s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && (s[b] == u' ' || s[b] == u'\u3000'))
-        ++b;
-    while (e > b && (s[e - 1] == u' ' || s[e - 1] == u'\u3000'))
-        --e;
-    return s.mid(b, e - b);
+    return kestrin::trimmed(s, u" \u3000");
 }
 
 const QString& peopleHeader() {

@@ -1,5 +1,7 @@
 #include "platform/IniDocument.h"
 
+#include "text/Text.h"
+
 #include <QList>
 #include <QStringDecoder>
 
@@ -14,12 +16,7 @@ bool isBlank(QChar c) {
 }
 
 QStringView trimmed(QStringView s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && isBlank(s[b]))
-        ++b;
-    while (e > b && isBlank(s[e - 1]))
-        --e;
-    return s.mid(b, e - b);
+    return kestrin::trimmed(s, u" \t");
 }
 
 int hexDigit(QChar c) {
