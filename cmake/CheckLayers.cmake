@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a file under src/ includes a folder of a higher layer or a sibling subsystem.
 # Run as: cmake -DSOURCE_DIR=<repo> -P cmake/CheckLayers.cmake
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Manual pages, shell completion and the Debian package.
 #
 # The manual pages and the completion are made from the programs' --help at build time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kestrin: the desktop program. One main window with the catalogue windows; the file named
 // first on the command line is opened at start (or handed to a copy already running), the
 // others are opened after it.

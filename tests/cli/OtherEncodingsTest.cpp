@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Logs, listings and catalogues saved in UTF-8, EUC-JP or ISO-2022-JP, through kestrin-cli.
 #include "cli/CliRun.h"
 #include "support/Reencode.h"

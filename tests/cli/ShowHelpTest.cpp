@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kestrin-cli show --help says how show is used, as the other commands' --help do, instead of
 // looking for a file named "--help".
 #include "cli/CliRun.h"

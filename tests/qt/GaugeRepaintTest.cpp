@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gauge during long work that keeps the event loop waiting: each step reaches the
 // window's picture at once, and the catalogue windows waiting to be painted are painted
 // with it only now and then.
