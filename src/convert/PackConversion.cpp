@@ -358,8 +358,10 @@ int ConvertPackFiles(Program& p, const QStringList& paths, TextEncoding encoding
         notes.add(path, text);
         const PackKind kind = recognisePack(text.bytes);
         if (kind != PackKind::Nifty && kind != PackKind::PcVan && kind != PackKind::TokyoBbs) {
-            inform(p.platform, QStringLiteral("「NIFTY,PC-VAN,東京BBS」以外、変更できませ"
-                                              "ん。\nメモ帳などで作成してください。"));
+            // Named, since the refusal may stand among the messages of many inputs.
+            inform(p.platform, u'「' + path +
+                                   QStringLiteral("」\n「NIFTY,PC-VAN,東京BBS」以外、変更できませ"
+                                                  "ん。\nメモ帳などで作成してください。"));
             return 0;
         }
         BeginGauge(p);
