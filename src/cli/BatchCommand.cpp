@@ -3,6 +3,7 @@
 #include "cli/BatchVerb.h"
 #include "cli/Commands.h"
 #include "cli/Utf8Writer.h"
+#include "platform/StandardStreams.h"
 
 #include <QFile>
 
@@ -99,6 +100,10 @@ int runBatch(const QStringList& args) {
     if (args.size() != 1) {
         std::fputs("kestrin-cli batch: give one script (- for standard input)\n", stderr);
         printUsage(stderr);
+        return 2;
+    }
+    if (args[0] == u"-" && standardStreamWasClosed(0)) {
+        writeError("kestrin-cli batch: standard input is closed\n");
         return 2;
     }
     ScriptReader script;

@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "platform/StandardStreams.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -38,6 +39,8 @@ const char kUsage[] =
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before the toolkit opens its first descriptor.
+    kestrin::guardStandardStreams();
     // A batch script may print to PDF, which needs the toolkit's fonts and painting: it runs
     // under a QGuiApplication on the offscreen platform, which needs no display and never
     // shows a window. The other commands need QtCore alone.

@@ -3,6 +3,7 @@
 // others are opened after it.
 #include "app/Startup.h"
 #include "pdf/FontSupport.h"
+#include "platform/StandardStreams.h"
 #include "program/Program.h"
 #include "qt/platform/QtPlatform.h"
 #include "qt/views/MainWindow.h"
@@ -33,6 +34,8 @@ const char kUsage[] =
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before the toolkit opens its first descriptor.
+    kestrin::guardStandardStreams();
     // Answered before the toolkit starts, so that they need no display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::fputs("kestrin " KESTRIN_VERSION "\n", stdout);

@@ -183,4 +183,33 @@ TEST_F(BatchErrors, AScriptThatCannotBeReadOnIsReported) {
                   kestrin::test::systemTextOfAProgram(EBADF) + u'\n');
 }
 
+// A closed standard input is never a descriptor the toolkit opened meanwhile: "-" says that
+// it is closed, and a script from a file runs as ever.
+TEST_F(BatchErrors, AClosedStandardInputIsSaidAndAScriptFileStillRuns) {
+    nifty();
+    const QString script = dir.write(QStringLiteral("s.txt"), "open fgal.dat\ntoggle fgal.dat 1\n"
+                                                              "save fgal.dat\n");
+    for (const QString& name : {QStringLiteral("-"), script}) {
+        SCOPED_TRACE(name.toStdString());
+        QProcess proc;
+        proc.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KESTRIN_HOME"), dir.file(QStringLiteral("home")));
+        proc.setProcessEnvironment(env);
+        proc.setChildProcessModifier([] { ::close(0); });
+        proc.start(QStringLiteral(KESTRIN_CLI), {QStringLiteral("batch"), name});
+        ASSERT_TRUE(proc.waitForStarted(30000));
+        ASSERT_TRUE(proc.waitForFinished(30000));
+        const QString err = QString::fromUtf8(proc.readAllStandardError());
+        if (name == u"-") {
+            EXPECT_EQ(proc.exitCode(), 2);
+            EXPECT_EQ(err.toStdString(), "kestrin-cli batch: standard input is closed\n");
+            EXPECT_FALSE(dir.read(QStringLiteral("fgal.dat")).contains("*   2"));
+        } else {
+            EXPECT_EQ(proc.exitCode(), 0) << err.toStdString();
+            EXPECT_TRUE(dir.read(QStringLiteral("fgal.dat")).contains("*   2"));
+        }
+    }
+}
+
 } // namespace
