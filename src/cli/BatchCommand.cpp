@@ -27,6 +27,8 @@ const char kBatchUsage[] =
     "WINDOW is the path of an open data file (a new file never saved: the name it was\n"
     "given), or result:K, the K-th open result window.\n"
     "A command whose menu item is disabled at that moment does nothing.\n"
+    "A save, download list, conversion, print or settings write that fails is said as the\n"
+    "program says it and the script goes on; the exit status at its end is then 1.\n"
     "\n"
     "Commands:\n";
 
@@ -150,7 +152,7 @@ int runBatch(const QStringList& args) {
         writeError(std::string_view(b.constData(), size_t(b.size())));
         return 2;
     }
-    return 0;
+    return session.p.failedWrites > 0 ? 1 : 0;
 }
 
 } // namespace kestrin::cli

@@ -20,7 +20,7 @@ void expectWords(const QStringList& args, qsizetype count, const char* synopsis)
 void store(BatchSession& s, const QString& failure) {
     QString error = failure.isEmpty() ? s.platform.saveSettings() : failure;
     if (!error.isEmpty())
-        s.platform.print(error);
+        s.p.showWriteFailure(error);
 }
 
 // "その他の設定" with one box changed: the flag takes the value and only it is stored.

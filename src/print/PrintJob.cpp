@@ -62,7 +62,7 @@ bool PrintJob::load() {
         // only wait for the user to stop it.
         surface_.abandon();
         closed_ = true;
-        say(p_.platform, error);
+        p_.showWriteFailure(error);
         return false;
     }
     return true;
@@ -83,7 +83,7 @@ PrintJob::Tick PrintJob::onTick() {
                 error = finishError;
             close();
             if (!error.isEmpty())
-                say(p_.platform, error);
+                p_.showWriteFailure(error);
             return Tick::Closed;
         }
         stopRequest_ = false;
@@ -143,7 +143,7 @@ QString PrintJob::printHeader() {
 void PrintJob::fail(const QString& error) {
     surface_.abandon();
     close();
-    say(p_.platform, error);
+    p_.showWriteFailure(error);
 }
 
 void PrintJob::close() {
