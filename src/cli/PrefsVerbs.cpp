@@ -17,11 +17,14 @@ void expectWords(const QStringList& args, qsizetype count, const char* synopsis)
 }
 
 // What a dialog's OK wrote reaches the user's settings files, as it does in the desktop
-// program; a failure is said as the dialog says it.
+// program; a failure is said as the dialog says it. A read-only settings file is said on
+// its first refused write only; every one of them is a write that failed all the same.
 void store(BatchSession& s, const QString& failure) {
-    QString error = failure.isEmpty() ? s.platform.saveSettings() : failure;
+    const QString error = failure.isEmpty() ? s.platform.saveSettings() : failure;
     if (!error.isEmpty())
         s.p.showWriteFailure(error);
+    else if (s.platform.store.syncFailed())
+        ++s.p.failedWrites;
 }
 
 // "その他の設定" with one box changed: the flag takes the value and only it is stored.

@@ -220,6 +220,18 @@ TEST_F(BatchErrors, AnyFailedWriteEndsTheScriptWithStatusOne) {
         if (settings)
             QFile::remove(config);
     }
+    // A settings file made read-only is said once and kept as it is; each set still failed.
+    const QString ini = dir.write(QStringLiteral("config/Kestrin/Kestrin.ini"), "[Settei]\n");
+    ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner));
+    for (const char* lines : {"set BackFile 1\n", "set BackFile 1\nset SaveChange 1\n"}) {
+        SCOPED_TRACE(lines);
+        const CliRun r = run(QString::fromUtf8(lines) + QStringLiteral("show\n"));
+        EXPECT_EQ(r.status, 1) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_EQ(r.out.count(QStringLiteral("読み取り専用")), 1) << r.out.toStdString();
+    }
+    EXPECT_EQ(dir.read(QStringLiteral("config/Kestrin/Kestrin.ini")), QByteArray("[Settei]\n"));
+    QFile::remove(ini);
+
     // The same lines with nothing in their way.
     const CliRun r = run(QStringLiteral("open fgal.dat\ntoggle fgal.dat 1\ndownlist out\n"
                                         "print fgal.dat a.pdf\nset BackFile 1\n"
