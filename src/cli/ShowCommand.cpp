@@ -1,7 +1,7 @@
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
-#include "cli/Utf8Writer.h"
 #include "cli/StructuredOutput.h"
+#include "cli/Utf8Writer.h"
 
 #include "catalogue/ConvertedOpen.h"
 #include "catalogue/Opening.h"
@@ -33,29 +33,36 @@ void printSlot(Utf8Writer& out, const Program& p, int form) {
     const FormSlot& s = p.forms[form];
     const QString columns =
         s.net >= 1 && s.net <= NetTable::kNets ? p.nets[s.net].columnCaption : QString();
-    out.line(s.caption);
-    out.line(s.Msg1);
-    out.line(s.Msg2);
+    // Everything but the mark column comes from the file and may hold anything.
+    auto line = [&out](QStringView text) {
+        out.writeShown(text);
+        out.endLine();
+    };
+    line(s.caption);
+    line(s.Msg1);
+    line(s.Msg2);
     if (s.isResult())
         out.write(u"コマンド        ");
-    out.line(columns);
+    line(columns);
     for (int i = 1; i <= s.entryCount(); ++i) {
         const bool marked = p.forms.shownMark(form, i) != MarkState::Unmarked;
         out.write(marked ? std::string_view("* ") : std::string_view("  "));
-        out.line(s.entryView(i));
+        line(s.entryView(i));
     }
 }
 
 } // namespace
 
 int runShow(const QStringList& given) {
-    const char usage[] = "usage: kestrin-cli show [--format text|tsv|json] FILE...\n";
+    const char usage[] =
+        "usage: kestrin-cli show [--format text|tsv|json] [--fields LIST] FILE...\n";
     if (!given.isEmpty() && (given.first() == u"--help" || given.first() == u"-h")) {
         std::fputs(usage, stdout);
-        std::fputs("Prints each catalogue: its caption, three header lines and one entry a line behind a\n"
-                   "two-character mark column (\"* \" marked), in UTF-8; --format tsv or json gives each\n"
-                   "entry's fields, mark and line instead. A FILE holding \"*\" is a pattern.\n",
-                   stdout);
+        std::fputs(
+            "Prints each catalogue: its caption, three header lines and one entry a line behind a\n"
+            "two-character mark column (\"* \" marked), in UTF-8; --format tsv or json gives each\n"
+            "entry's fields, mark and line instead. A FILE holding \"*\" is a pattern.\n",
+            stdout);
         return 0;
     }
     QStringList args = given;
@@ -68,11 +75,22 @@ int runShow(const QStringList& given) {
         return 2;
     }
     const OutputFormat format = *formatOption;
+    Result<std::vector<RecordField>> fields = takeFieldsOption(args);
+    if (fields && !fields->empty() && format == OutputFormat::Text)
+        fields = Result<std::vector<RecordField>>::failure(
+            QStringLiteral("--fields goes with --format tsv or json"));
+    if (!fields) {
+        const QByteArray b =
+            toOutputUtf8(QStringLiteral("kestrin-cli show: ") + fields.error() + u'\n');
+        writeError(std::string_view(b.constData(), size_t(b.size())));
+        std::fputs(usage, stderr);
+        return 2;
+    }
     if (args.isEmpty()) {
         std::fputs(usage, stderr);
         return 2;
     }
-    StructuredOutput structured(stdout, format);
+    StructuredOutput structured(format, std::move(*fields));
     CliPlatform platform(stderr);
     bool questionAsked = false;
     platform.onQuestion = [&questionAsked](const MessageBox& box) {
@@ -106,6 +124,9 @@ int runShow(const QStringList& given) {
     int status = 0;
     bool first = true;
     for (const QString& path : paths) {
+        // Output that cannot be written any more is not worth reading more files for.
+        if (out.error() != 0)
+            break;
         if (!files::exists(path)) {
             platform.print(u'「' + path + QStringLiteral("」\nファイルが見つかりません。"));
             status = 1;
