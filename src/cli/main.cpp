@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Commands.h"
 #include "cli/Utf8Writer.h"
+#include "program/Licence.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -59,6 +61,7 @@ int run(int argc, char** argv) {
     }
     if (args[0] == u"--version") {
         std::fputs("kestrin-cli " KESTRIN_VERSION "\n", stdout);
+        std::fputs(kestrin::kLicenceNotice, stdout);
         return 0;
     }
     const QString command = args.takeFirst();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store shared by copies of the program running at once: real processes (forked
 // children), a lock left by a copy that was killed, and a store that cannot replace its file.
 #include "platform/IniSettingsStore.h"
