@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <climits>
+#include <compare>
 #include <cstdint>
 
 namespace kestrin {
@@ -53,12 +54,23 @@ inline double columnValue(QStringView text) {
     return digits ? double(v) : 0.0;
 }
 
-// A listing's two-digit year as a full year: 80-99 are 1980-1999 and 00-79 are 2000-2079,
-// since the nets ran from the mid-1980s to the mid-2000s. Whatever NumericValue read from a
-// year column (at most 99) is windowed the same way.
-inline double windowedYear(double twoDigitYear) {
-    return twoDigitYear >= 80 ? 1900 + twoDigitYear : 2000 + twoDigitYear;
-}
+// The year a two-digit year column stands for: 80-99 are 1980-1999, 00-79 are 2000-2079. The
+// listings of these nets run from the 1980s into the mid-2000s. Whatever else the column reads
+// as (its NumericValue: a blank, a stray character) takes the same rule: a value below 80
+// gains 2000, any other 1900.
+double windowedYear(double twoDigitYear);
+
+// A date written yy/mm/dd in a text (an entry's date field, a search criterion): year, month
+// and day are the NumericValue of the two characters at start, start + 3 and start + 6
+// (columns from 1, empty past the end), the year windowed. Dates compare year first, then
+// month, then day.
+struct ColumnDate {
+    double year = 0;
+    double month = 0;
+    double day = 0;
+    auto operator<=>(const ColumnDate&) const = default;
+};
+ColumnDate columnDate(QStringView text, qsizetype start);
 
 // Nearest integer, a value exactly halfway going to the even one. Out-of-range values and NaN
 // are clamped to the range of the result.
