@@ -10,7 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #if defined(__SSE2__)
@@ -210,23 +209,6 @@ int finishOutput(int status) {
     std::fwrite(message.data(), 1, message.size(), stderr);
     std::fflush(stderr);
     return status == 0 ? 1 : status;
-}
-
-unsigned guardStandardDescriptors() {
-    unsigned closed = 0;
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        closed |= 1u << fd;
-        // Read-only in place of an output and write-only in place of the input: every use
-        // fails as it would on the closed descriptor.
-        const int held = ::open("/dev/null", (fd == 0 ? O_WRONLY : O_RDONLY));
-        if (held >= 0 && held != fd) {
-            ::dup2(held, fd);
-            ::close(held);
-        }
-    }
-    return closed;
 }
 
 void exitNow(int status) {

@@ -77,12 +77,6 @@ void writeError(std::string_view utf8);
 // ignored: then the write fails with its reason like any other.)
 int finishOutput(int status);
 
-// Takes the place of a standard stream the process was started without (fds 0 to 2), so that
-// no file the process opens can become one: output to a closed stdout then fails as writing to
-// a closed descriptor fails ("Bad file descriptor") instead of landing in that file. Call it
-// first thing. Gives which of the three were closed, bit n for fd n.
-unsigned guardStandardDescriptors();
-
 // Ends the process with finishOutput(status) once standard output and standard error are
 // flushed, without tearing down what the run left in memory: every file the run wrote is
 // closed by then, and freeing half a million entries one by one only costs time.

@@ -84,7 +84,5 @@ int run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Before anything opens a file that could take the place of a closed standard stream.
-    kestrin::cli::guardStandardDescriptors();
     return kestrin::cli::finishOutput(run(argc, argv));
 }
