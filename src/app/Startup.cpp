@@ -207,19 +207,32 @@ Startup::Outcome Startup::begin() {
 
     // What went wrong with the store or the lock is told once, when the first half is done.
     QString pending = p_.platform.settings().takeLoadNotice();
+    auto tell = [&pending](const QString& text) {
+        if (!text.isEmpty())
+            pending += (pending.isEmpty() ? QString() : QStringLiteral("\n\n")) + text;
+    };
+    bool watch = secondStart == 0;
     if (secondStart == 0) {
         const InstanceLock lock = p_.platform.acquireSingleInstance();
-        if (lock.state == InstanceLock::State::HeldByOther)
-            return secondCopy();
+        if (lock.state == InstanceLock::State::HeldByOther) {
+            QString why;
+            if (const std::optional<Outcome> ended = secondCopy(why))
+                return *ended;
+            tell(why);
+            watch = false; // the other copy holds the lock and watches
+        }
         if (lock.state == InstanceLock::State::Unusable)
-            pending += (pending.isEmpty() ? QString() : QStringLiteral("\n\n")) + lock.error;
+            tell(lock.error);
     }
 
-    if (secondStart == 0)
+    if (watch)
         setHandoverWatch(true);
-    WriteSetting(p_, settingsAppName(), kSettei, kHandoverKey,
-                 QString()); // a stale value from a crashed run
-    p_.platform.settings().sync();
+    // A stale value from a crashed run, or ours that could not be handed over.
+    if (!ReadSetting(p_, settingsAppName(), kSettei, kHandoverKey).isEmpty()) {
+        WriteSetting(p_, settingsAppName(), kSettei, kHandoverKey, QString());
+        p_.platform.settings().sync();
+        tell(p_.platform.settings().syncError());
+    }
 
     p_.menu.topMenusEnabled = false;
     RebuildRecentMenu(p_);
@@ -232,7 +245,7 @@ Startup::Outcome Startup::begin() {
     return Outcome::Run;
 }
 
-Startup::Outcome Startup::secondCopy() {
+std::optional<Startup::Outcome> Startup::secondCopy(QString& pending) {
     const QString& path = p_.commandLine;
     // Every file given that exists goes over, one a line (a path holds no line feed that the
     // running copy could not tell from the next path, unless it was made to: such a name is
@@ -242,8 +255,14 @@ Startup::Outcome Startup::secondCopy() {
         if (!f.isEmpty() && !f.contains(u'\n') && files::exists(f))
             handed << f;
     if (!handed.isEmpty()) {
+        SettingsStore& store = p_.platform.settings();
         WriteSetting(p_, settingsAppName(), kSettei, kHandoverKey, handed.join(u'\n'));
-        p_.platform.settings().sync();
+        store.sync();
+        if (store.syncFailed()) {
+            // Nobody would ever get the files (a read-only settings file, say): open them here.
+            pending = store.syncError();
+            return std::nullopt;
+        }
         p_.platform.endWait();
         return Outcome::HandedOver;
     }
