@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <compare>
 #include <cstdint>
 
 namespace kestrin {
@@ -17,6 +18,24 @@ double NumericValue(QStringView text);
 inline bool numericBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n';
 }
+
+// The year a two-digit year column stands for: 80-99 are 1980-1999, 00-79 are 2000-2079. The
+// listings of these nets run from the 1980s into the mid-2000s. Whatever else the column reads
+// as (its NumericValue: a blank, a stray character) takes the same rule: a value below 80
+// gains 2000, any other 1900.
+double windowedYear(double twoDigitYear);
+
+// A date written yy/mm/dd in a text (an entry's date field, a search criterion): year, month
+// and day are the NumericValue of the two characters at start, start + 3 and start + 6
+// (columns from 1, empty past the end), the year windowed. Dates compare year first, then
+// month, then day.
+struct ColumnDate {
+    double year = 0;
+    double month = 0;
+    double day = 0;
+    auto operator<=>(const ColumnDate&) const = default;
+};
+ColumnDate columnDate(QStringView text, qsizetype start);
 
 // Nearest integer, a value exactly halfway going to the even one. Out-of-range values and NaN
 // are clamped to the range of the result.
