@@ -30,6 +30,27 @@ QString dataFileFilter() {
                           "消去ﾌｧｲﾙ(KQ*.DAT)|kq*.dat");
 }
 
+std::optional<ChosenFiles> ChooseFiles(Program& p, const FileDialogRequest& request) {
+    const FileDialogResult r = p.platform.openFileDialog(request);
+    if (r.cancelled())
+        return std::nullopt;
+    if (!r.chosen()) {
+        say(p.platform, r.text);
+        return std::nullopt;
+    }
+    ChosenFiles chosen{.text = r.text, .folder = {}, .paths = {}};
+    if (const std::optional<FileSelection> several = FileSelection::split(r.text)) {
+        chosen.folder = several->folder;
+        chosen.paths = several->paths;
+    } else {
+        chosen.folder = files::folderPart(r.text);
+        chosen.paths << r.text;
+    }
+    if (chosen.paths.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
 void OpenCommand(Program& p) {
     if (p.forms.OpenDataCount >= FormTable::kMaxData) {
         ShowLimitNotice(p, DataWindowLimit);
@@ -42,14 +63,9 @@ void OpenCommand(Program& p) {
     request.multiSelect = true;
     request.mustExist = true;
     request.acceptPattern = true;
-    const FileDialogResult r = p.platform.openFileDialog(request);
-    if (r.cancelled())
-        return;
-    if (!r.chosen()) {
-        say(p.platform, r.text);
-        return;
-    }
-    OpenFiles(p, r.text);
+    // OpenFiles remembers the folder, and the request itself among the recent files.
+    if (const std::optional<ChosenFiles> chosen = ChooseFiles(p, request))
+        OpenFiles(p, chosen->text);
 }
 
 namespace {
