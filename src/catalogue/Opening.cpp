@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/Opening.h"
 
+#include "catalogue/CatalogueWindow.h"
 #include "catalogue/ConvertedOpen.h"
 #include "catalogue/DataFile.h"
 #include "catalogue/LibraryInfoDialog.h"
@@ -276,8 +277,7 @@ void LoadDataFile(Program& p, const QString& path) {
         slot.caption = p.nets.name(slot.net) + QStringLiteral(" [") + fileName + u']';
     }
 
-    if (!p.frame().createCatalogueWindow(form)) {
-        critical(p.platform, QStringLiteral("メモリが足りません。このファイルを閉じます。"));
+    if (!CreateCatalogueWindowOrSay(p, form)) {
         CloseWindow(p, form);
         p.stopFlag = true;
         return;

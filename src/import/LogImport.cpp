@@ -33,9 +33,7 @@ int finishSlots(Program& p) {
                 UpdateMenuState(p);
             s.topEntry = 1;
             s.caretRow = 0;
-            if (!p.frame().createCatalogueWindow(f)) {
-                critical(p.platform,
-                         QStringLiteral("メモリが足りません。このファイルを閉じます。"));
+            if (!CreateCatalogueWindowOrSay(p, f)) {
                 p.frame().destroyCatalogueWindow(f);
                 p.forms.freeSlot(f);
                 --p.forms.OpenDataCount;
