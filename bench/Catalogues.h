@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fifty generated catalogues of the search and window benchmarks (and of
 // bench/search_vs_grep.sh and bench/show_vs_iconv.sh, through bench_search --write-files).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting a 20 MB PACK13000 file of NIFTY-Serve and a 20 MB ゆいNET "999" listing, each
 // against only decoding the same bytes line by line. Both inputs are made here.
 

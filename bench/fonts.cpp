@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ApplyDisplayFont over fifty open catalogue windows: every window measures the new font, lays
 // its rows out again and repaints.
 #include "catalogue/Opening.h"

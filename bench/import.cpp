@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Importing a large NIFTY-Serve log into 50 open data files, with and without the
 // recognition of its encoding, and from UTF-8, against only decoding the same log. The log is made
 // here: 20 forums of 10 libraries, 1250 listed entries each (about 250 000 lines, 20 MB); the first

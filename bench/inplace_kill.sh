@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kill -9 against saves in place: 50 catalogues of 3000 entries in a read-only folder of
 # another user, all of their existing marks taken away and saved with "save-all" by
 # kestrin-cli batch as that user, killed at a random instant while it saves (or between MIN_MS

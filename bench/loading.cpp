@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading data files: the cost of reading a catalogue against decoding its bytes alone, opening
 // fifty full catalogues, linking a saved search result, and the memory the open files take.
 #include "program/Program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changing marks over 50 full data files (500 000 entries) and writing the download list of
 // 50 full files with new marks on every tenth entry.
 

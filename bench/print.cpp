@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing: a 10 000-entry catalogue into a PDF file, three copies, through the print job alone
 // and through the progress form frmPrint with its 15 ms slices; and the time from the Stop
 // button to the stop question.

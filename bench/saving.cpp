@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a catalogue safely: the program's own write (stale temporary files looked for in the
 // folder, mode and owner kept, synced and renamed) against the toolkit's safe-write class, in
 // an empty folder and in one holding thousands of other files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search run in the core: every step of a data-name search with three criteria, a date
 // search and a size search over fifty full catalogues (500 000 entries), run to the end as
 // the batch front end runs it. bench/search_vs_grep.sh compares the data-name search with an

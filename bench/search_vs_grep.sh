@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The data-name search with three criteria over fifty catalogues of 10 000 entries against
 # "iconv -f CP932 -t UTF-8 FILES | grep -c -i -F -e A -e B -e C" over the same files:
 #  - the core's search run alone (bench_search), best of several runs of the pipeline;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # "kestrin-cli show" of fifty catalogues of 10 000 entries (the files bench_search writes)
 # against "iconv -f CP932 -t UTF-8" of the same files, whole processes, output to /dev/null.
 # The two run in turn, RUNS pairs (at least 7), and the median of the pairwise ratios is

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the whole-process benchmarks (show_vs_iconv.sh, search_vs_grep.sh), sourced with
 # the script's arguments after it sets `name`: [BUILD_DIR] [RUNS] (default: build 9, at least 7).
 # Sets root, build, runs, cli, bench, before (KESTRIN_CLI_BEFORE: an older kestrin-cli timed

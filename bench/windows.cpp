@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program's views over fifty full catalogues (500 000 entries), offscreen: opening
 // them through a wildcard pattern, from the request to the last catalogue window created, and
 // a data-name search with three criteria from its OK (the progress window's timer slices) to

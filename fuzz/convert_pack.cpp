@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes, read as a PACK13000 file, must convert without a crash or a hang: outputs only
 // for the three kinds that convert, each with its header lines and a plain file name of its
 // own that stays in the output folder, at most 30 libraries of PC-VAN, and a gauge that never

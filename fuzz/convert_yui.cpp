@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes, read as a ゆいNET "999" listing, must convert without a crash or a hang into a
 // data file of exactly its header lines and one converted entry per data line of the
 // listing, in order; the gauge never passes 100 and never goes back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes, recognised and converted as the import converts a log and then read by one of
 // the four readers, must merge without a crash or a hang, keep every counter of the form
 // table in step, keep the merge's entry numbers in step with the entries, and count what it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes must load as a data file or a saved search result without a crash, a hang or a
 // broken counter, and what a load produced must come back unchanged through a save and a
 // second load.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any criterion and any catalogue content must give a plain search: the run ends, it has
 // seen every entry exactly once, every hit stands behind its library's 16-character command
 // and links back to the entry it came from, and no result window holds more than 10000.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes must either be refused as a settings file or come back byte for byte when written
 // unchanged; a value written into what was read must read back as it was written, and the
 // lines around it must stay as they were.

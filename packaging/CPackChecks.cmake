@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Read by cpack before it packs. The dependencies of the Debian package are found by
 # dpkg-shlibdeps, which is part of dpkg-dev.
 if(CPACK_GENERATOR STREQUAL "DEB")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the manual pages of kestrin and kestrin-cli (English and Japanese) and the bash
 # completion of kestrin-cli from what the programs' own --help says, so that none of them can
 # fall behind the programs: the commands, options and batch verbs come from the help texts,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Synthesises the two bundled sounds of Kestrin: media/chord.wav (a short chord, for
 // warnings) and media/tada.wav (a short fanfare, for work that has finished).
 // Build and run (from this folder):

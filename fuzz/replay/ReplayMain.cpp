@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target's checks on given inputs without libFuzzer: each argument is a file, or a
 // folder whose files are each one input. The ordinary build runs the targets this way on the
 // bundled samples, so that they keep building and their checks keep holding between fuzzing

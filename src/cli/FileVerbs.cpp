@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The verbs of a batch script that open, import, mark by hand, save, close and show windows.
 
 #include "cli/BatchSession.h"

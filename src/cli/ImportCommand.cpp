@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ArgumentWalk.h"
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The verbs of a batch script that change marks in bulk, write download lists and convert
 // library listings.
 

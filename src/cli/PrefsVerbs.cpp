@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The verbs of a batch script that stand for settings dialogs: each acts as the dialog's OK.
 
 #include "cli/BatchSession.h"

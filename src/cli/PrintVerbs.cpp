@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The verb of a batch script that prints a window, as the print command does, into a PDF file.
 
 #include "cli/BatchSession.h"

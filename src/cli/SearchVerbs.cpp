@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search verb of a batch script.
 
 #include "cli/BatchSession.h"

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
-#include "cli/Utf8Writer.h"
 #include "cli/StructuredOutput.h"
+#include "cli/Utf8Writer.h"
 
 #include "catalogue/ConvertedOpen.h"
 #include "catalogue/Opening.h"
@@ -49,13 +50,19 @@ void printSlot(Utf8Writer& out, const Program& p, int form) {
 } // namespace
 
 int runShow(const QStringList& given) {
-    const char usage[] = "usage: kestrin-cli show [--format text|tsv|json] FILE...\n";
+    const char usage[] = "usage: kestrin-cli show [--format text|tsv|json] [--convert] FILE...\n";
     if (!given.isEmpty() && (given.first() == u"--help" || given.first() == u"-h")) {
         std::fputs(usage, stdout);
-        std::fputs("Prints each catalogue: its caption, three header lines and one entry a line behind a\n"
-                   "two-character mark column (\"* \" marked), in UTF-8; --format tsv or json gives each\n"
-                   "entry's fields, mark and line instead. A FILE holding \"*\" is a pattern.\n",
-                   stdout);
+        std::fputs(
+            "Prints each catalogue: its caption, three header lines and one entry a line behind a\n"
+            "two-character mark column (\"* \" marked), in UTF-8; --format tsv or json gives each\n"
+            "entry's fields, mark and line instead. A FILE holding \"*\" is a pattern.\n"
+            "A catalogue saved in another encoding (UTF-8, EUC-JP, ISO-2022-JP) is shown\n"
+            "as its bytes read in Shift-JIS; --convert shows it converted, answering Yes to\n"
+            "that one question (every other keeps its No: show never writes a file).\n"
+            "The exit status is 0 when every FILE was shown, 1 when one was not, 2 for a\n"
+            "wrong option.\n",
+            stdout);
         return 0;
     }
     QStringList args = given;
@@ -68,6 +75,27 @@ int runShow(const QStringList& given) {
         return 2;
     }
     const OutputFormat format = *formatOption;
+    bool convert = false;
+    QStringList files;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == u"--") {
+            files << args.mid(i + 1);
+            break;
+        }
+        if (a == u"--convert") {
+            convert = true;
+        } else if (a.startsWith(u'-') && a.size() > 1) {
+            const QByteArray b = toOutputUtf8(
+                QStringLiteral("kestrin-cli show: unknown option \"") + a + QStringLiteral("\"\n"));
+            writeError(std::string_view(b.constData(), size_t(b.size())));
+            std::fputs(usage, stderr);
+            return 2;
+        } else {
+            files << a;
+        }
+    }
+    args = files;
     if (args.isEmpty()) {
         std::fputs(usage, stderr);
         return 2;
@@ -75,11 +103,11 @@ int runShow(const QStringList& given) {
     StructuredOutput structured(stdout, format);
     CliPlatform platform(stderr);
     bool questionAsked = false;
-    platform.onQuestion = [&questionAsked](const MessageBox& box) {
+    platform.onQuestion = [&questionAsked, convert](const MessageBox& box) {
         // A file saved in another encoding is shown as it is, every byte kept, as the
-        // question's default does.
+        // question's default does, or converted when asked for.
         if (isConvertedOpenQuestion(box))
-            return Answer::No;
+            return convert ? Answer::Yes : Answer::No;
         questionAsked = true;
         return Answer::No;
     };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "import/ImportText.h"
 #include "import/LogReaders.h"
 #include "import/LogSource.h"

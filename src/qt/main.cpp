@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kestrin: the desktop program. One main window with the catalogue windows; the file named
 // first on the command line is opened at start (or handed to a copy already running), the
 // others are opened after it.
 #include "app/Startup.h"
 #include "pdf/FontSupport.h"
+#include "program/Licence.h"
 #include "program/Program.h"
 #include "qt/platform/QtPlatform.h"
 #include "qt/views/MainWindow.h"
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
     // Answered before the toolkit starts, so that they need no display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::fputs("kestrin " KESTRIN_VERSION "\n", stdout);
+        std::fputs(kestrin::kLicenceNotice, stdout);
         return 0;
     }
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {

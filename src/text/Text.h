@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
 #include <QStringView>
 
+#include <compare>
 #include <cstdint>
 
 namespace kestrin {
@@ -16,6 +18,24 @@ double NumericValue(QStringView text);
 inline bool numericBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n';
 }
+
+// The year a two-digit year column stands for: 80-99 are 1980-1999, 00-79 are 2000-2079. The
+// listings of these nets run from the 1980s into the mid-2000s. Whatever else the column reads
+// as (its NumericValue: a blank, a stray character) takes the same rule: a value below 80
+// gains 2000, any other 1900.
+double windowedYear(double twoDigitYear);
+
+// A date written yy/mm/dd in a text (an entry's date field, a search criterion): year, month
+// and day are the NumericValue of the two characters at start, start + 3 and start + 6
+// (columns from 1, empty past the end), the year windowed. Dates compare year first, then
+// month, then day.
+struct ColumnDate {
+    double year = 0;
+    double month = 0;
+    double day = 0;
+    auto operator<=>(const ColumnDate&) const = default;
+};
+ColumnDate columnDate(QStringView text, qsizetype start);
 
 // Nearest integer, a value exactly halfway going to the even one. Out-of-range values and NaN
 // are clamped to the range of the result.
@@ -37,8 +57,12 @@ QString midToEnd(QStringView text, qsizetype start);
 QString left(QStringView text, qsizetype length);
 QString right(QStringView text, qsizetype length);
 
+// The text without the characters of blanks at either end.
+QStringView trimmed(QStringView text, QStringView blanks);
 // Leading and trailing blanks (U+0020) removed; other white space is kept.
-QString trimBlanks(QStringView text);
+inline QString trimBlanks(QStringView text) {
+    return trimmed(text, u" ").toString();
+}
 
 // Upper and lower case as the program shows captions and compares keys.
 QString upper(QStringView text);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each option flag, turned on in the other-settings dialog, acts where the program reads it.
 #include "app/Startup.h"
 #include "catalogue/CatalogueWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/Opening.h"
 #include "catalogue/Saving.h"
 #include "program/Program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A slot keeps the entries it read from a file as places in the file's decoded block and
 // every entry changed or added since as a string of its own. Whatever is done to the list, it
 // must read as a plain list of strings would, and a string taken out of it must keep its text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entries read from a file share one block of decoded text per file. These tests hold what
 // every other piece of the program takes for granted of a string: it keeps its own text for
 // as long as it lives, a change to it changes nothing else, and it ends in a NUL.

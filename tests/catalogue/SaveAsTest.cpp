@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving under a name chosen in the save dialog: only a file written under the name makes it
 // the window's, and a name the user made (a symbolic link, dangling or not) is replaced only
 // after a question.

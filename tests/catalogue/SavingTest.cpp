@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/Saving.h"
 
 #include "catalogue/Opening.h"

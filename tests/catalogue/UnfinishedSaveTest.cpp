@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a file that a killed save left behind: a save in place cut short, hidden temporary
 // files of a save that never got renamed.
 #include "catalogue/Opening.h"

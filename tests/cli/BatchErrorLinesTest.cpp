@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the batch front end says and leaves when a script goes wrong: lines it cannot carry
 // out, saves that fail inside a script, and a script it cannot read on.
 #include "cli/CliRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A script that stops inside a question: the session goes silent, the core runs out its
 // work as after a cancel, and the line ends with the reason once the core has returned.
 

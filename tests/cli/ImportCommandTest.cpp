@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "import/ImportTestSupport.h"
 #include "support/SystemText.h"
 #include "support/TempDir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kestrin-cli show takes a pattern as the open command does, and prints its files in name
 // order.
 #include "cli/CliRun.h"

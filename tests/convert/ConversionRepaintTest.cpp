@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both conversions repaint every window once the output folder is chosen, before they work
 // without returning to the event loop.
 #include "convert/PackConversion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the conversions do when their output cannot be written: the output folder is a
 // private tmpfs of one page in a child process, so that the second file finds the disk full.
 #include "convert/PackConversion.h"

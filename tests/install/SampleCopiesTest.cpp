@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scripts/run opens the user's own copies of the sample catalogues, never the source tree's:
 // scripts/user-samples makes them in the program folder once and then leaves them alone.
 #include "support/TempDir.h"

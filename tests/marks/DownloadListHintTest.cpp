@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing download lists closes the dialog: when the sound does not play, the hint line says
 // that the lists were written.
 #include "marks/MacroDialog.h"

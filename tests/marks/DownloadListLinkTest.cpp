@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A download list whose name is taken by a symbolic link that leads nowhere: the name is the
 // user's, so it is replaced only after the overwrite question.
 #include "marks/MacroDialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file in a folder where no file can be made is written over itself. Whatever instant the
 // program is killed at, what is left must be the old file, the new one, or a file beside a
 // whole copy of the new text in the program folder.

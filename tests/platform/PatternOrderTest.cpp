@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pattern's files come in name order, whatever order the folder lists them in: letters
 // compare ignoring case, and names equal but for case by code point.
 #include "platform/Files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/IniSettingsStore.h"
 #include "prefs/NetAddDialog.h"
 #include "prefs/OthersDialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Captions and boxes sized to their texts at the dialog's font: the mark change's counts and
 // the download lists' check boxes with the largest figure they can show, the file names.
 #include "qt/views/MacroDialogView.h"

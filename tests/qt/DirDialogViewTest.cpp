@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output-folder chooser's view: what OK returns, hidden folders, how it opens.
 #include "qt/views/DirDialogView.h"
 

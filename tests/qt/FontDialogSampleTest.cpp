@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font dialog's sample shows what OK gives: bold, italic and the colour as well.
 #include "qt/platform/FontChoiceDialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window around long work: the repaint before a conversion, and the hiding during
 // a search.
 #include "qt/views/MainWindow.h"

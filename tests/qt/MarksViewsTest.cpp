@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/views/DirDialogView.h"
 #include "qt/views/MacroDialogView.h"
 #include "qt/views/MarkDialogView.h"

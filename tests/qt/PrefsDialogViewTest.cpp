@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The views of the four settings dialogs, and how the main window runs them.
 #include "qt/views/NetAddDialogView.h"
 #include "qt/views/OthersDialogView.h"

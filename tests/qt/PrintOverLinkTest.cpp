@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing to a PDF file whose name is a symbolic link that leads nowhere: the name is the
 // user's, so OK asks first; No keeps the dialog, Yes puts the PDF file in the link's place.
 #include "catalogue/Opening.h"

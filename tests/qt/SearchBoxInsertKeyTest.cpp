@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Insert key in the search dialog's boxes.
 #include "qt/views/SearchDialogView.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the bundled sounds for real: through QSoundEffect to a PulseAudio server of the
 // test's own, whose null sink is recorded. The playing happens in a child run of this test
 // program, so that Qt Multimedia meets the server as a fresh program does.

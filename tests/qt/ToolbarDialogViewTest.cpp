@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolbar dialog's lists: what counts as their selection, and their width.
 #include "qt/views/ToolbarDialogView.h"
 

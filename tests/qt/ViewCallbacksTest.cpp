@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A dialog's logic calls back into its view for what changes outside the view's handlers; a
 // view that has closed must no longer be reached that way.
 #include "qt/views/SearchProgressView.h"

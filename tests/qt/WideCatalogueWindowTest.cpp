@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A catalogue window wider than its rows: the caret's highlight and the rows reach across.
 #include "qt/views/CatalogueView.h"
 

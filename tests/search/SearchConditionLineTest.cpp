@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress window's condition line names every criterion of a search and how they join.
 #include "program/Program.h"
 #include "search/SearchRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A search without hits opens no window: when its end sound does not play either, the hint
 // line says so.
 #include "search/Search.h"

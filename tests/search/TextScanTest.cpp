@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data-name match against the plain rule it stands for: upper-case field and criterion
 // one unit at a time, then look for the criterion anywhere in the field's columns. Fields of
 // every length up to several vector widths, criteria that start near and across their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "marks/DirDialog.h"
@@ -37,6 +38,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Places the controls in design twips, the folder list wide enough for its names.
+    void layOut(QLabel* dirLabel, QLabel* driveLabel);
+    void setUpFolderList();
+    void connectControls();
     QDir::Filters filter() const;
     void refresh() override;
     void selectPath();
