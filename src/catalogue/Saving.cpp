@@ -135,8 +135,7 @@ bool finishSave(Program& p, int form, const Result<>& written, bool overCutFile)
     FormSlot& slot = p.forms[form];
     if (!written) {
         // The old file is untouched and the slot stays changed, new marks and all.
-        QString pending = written.message();
-        p.showPendingError(pending);
+        p.showWriteFailure(written.message());
         return false;
     }
 

@@ -262,7 +262,7 @@ int runImport(const QStringList& args) {
         }
     }
     // Every file is written and closed by now: the fifty files' entries are left unfreed.
-    exitNow(status);
+    exitNow(p.failedWrites > 0 ? 1 : status);
 }
 
 } // namespace kestrin::cli
