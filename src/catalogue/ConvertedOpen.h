@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string_view>
+
 namespace kestrin {
 
 struct Program;
@@ -14,6 +16,10 @@ struct MessageBox;
 // true comes back, so that the window counts as changed and a save writes Shift-JIS. No, the
 // default: bytes stay as read, every byte kept. A Shift-JIS file asks nothing.
 bool OfferConvertedOpen(Program& p, const QString& path, QByteArray& bytes);
+
+// The question OfferConvertedOpen asks about the bytes of the file at path; empty for a
+// Shift-JIS file, which asks nothing.
+QString convertedOpenQuestion(const QString& path, std::string_view bytes);
 
 // Whether a message box is that question (a front end without a user answers it itself).
 bool isConvertedOpenQuestion(const MessageBox& box);

@@ -6,6 +6,7 @@
 #include "cli/CliPlatform.h"
 #include "program/Program.h"
 #include "text/Cp932.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <array>
@@ -41,17 +42,10 @@ const char* markWord(MarkState m) {
     return "none";
 }
 
-// One entry's values, as the window shows them.
-struct EntryValues {
-    QString source;
-    int sourceNumber = 0;
-    std::array<QString, kNetColumns.size()> fields;
-    MarkState mark = MarkState::Unmarked;
-};
-
-EntryValues entryValues(const Program& p, int form, int i) {
+EntryRecord entryValues(const Program& p, int form, int i) {
     const FormSlot& s = p.forms[form];
-    EntryValues v;
+    EntryRecord v;
+    v.number = i;
     int net = s.net;
     int offset = 0;
     if (s.isResult()) {
@@ -64,13 +58,21 @@ EntryValues entryValues(const Program& p, int form, int i) {
             net = src.net;
         }
     }
-    if (net >= 1 && net <= NetTable::kNets) {
-        const NetDefinition& d = p.nets[net];
-        for (size_t c = 0; c < kNetColumns.size(); ++c)
-            v.fields[c] = d.fieldText(s.entry(i), kNetColumns[c].field, offset).trimmed();
-    }
+    v.line = s.entryView(i);
+    StructuredOutput::cutFields(p.nets, net, v.line, offset, v.fields);
     v.mark = p.forms.shownMark(form, i);
     return v;
+}
+
+WindowRecord windowOf(const Program& p, int form) {
+    const FormSlot& s = p.forms[form];
+    WindowRecord w;
+    w.path = s.path;
+    w.caption = s.caption;
+    w.net = p.nets.name(s.net);
+    for (int line = 0; line < 3; ++line)
+        w.header[size_t(line)] = CatalogueHeaderLine(p, form, line);
+    return w;
 }
 
 // The text in UTF-8, a placeholder of an unreadable byte as U+FFFD.
@@ -176,10 +178,10 @@ void StructuredOutput::appendJson(QByteArray& out, const QString& value) {
     out.append('"');
 }
 
-QString StructuredOutput::lineWithEscapes(const QString& line) {
+QString StructuredOutput::lineWithEscapes(QStringView line) {
     if (std::none_of(line.begin(), line.end(),
                      [](QChar c) { return cp932::isPlaceholder(c.unicode()); }))
-        return line;
+        return line.toString();
     QString out;
     out.reserve(line.size());
     for (const QChar c : line) {
@@ -202,11 +204,91 @@ void StructuredOutput::begin() {
         buffer_ += '[';
         return;
     }
-    if (format_ == OutputFormat::Tsv) {
-        buffer_ += "path\tcaption\tnumber\tsource\tsource_number";
-        for (const Column& c : kNetColumns)
-            buffer_ += QByteArray('\t' + QByteArray(c.name));
-        buffer_ += "\tmark\tline\n";
+    if (format_ == OutputFormat::Tsv)
+        appendTsvHeader(buffer_);
+}
+
+void StructuredOutput::appendTsvHeader(QByteArray& out) {
+    out += "path\tcaption\tnumber\tsource\tsource_number";
+    for (const Column& c : kNetColumns)
+        out += QByteArray('\t' + QByteArray(c.name));
+    out += "\tmark\tline\n";
+}
+
+QByteArray StructuredOutput::tsvHead(const WindowRecord& window) {
+    return tsvField(window.path) + '\t' + tsvField(window.caption) + '\t';
+}
+
+void StructuredOutput::appendTsvEntry(QByteArray& out, const QByteArray& head,
+                                      const EntryRecord& v) {
+    out += head;
+    out += QByteArray::number(v.number);
+    out += '\t';
+    out += tsvField(v.source);
+    out += '\t';
+    if (v.sourceNumber > 0)
+        out += QByteArray::number(v.sourceNumber);
+    for (const QString& f : v.fields) {
+        out += '\t';
+        out += tsvField(f);
+    }
+    out += '\t';
+    out += markWord(v.mark);
+    out += '\t';
+    out += tsvField(lineWithEscapes(v.line));
+    out += '\n';
+}
+
+void StructuredOutput::appendJsonWindowStart(QByteArray& out, const WindowRecord& w) {
+    out += "\n{\"path\":";
+    appendJsonOrNull(out, w.path);
+    out += ",\"caption\":";
+    appendJson(out, w.caption);
+    out += ",\"net\":";
+    appendJsonOrNull(out, w.net);
+    out += ",\"header\":[";
+    for (size_t line = 0; line < w.header.size(); ++line) {
+        if (line > 0)
+            out += ',';
+        appendJson(out, w.header[line]);
+    }
+    out += "],\"entries\":[";
+}
+
+void StructuredOutput::appendJsonEntry(QByteArray& out, const EntryRecord& v, bool first) {
+    out += first ? "\n" : ",\n";
+    out += "{\"number\":" + QByteArray::number(v.number);
+    out += ",\"source\":";
+    appendJsonOrNull(out, v.source);
+    out += ",\"source_number\":";
+    out += v.sourceNumber > 0 ? QByteArray::number(v.sourceNumber) : QByteArray("null");
+    for (size_t c = 0; c < kNetColumns.size(); ++c) {
+        out += ",\"";
+        out += kNetColumns[c].name;
+        out += "\":";
+        appendJson(out, v.fields[c]);
+    }
+    out += ",\"mark\":\"";
+    out += markWord(v.mark);
+    out += "\",\"line\":";
+    appendJson(out, lineWithEscapes(v.line));
+    out.append('}');
+}
+
+void StructuredOutput::appendJsonWindowEnd(QByteArray& out) {
+    out += "]}";
+}
+
+void StructuredOutput::cutFields(const NetTable& nets, int net, QStringView entry, int offset,
+                                 std::array<QString, 6>& fields) {
+    for (size_t c = 0; c < kNetColumns.size(); ++c) {
+        fields[c].clear();
+        if (net < 1 || net > NetTable::kNets)
+            continue;
+        const FieldRange& r = nets[net].field(kNetColumns[c].field);
+        if (r.start <= 0 || r.length <= 0)
+            continue;
+        fields[c] = mid(entry, r.start + offset, r.length).trimmed();
     }
 }
 
@@ -220,26 +302,11 @@ void StructuredOutput::flushIfFull() {
 void StructuredOutput::add(const Program& p, int form) {
     begin();
     const FormSlot& s = p.forms[form];
+    const WindowRecord window = windowOf(p, form);
     if (format_ == OutputFormat::Tsv) {
-        const QByteArray head = tsvField(s.path) + '\t' + tsvField(s.caption) + '\t';
+        const QByteArray head = tsvHead(window);
         for (int i = 1; i <= s.entryCount(); ++i) {
-            const EntryValues v = entryValues(p, form, i);
-            buffer_ += head;
-            buffer_ += QByteArray::number(i);
-            buffer_ += '\t';
-            buffer_ += tsvField(v.source);
-            buffer_ += '\t';
-            if (v.sourceNumber > 0)
-                buffer_ += QByteArray::number(v.sourceNumber);
-            for (const QString& f : v.fields) {
-                buffer_ += '\t';
-                buffer_ += tsvField(f);
-            }
-            buffer_ += '\t';
-            buffer_ += markWord(v.mark);
-            buffer_ += '\t';
-            buffer_ += tsvField(lineWithEscapes(s.entry(i)));
-            buffer_ += '\n';
+            appendTsvEntry(buffer_, head, entryValues(p, form, i));
             flushIfFull();
         }
         return;
@@ -249,41 +316,12 @@ void StructuredOutput::add(const Program& p, int form) {
     if (windows_ > 0)
         buffer_ += ',';
     ++windows_;
-    buffer_ += "\n{\"path\":";
-    appendJsonOrNull(buffer_, s.path);
-    buffer_ += ",\"caption\":";
-    appendJson(buffer_, s.caption);
-    buffer_ += ",\"net\":";
-    appendJsonOrNull(buffer_, p.nets.name(s.net));
-    buffer_ += ",\"header\":[";
-    for (int line = 0; line < 3; ++line) {
-        if (line > 0)
-            buffer_ += ',';
-        appendJson(buffer_, CatalogueHeaderLine(p, form, line));
-    }
-    buffer_ += "],\"entries\":[";
+    appendJsonWindowStart(buffer_, window);
     for (int i = 1; i <= s.entryCount(); ++i) {
-        const EntryValues v = entryValues(p, form, i);
-        buffer_ += i > 1 ? ",\n" : "\n";
-        buffer_ += "{\"number\":" + QByteArray::number(i);
-        buffer_ += ",\"source\":";
-        appendJsonOrNull(buffer_, v.source);
-        buffer_ += ",\"source_number\":";
-        buffer_ += v.sourceNumber > 0 ? QByteArray::number(v.sourceNumber) : QByteArray("null");
-        for (size_t c = 0; c < kNetColumns.size(); ++c) {
-            buffer_ += ",\"";
-            buffer_ += kNetColumns[c].name;
-            buffer_ += "\":";
-            appendJson(buffer_, v.fields[c]);
-        }
-        buffer_ += ",\"mark\":\"";
-        buffer_ += markWord(v.mark);
-        buffer_ += "\",\"line\":";
-        appendJson(buffer_, lineWithEscapes(s.entry(i)));
-        buffer_.append('}');
+        appendJsonEntry(buffer_, entryValues(p, form, i), i == 1);
         flushIfFull();
     }
-    buffer_ += "]}";
+    appendJsonWindowEnd(buffer_);
 }
 
 void StructuredOutput::finish() {

@@ -25,8 +25,8 @@ constexpr size_t kMaxUnit = 4;
 } // namespace
 
 Utf8Writer::Utf8Writer(std::FILE* file)
-    : file_(file), terminal_(::isatty(::fileno(file)) == 1),
-      buffer_(new char[kBufferSize]), at_(buffer_.get()), end_(buffer_.get() + kBufferSize) {}
+    : file_(file), terminal_(::isatty(::fileno(file)) == 1), buffer_(new char[kBufferSize]),
+      at_(buffer_.get()), end_(buffer_.get() + kBufferSize) {}
 
 Utf8Writer::~Utf8Writer() {
     flush();
@@ -54,6 +54,60 @@ void Utf8Writer::write(std::string_view utf8) {
     }
 }
 
+namespace {
+
+// Encodes from s towards e into p, up to stop (which leaves room for one unit's bytes);
+// gives where p ends and moves s past what was encoded.
+char* encodeUtf8(const char16_t*& s, const char16_t* const e, char* p, char* const stop,
+                 char* const end) {
+    while (s < e && p <= stop) {
+#if defined(__SSE2__)
+        // Runs of ASCII, eight units at a time (tried only where a run starts).
+        while (e - s >= 8 && *s < 0x80 && end - p >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            const __m128i high = _mm_and_si128(v, _mm_set1_epi16(short(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
+            s += 8;
+            p += 8;
+        }
+        if (s >= e || p > stop)
+            break;
+#endif
+        const char16_t c = *s++;
+        if (c < 0x80) {
+            *p++ = char(c);
+        } else if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else if (c < 0xD800 || c > 0xDFFF) {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else if (cp932::isPlaceholder(c)) {
+            *p++ = char(0xEF); // U+FFFD
+            *p++ = char(0xBF);
+            *p++ = char(0xBD);
+        } else if (c <= 0xDBFF && s < e && *s >= 0xDC00 && *s <= 0xDFFF &&
+                   !cp932::isPlaceholder(*s)) {
+            const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (*s++ - 0xDC00);
+            *p++ = char(0xF0 | (u >> 18));
+            *p++ = char(0x80 | ((u >> 12) & 0x3F));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else {
+            // A surrogate without its partner: as the toolkit's own conversion writes it.
+            const QByteArray b = QString(QChar(c)).toUtf8();
+            std::memcpy(p, b.constData(), std::min<size_t>(size_t(b.size()), kMaxUnit));
+            p += std::min<size_t>(size_t(b.size()), kMaxUnit);
+        }
+    }
+    return p;
+}
+
+} // namespace
+
 void Utf8Writer::write(QStringView text) {
     const char16_t* s = text.utf16();
     const char16_t* const e = s + text.size();
@@ -61,52 +115,20 @@ void Utf8Writer::write(QStringView text) {
         // Room for a stretch of the text at its longest (three bytes a unit), at most what
         // the buffer holds.
         char* p = room(std::min<size_t>(size_t(e - s) * 3, kBufferSize / 2));
-        char* const stop = end_ - kMaxUnit;
-        while (s < e && p <= stop) {
-#if defined(__SSE2__)
-            // Runs of ASCII, eight units at a time (tried only where a run starts).
-            while (e - s >= 8 && *s < 0x80 && end_ - p >= 8) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-                const __m128i high = _mm_and_si128(v, _mm_set1_epi16(short(0xFF80)));
-                if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
-                    break;
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
-                s += 8;
-                p += 8;
-            }
-            if (s >= e || p > stop)
-                break;
-#endif
-            const char16_t c = *s++;
-            if (c < 0x80) {
-                *p++ = char(c);
-            } else if (c < 0x800) {
-                *p++ = char(0xC0 | (c >> 6));
-                *p++ = char(0x80 | (c & 0x3F));
-            } else if (c < 0xD800 || c > 0xDFFF) {
-                *p++ = char(0xE0 | (c >> 12));
-                *p++ = char(0x80 | ((c >> 6) & 0x3F));
-                *p++ = char(0x80 | (c & 0x3F));
-            } else if (cp932::isPlaceholder(c)) {
-                *p++ = char(0xEF); // U+FFFD
-                *p++ = char(0xBF);
-                *p++ = char(0xBD);
-            } else if (c <= 0xDBFF && s < e && *s >= 0xDC00 && *s <= 0xDFFF &&
-                       !cp932::isPlaceholder(*s)) {
-                const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (*s++ - 0xDC00);
-                *p++ = char(0xF0 | (u >> 18));
-                *p++ = char(0x80 | ((u >> 12) & 0x3F));
-                *p++ = char(0x80 | ((u >> 6) & 0x3F));
-                *p++ = char(0x80 | (u & 0x3F));
-            } else {
-                // A surrogate without its partner: as the toolkit's own conversion writes it.
-                const QByteArray b = QString(QChar(c)).toUtf8();
-                std::memcpy(p, b.constData(), std::min<size_t>(size_t(b.size()), kMaxUnit));
-                p += std::min<size_t>(size_t(b.size()), kMaxUnit);
-            }
-        }
-        at_ = p;
+        at_ = encodeUtf8(s, e, p, end_ - kMaxUnit, end_);
     }
+}
+
+void appendUtf8(QByteArray& out, QStringView text) {
+    const char16_t* s = text.utf16();
+    const char16_t* const e = s + text.size();
+    const qsizetype from = out.size();
+    // Three bytes a unit at the longest, and room for the last unit's four.
+    out.resize(from + text.size() * 3 + qsizetype(kMaxUnit));
+    char* const begin = out.data();
+    char* const end = begin + out.size();
+    char* const p = encodeUtf8(s, e, begin + from, end - kMaxUnit, end);
+    out.resize(p - begin);
 }
 
 void Utf8Writer::writeLines(QStringView text) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QStringView>
 
 #include <cstdio>
@@ -50,6 +51,9 @@ private:
     char* at_;
     char* end_;
 };
+
+// Appends the text in UTF-8 to out, exactly as a Utf8Writer writes it.
+void appendUtf8(QByteArray& out, QStringView text);
 
 // The one writer of standard output. Whatever goes to standard error goes through
 // writeError(), which flushes it first, so that a terminal, or one file given both streams,
