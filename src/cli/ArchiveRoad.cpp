@@ -11,6 +11,7 @@
 #include "platform/ArchiveWalk.h"
 #include "platform/Files.h"
 #include "platform/OrderedPool.h"
+#include "program/NetTable.h"
 #include "text/Text.h"
 
 #include <QDir>
@@ -167,6 +168,77 @@ void openArchiveFile(const QString& path, const NetTable& nets, const char* comm
         return;
     }
     f.outcome = f.catalogue.result ? ArchiveFile::Outcome::Result : ArchiveFile::Outcome::Data;
+}
+
+namespace {
+
+QString captionOf(const ArchiveFile& f, const NetTable& nets) {
+    const QString net = nets.name(f.catalogue.net);
+    if (f.catalogue.result)
+        return net + QStringLiteral(" [検索結果]");
+    return net + QStringLiteral(" [") + upper(files::fileNamePart(f.path)) + u']';
+}
+
+} // namespace
+
+void writeCatalogue(QByteArray& out, OutputFormat format, const ArchiveFile& f,
+                    const NetTable& nets, const ResultLinks* links, const QStringList* linked,
+                    const std::vector<int>* only) {
+    const CatalogueText& c = f.catalogue;
+    const bool result = c.result;
+    WindowRecord window;
+    window.path = f.path;
+    window.caption = captionOf(f, nets);
+    window.net = nets.name(c.net);
+    window.header = {c.Msg1, c.Msg2,
+                     result ? QStringLiteral("コマンド        ") + nets[c.net].columnCaption
+                            : nets[c.net].columnCaption};
+    const int count = only ? int(only->size()) : c.entryCount();
+    auto markOf = [&](int i) {
+        return result ? (links ? links->mark[size_t(i)] : MarkState::Unmarked) : c.mark(i);
+    };
+    if (format == OutputFormat::Text) {
+        for (const QString& line :
+             {window.caption, window.header[0], window.header[1], window.header[2]}) {
+            appendUtf8(out, line);
+            out += '\n';
+        }
+        for (int k = 1; k <= count; ++k) {
+            const int i = only ? (*only)[size_t(k - 1)] : k;
+            out += markOf(i) != MarkState::Unmarked ? "* " : "  ";
+            appendUtf8(out, c.entry(i));
+            out += '\n';
+        }
+        return;
+    }
+    const QByteArray head =
+        format == OutputFormat::Tsv ? StructuredOutput::tsvHead(window) : QByteArray();
+    if (format == OutputFormat::Json)
+        StructuredOutput::appendJsonWindowStart(out, window);
+    EntryRecord e;
+    for (int k = 1; k <= count; ++k) {
+        const int i = only ? (*only)[size_t(k - 1)] : k;
+        e.number = i;
+        e.line = c.entry(i);
+        e.mark = markOf(i);
+        int net = c.net;
+        e.source.clear();
+        e.sourceNumber = 0;
+        if (result && links && links->file[size_t(i)] >= 0) {
+            const int k = links->file[size_t(i)];
+            e.source = (*linked)[k];
+            e.sourceNumber = links->number[size_t(i)];
+            net = links->net[size_t(k)];
+        }
+        StructuredOutput::cutFields(nets, net, e.line, result ? FormTable::kResultPrefix : 0,
+                                    e.fields);
+        if (format == OutputFormat::Tsv)
+            StructuredOutput::appendTsvEntry(out, head, e);
+        else
+            StructuredOutput::appendJsonEntry(out, e, k == 1);
+    }
+    if (format == OutputFormat::Json)
+        StructuredOutput::appendJsonWindowEnd(out);
 }
 
 ProgressLine::ProgressLine(int files)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "catalogue/CatalogueText.h"
+#include "cli/StructuredOutput.h"
 #include "platform/Result.h"
 
 #include <QByteArray>
@@ -46,6 +47,23 @@ struct ArchiveFile {
     CatalogueText catalogue;
     std::vector<int> hits;
 };
+
+// Where the entries of a saved search result come from: for each entry the data file shown
+// before it that holds the same line (an index into the files linked to, -1 for none), the
+// entry's number there and its mark, as a result window opened beside those files links them.
+struct ResultLinks {
+    std::vector<int> file;
+    std::vector<int> number;
+    std::vector<MarkState> mark;
+    std::vector<int> net; // of each file linked to
+};
+
+// One catalogue as "show" writes it in the format: caption, header lines and entries, or the
+// entries' TSV lines, or its JSON window. A saved result takes its links and the files they
+// name; only, when given, keeps the entries of those numbers alone (a search's hits).
+void writeCatalogue(QByteArray& out, OutputFormat format, const ArchiveFile& f,
+                    const NetTable& nets, const ResultLinks* links = nullptr,
+                    const QStringList* linked = nullptr, const std::vector<int>* only = nullptr);
 
 // Opens one file as LoadDataFile would for the command ("show" or "search", which words its
 // messages): missing, refused or questionable by its extension, a save of it cut short, not

@@ -72,8 +72,8 @@ public:
             const int error = errno;
             if (!file_.atEnd()) {
                 failed_ = true;
-                readError_ = error != 0 ? QString::fromLocal8Bit(std::strerror(error))
-                                        : file_.errorString();
+                readError_ =
+                    error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : file_.errorString();
             }
             return false;
         }

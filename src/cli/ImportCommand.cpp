@@ -230,8 +230,7 @@ int runImport(const QStringList& args) {
         }
         const bool created = s.path.startsWith(u'*');
         if (created) {
-            const Result<QString> target =
-                createTarget(newDir, files::safeFileName(s.path.mid(1)));
+            const Result<QString> target = createTarget(newDir, files::safeFileName(s.path.mid(1)));
             if (!target) {
                 err(u'"' + target.file() + QStringLiteral("\": ") + target.error());
                 status = 1;

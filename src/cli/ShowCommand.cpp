@@ -19,16 +19,6 @@ namespace kestrin::cli {
 
 namespace {
 
-// Where the entries of a saved search result come from: for each entry the data file shown
-// before it that holds the same line (an index into the files linked to, -1 for none), the
-// entry's number there and its mark, as a result window opened beside those files links them.
-struct ResultLinks {
-    std::vector<int> file;
-    std::vector<int> number;
-    std::vector<MarkState> mark;
-    std::vector<int> net; // of each file linked to
-};
-
 // The first data file entry (files in order, entries in order) equal to each result entry's
 // line behind its command prefix.
 void linkResult(const CatalogueText& result, const QStringList& dataFiles, const NetTable& nets,
@@ -65,71 +55,6 @@ void linkResult(const CatalogueText& result, const QStringList& dataFiles, const
             head.erase(it);
         }
     }
-}
-
-QString captionOf(const ArchiveFile& f, const NetTable& nets) {
-    const QString net = nets.name(f.catalogue.net);
-    if (f.catalogue.result)
-        return net + QStringLiteral(" [検索結果]");
-    return net + QStringLiteral(" [") + upper(files::fileNamePart(f.path)) + u']';
-}
-
-// One catalogue as "show" writes it in the format; links and their files for a saved result.
-void writeCatalogue(QByteArray& out, OutputFormat format, const ArchiveFile& f,
-                    const NetTable& nets, const ResultLinks* links, const QStringList* linked) {
-    const CatalogueText& c = f.catalogue;
-    const bool result = c.result;
-    WindowRecord window;
-    window.path = f.path;
-    window.caption = captionOf(f, nets);
-    window.net = nets.name(c.net);
-    window.header = {c.Msg1, c.Msg2,
-                     result ? QStringLiteral("コマンド        ") + nets[c.net].columnCaption
-                            : nets[c.net].columnCaption};
-    const int n = c.entryCount();
-    auto markOf = [&](int i) {
-        return result ? (links ? links->mark[size_t(i)] : MarkState::Unmarked) : c.mark(i);
-    };
-    if (format == OutputFormat::Text) {
-        for (const QString& line :
-             {window.caption, window.header[0], window.header[1], window.header[2]}) {
-            appendUtf8(out, line);
-            out += '\n';
-        }
-        for (int i = 1; i <= n; ++i) {
-            out += markOf(i) != MarkState::Unmarked ? "* " : "  ";
-            appendUtf8(out, c.entry(i));
-            out += '\n';
-        }
-        return;
-    }
-    const QByteArray head =
-        format == OutputFormat::Tsv ? StructuredOutput::tsvHead(window) : QByteArray();
-    if (format == OutputFormat::Json)
-        StructuredOutput::appendJsonWindowStart(out, window);
-    EntryRecord e;
-    for (int i = 1; i <= n; ++i) {
-        e.number = i;
-        e.line = c.entry(i);
-        e.mark = markOf(i);
-        int net = c.net;
-        e.source.clear();
-        e.sourceNumber = 0;
-        if (result && links && links->file[size_t(i)] >= 0) {
-            const int k = links->file[size_t(i)];
-            e.source = (*linked)[k];
-            e.sourceNumber = links->number[size_t(i)];
-            net = links->net[size_t(k)];
-        }
-        StructuredOutput::cutFields(nets, net, e.line, result ? FormTable::kResultPrefix : 0,
-                                    e.fields);
-        if (format == OutputFormat::Tsv)
-            StructuredOutput::appendTsvEntry(out, head, e);
-        else
-            StructuredOutput::appendJsonEntry(out, e, i == 1);
-    }
-    if (format == OutputFormat::Json)
-        StructuredOutput::appendJsonWindowEnd(out);
 }
 
 void write(const QByteArray& bytes) {
