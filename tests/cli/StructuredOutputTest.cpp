@@ -156,7 +156,7 @@ TEST(StructuredOutput, EverySampleCatalogueIsOneWindowOfTheDocument) {
     EXPECT_EQ(tsv.out.count('\n'), entries + 1);
 }
 
-TEST(StructuredOutput, SearchResultsNameTheirSourceEntriesAndKeepMessagesOffStdout) {
+TEST(StructuredOutput, SearchHitsAreTheirCataloguesEntriesAndMessagesStayOffStdout) {
     UserNetCatalogue c;
     const CliOutput json =
         cli({QStringLiteral("search"), QStringLiteral("--id"), QStringLiteral("CD"),
@@ -164,13 +164,14 @@ TEST(StructuredOutput, SearchResultsNameTheirSourceEntriesAndKeepMessagesOffStdo
     ASSERT_EQ(json.status, 0) << json.err.toStdString();
     const QJsonArray windows = QJsonDocument::fromJson(json.out).array();
     ASSERT_EQ(windows.size(), 1) << json.out.toStdString();
+    // The hit's own catalogue, with the hit alone, each written as "show" writes them.
     const QJsonObject w = windows[0].toObject();
-    EXPECT_TRUE(w[u"path"].isNull());
+    EXPECT_EQ(w[u"path"].toString(), c.path);
     const QJsonArray entries = w[u"entries"].toArray();
     ASSERT_EQ(entries.size(), 1);
     const QJsonObject e = entries[0].toObject();
-    EXPECT_EQ(e[u"source"].toString(), c.path);
-    EXPECT_EQ(e[u"source_number"].toInt(), 2);
+    EXPECT_TRUE(e[u"source"].isNull());
+    EXPECT_EQ(e[u"number"].toInt(), 2);
     EXPECT_EQ(e[u"id"].toString(), QStringLiteral("CD02"));
     EXPECT_EQ(e[u"data_name"].toString(), QStringLiteral("be"));
     EXPECT_EQ(e[u"mark"].toString(), QStringLiteral("none"));
