@@ -12,10 +12,6 @@ namespace {
 
 const char16_t kQuestionEnd[] = u"で保存されています。\nShift-JISに変換して開きますか？";
 
-} // namespace
-
-namespace {
-
 QString questionText(const QString& path, TextEncoding encoding) {
     return u'「' + path + QStringLiteral("」は") + encodingName(encoding) +
            QString::fromUtf16(kQuestionEnd);
@@ -23,9 +19,14 @@ QString questionText(const QString& path, TextEncoding encoding) {
 
 } // namespace
 
-QString convertedOpenQuestion(const QString& path, std::string_view bytes) {
-    const TextEncoding encoding = recogniseEncoding(bytes);
-    return encoding == TextEncoding::Cp932 ? QString() : questionText(path, encoding);
+QString answerConvertedOpen(const QString& path, QByteArray& bytes, bool convert) {
+    const TextEncoding encoding =
+        recogniseEncoding(std::string_view(bytes.constData(), size_t(bytes.size())));
+    if (encoding == TextEncoding::Cp932)
+        return QString();
+    if (convert)
+        bytes = toCp932(std::move(bytes), encoding).bytes;
+    return questionText(path, encoding);
 }
 
 bool OfferConvertedOpen(Program& p, const QString& path, QByteArray& bytes) {

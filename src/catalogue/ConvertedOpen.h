@@ -4,8 +4,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <string_view>
-
 namespace kestrin {
 
 struct Program;
@@ -17,9 +15,10 @@ struct MessageBox;
 // default: bytes stay as read, every byte kept. A Shift-JIS file asks nothing.
 bool OfferConvertedOpen(Program& p, const QString& path, QByteArray& bytes);
 
-// The question OfferConvertedOpen asks about the bytes of the file at path; empty for a
-// Shift-JIS file, which asks nothing.
-QString convertedOpenQuestion(const QString& path, std::string_view bytes);
+// OfferConvertedOpen answered without a user, for a command that only reads: gives the
+// question it asks (empty for a Shift-JIS file, which asks nothing); with convert, the bytes
+// become their CP932 text as a Yes makes them.
+QString answerConvertedOpen(const QString& path, QByteArray& bytes, bool convert);
 
 // Whether a message box is that question (a front end without a user answers it itself).
 bool isConvertedOpenQuestion(const MessageBox& box);

@@ -94,7 +94,7 @@ QByteArray skippedLine(const char* command, const QString& path, const char* why
 }
 
 void openArchiveFile(const QString& path, const NetTable& nets, const char* command,
-                     bool questionsSkip, ArchiveFile& f) {
+                     bool questionsSkip, bool convert, ArchiveFile& f) {
     f.path = path;
     f.outcome = ArchiveFile::Outcome::NotOpened;
     f.failed = false;
@@ -153,10 +153,9 @@ void openArchiveFile(const QString& path, const NetTable& nets, const char* comm
         return;
     }
     f.size = f.bytes.size();
-    const std::string_view bytes(f.bytes.constData(), size_t(f.bytes.size()));
-    if (const QString q = convertedOpenQuestion(path, bytes); !q.isEmpty())
+    if (const QString q = answerConvertedOpen(path, f.bytes, convert); !q.isEmpty())
         appendSaid(f.said, q);
-    f.catalogue.read(bytes, nets);
+    f.catalogue.read(std::string_view(f.bytes.constData(), size_t(f.bytes.size())), nets);
     if (f.catalogue.net == 0) {
         f.said += skippedLine(command, path, "it names no known net (a NetName= line)");
         f.failed = questionsSkip;

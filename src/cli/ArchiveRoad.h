@@ -67,10 +67,11 @@ void writeCatalogue(QByteArray& out, OutputFormat format, const ArchiveFile& f,
 
 // Opens one file as LoadDataFile would for the command ("show" or "search", which words its
 // messages): missing, refused or questionable by its extension, a save of it cut short, not
-// readable, in another encoding (said and read as it is), no known net. Every question is
-// answered No; with questionsSkip (show) a file that asked one is skipped and said so.
+// readable, in another encoding (said, and read as it is, or converted with convert), no known
+// net. Every other question is answered No; with questionsSkip (show) a file that asked one is
+// skipped and said so.
 void openArchiveFile(const QString& path, const NetTable& nets, const char* command,
-                     bool questionsSkip, ArchiveFile& f);
+                     bool questionsSkip, bool convert, ArchiveFile& f);
 
 // What the already-open question says of a file shown before under another name.
 QString alreadyOpenQuestion(const QString& path);

@@ -168,7 +168,7 @@ int runArchiveSearch(const QStringList& args, OutputFormat format, int jobs) {
     OrderedPool<ArchiveFile>::run(
         int(paths.size()), jobs,
         [&](int task, ArchiveFile& f, int worker) {
-            openArchiveFile(paths[task], nets, "search", false, f);
+            openArchiveFile(paths[task], nets, "search", false, false, f);
             if (f.outcome != ArchiveFile::Outcome::Data)
                 return;
             criteria[size_t(worker)].findHits(f.catalogue, nets, f.hits);

@@ -65,7 +65,7 @@ void write(const QByteArray& bytes) {
 
 int runShow(const QStringList& given) {
     const char usage[] =
-        "usage: kestrin-cli show [--format text|tsv|json] [--jobs N] FILE|FOLDER...\n";
+        "usage: kestrin-cli show [--format text|tsv|json] [--jobs N] [--convert] FILE|FOLDER...\n";
     if (!given.isEmpty() && (given.first() == u"--help" || given.first() == u"-h")) {
         std::fputs(usage, stdout);
         std::fputs(
@@ -75,7 +75,12 @@ int runShow(const QStringList& given) {
             "stands for every *.dat file under it, any letter case: its own files in name order,\n"
             "then its subfolders in name order, each the same way (a link to a folder already\n"
             "walked is not followed again). Any number of files; they are read one at a time by\n"
-            "--jobs N threads (one per core by default), and printed in their order.\n",
+            "--jobs N threads (one per core by default), and printed in their order.\n"
+            "A catalogue saved in another encoding (UTF-8, EUC-JP, ISO-2022-JP) is shown\n"
+            "as its bytes read in Shift-JIS; --convert shows it converted, answering Yes to\n"
+            "that one question (every other keeps its No: show never writes a file).\n"
+            "The exit status is 0 when every FILE was shown, 1 when one was not, 2 for a\n"
+            "wrong option.\n",
             stdout);
         return 0;
     }
@@ -90,8 +95,27 @@ int runShow(const QStringList& given) {
         return 2;
     }
     const OutputFormat format = *formatOption;
-    if (!args.isEmpty() && args.first() == u"--")
-        args.removeFirst();
+    bool convert = false;
+    QStringList files;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == u"--") {
+            files << args.mid(i + 1);
+            break;
+        }
+        if (a == u"--convert") {
+            convert = true;
+        } else if (a.startsWith(u'-') && a.size() > 1) {
+            const QByteArray b = toOutputUtf8(
+                QStringLiteral("kestrin-cli show: unknown option \"") + a + QStringLiteral("\"\n"));
+            writeError(std::string_view(b.constData(), size_t(b.size())));
+            std::fputs(usage, stderr);
+            return 2;
+        } else {
+            files << a;
+        }
+    }
+    args = files;
     if (args.isEmpty()) {
         std::fputs(usage, stderr);
         return 2;
@@ -123,7 +147,7 @@ int runShow(const QStringList& given) {
     OrderedPool<ArchiveFile>::run(
         int(paths.size()), *jobsOption,
         [&](int task, ArchiveFile& f, int) {
-            openArchiveFile(paths[task], nets, "show", true, f);
+            openArchiveFile(paths[task], nets, "show", true, convert, f);
             if (f.outcome == ArchiveFile::Outcome::Data)
                 writeCatalogue(f.out, format, f, nets, nullptr, nullptr);
         },

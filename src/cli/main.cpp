@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Commands.h"
+#include "program/Licence.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     }
     if (args[0] == u"--version") {
         std::fputs("kestrin-cli " KESTRIN_VERSION "\n", stdout);
+        std::fputs(kestrin::kLicenceNotice, stdout);
         return 0;
     }
     const QString command = args.takeFirst();

@@ -81,17 +81,8 @@ inline int wholeNumber(QStringView s) {
 
 // Blanks at both ends of a log line: ASCII spaces and ideographic spaces (U+3000). Screens
 // of the nets centre and pad with either, and no banner or key begins or ends with one.
-inline bool isLogBlank(QChar c) {
-    return c == u' ' || c == QChar(0x3000);
-}
-
 inline QStringView trimmed(QStringView s) {
-    qsizetype a = 0, b = s.size();
-    while (a < b && isLogBlank(s[a]))
-        ++a;
-    while (b > a && isLogBlank(s[b - 1]))
-        --b;
-    return s.mid(a, b - a);
+    return kestrin::trimmed(s, u" \u3000");
 }
 
 } // namespace kestrin::logtext

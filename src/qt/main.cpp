@@ -4,6 +4,7 @@
 // others are opened after it.
 #include "app/Startup.h"
 #include "pdf/FontSupport.h"
+#include "program/Licence.h"
 #include "program/Program.h"
 #include "qt/platform/QtPlatform.h"
 #include "qt/views/MainWindow.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     // Answered before the toolkit starts, so that they need no display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::fputs("kestrin " KESTRIN_VERSION "\n", stdout);
+        std::fputs(kestrin::kLicenceNotice, stdout);
         return 0;
     }
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {

@@ -160,13 +160,13 @@ QString right(QStringView text, qsizetype length) {
     return text.right(length).toString();
 }
 
-QString trimBlanks(QStringView text) {
+QStringView trimmed(QStringView text, QStringView blanks) {
     qsizetype a = 0, b = text.size();
-    while (a < b && text[a] == u' ')
+    while (a < b && blanks.contains(text[a]))
         ++a;
-    while (b > a && text[b - 1] == u' ')
+    while (b > a && blanks.contains(text[b - 1]))
         --b;
-    return text.mid(a, b - a).toString();
+    return text.mid(a, b - a);
 }
 
 QString upper(QStringView text) {

@@ -38,8 +38,12 @@ QString midToEnd(QStringView text, qsizetype start);
 QString left(QStringView text, qsizetype length);
 QString right(QStringView text, qsizetype length);
 
+// The text without the characters of blanks at either end.
+QStringView trimmed(QStringView text, QStringView blanks);
 // Leading and trailing blanks (U+0020) removed; other white space is kept.
-QString trimBlanks(QStringView text);
+inline QString trimBlanks(QStringView text) {
+    return trimmed(text, u" ").toString();
+}
 
 // Upper and lower case as the program shows captions and compares keys.
 QString upper(QStringView text);

@@ -86,8 +86,9 @@ TEST_F(MarkConvert, ConvertPackMakesOneFilePerLibrary) {
                           kSamples + QStringLiteral("convert/TOKYO.TXT"),
                           kSamples + QStringLiteral("convert/PEOPLE.TXT")});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out,
-              QStringLiteral("「NIFTY,PC-VAN,東京BBS」以外、変更できません。\n"
+    EXPECT_EQ(r.out, u'「' + QDir::cleanPath(kSamples + QStringLiteral("convert/PEOPLE.TXT")) +
+                         QStringLiteral(
+                             "」\n「NIFTY,PC-VAN,東京BBS」以外、変更できません。\n"
                              "メモ帳などで作成してください。\n6個のファイルを作成しました。\n"));
     QStringList made = QDir(dir.file(QStringLiteral("out"))).entryList(QDir::Files);
     made.sort();
@@ -143,8 +144,9 @@ TEST_F(MarkConvert, BatchMarksWritesListsAndConverts) {
     // tomorrow's stand, so that the run meets one whenever it starts.
     const QDate today = QDate::currentDate();
     for (const QDate& d : {today, today.addDays(1)}) {
-        const QString list = dir.file(QStringLiteral("out/TK") +
-                                      d.toString(QStringLiteral("yyMMdd")) + QStringLiteral(".DAT"));
+        const QString list =
+            dir.file(QStringLiteral("out/TK") + d.toString(QStringLiteral("yyMMdd")) +
+                     QStringLiteral(".DAT"));
         if (!QFileInfo::exists(list))
             QFile::copy(dir.file(QStringLiteral("out/TK") + day + QStringLiteral(".DAT")), list);
     }

@@ -170,7 +170,8 @@ TEST_F(OtherEncodings, ConversionsGiveTheFilesOfTheShiftJisListings) {
 }
 
 // A catalogue saved in UTF-8: --answer yes opens it converted and saves it in Shift-JIS even
-// when no log changed it; the default, no, leaves it as it was. show shows it as it is.
+// when no log changed it; the default, no, leaves it as it was. show shows it as it is, or
+// converted with --convert.
 TEST_F(OtherEncodings, ACatalogueOfAnotherEncodingTakesTheAnswerGiven) {
     const QString sjis = kSamples + QStringLiteral("nifty_fgal3.dat");
     const QString log = dir.write(QStringLiteral("none.log"), "no net's log\r\n");
@@ -189,6 +190,14 @@ TEST_F(OtherEncodings, ACatalogueOfAnotherEncodingTakesTheAnswerGiven) {
     EXPECT_EQ(shown.status, 0) << shown.err.toStdString();
     EXPECT_TRUE(shown.out.startsWith(QStringLiteral("NIFTY-Serve [NIFTY_FGAL3.DAT]\n")))
         << shown.out.toStdString();
+    // --convert shows it readable, as the Shift-JIS file shows, and still writes nothing.
+    const CliRun asSjis = cli({QStringLiteral("show"), sjis});
+    EXPECT_NE(shown.out, asSjis.out);
+    const CliRun converted = cli({QStringLiteral("show"), QStringLiteral("--convert"), utf8});
+    EXPECT_EQ(converted.status, 0) << converted.err.toStdString();
+    EXPECT_EQ(converted.out, asSjis.out);
+    EXPECT_EQ(converted.err, shown.err); // the question, as without --convert
+    EXPECT_EQ(readFile(utf8), utf8Bytes);
 
     const CliRun yes = cli({QStringLiteral("import"), QStringLiteral("--answer"),
                             QStringLiteral("yes"), QStringLiteral("--data"), utf8, log});

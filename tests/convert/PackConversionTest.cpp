@@ -123,6 +123,22 @@ TEST(PackNifty, LibrariesPastThirtyAndLinesWithoutARow) {
     EXPECT_TRUE(text(r.outputs[0]).endsWith(QStringLiteral("Msg2= 1  one\r\na\r\n")));
 }
 
+// The table's last library is converted like any other; the one after it is only counted.
+TEST(PackNifty, LibraryThirtyIsConvertedAndThirtyOneCounted) {
+    QStringList l{kForum};
+    for (int n = 1; n <= 31; ++n)
+        l << QStringLiteral("%1  library %1").arg(n, 2);
+    l << QStringLiteral("-----") << QStringLiteral("30 last") << QStringLiteral("31 past")
+      << QStringLiteral("31 past too");
+    const PackResult r = ConvertPack(lines(l), QStringLiteral("N"), {});
+    ASSERT_EQ(r.outputs.size(), 30u);
+    EXPECT_EQ(r.outputs.back().name, QStringLiteral("N.30"));
+    EXPECT_TRUE(text(r.outputs.back()).endsWith(QStringLiteral("Msg2=30  library 30\r\nlast\r\n")))
+        << text(r.outputs.back()).toStdString();
+    EXPECT_EQ(r.overLimitLines, 2);
+    EXPECT_TRUE(r.failure.isEmpty()) << r.failure.toStdString();
+}
+
 QString pcvanLine(const QString& key, const QString& t) {
     return key + QStringLiteral("/#") + t;
 }
@@ -234,8 +250,9 @@ TEST_F(PackCommandTest, WritesEveryLibraryAndCountsThem) {
     EXPECT_EQ(r.filterIndex, 6);
     EXPECT_EQ(r.helpContext, 108);
     EXPECT_EQ(fake.messageTexts(),
-              (QStringList{QStringLiteral("「NIFTY,PC-VAN,東京BBS」以外、変更できません。\n"
-                                          "メモ帳などで作成してください。"),
+              (QStringList{u'「' + people +
+                               QStringLiteral("」\n「NIFTY,PC-VAN,東京BBS」以外、変更できません。\n"
+                                              "メモ帳などで作成してください。"),
                            QStringLiteral("3個のファイルを作成しました。")}));
     EXPECT_EQ(fake.shown[0].box.icon, Icon::Information);
     EXPECT_EQ(QDir(outDir).entryList(QDir::Files),
@@ -246,7 +263,6 @@ TEST_F(PackCommandTest, WritesEveryLibraryAndCountsThem) {
     fake.shown.clear();
     EXPECT_EQ(ConvertPackFiles(p, {nifty, people}), 3);
     EXPECT_TRUE(QFileInfo::exists(outDir + QStringLiteral("/1.03")));
-    (void)people;
 }
 
 TEST_F(PackCommandTest, FailuresAndTheLimitAreReportedAfterTheirInput) {

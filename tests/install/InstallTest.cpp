@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "program/Licence.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -67,7 +68,8 @@ TEST(Install, IntoATemporaryPrefixGivesAMenuEntryIconsACatalogueTypeAndWorkingPr
     const QString cli = prefix + QStringLiteral("/bin/kestrin-cli");
     const ProgramRun version = run(cli, {QStringLiteral("--version")});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, QStringLiteral("kestrin-cli " KESTRIN_VERSION "\n"));
+    EXPECT_EQ(version.out, QStringLiteral("kestrin-cli " KESTRIN_VERSION "\n") +
+                               QString::fromUtf8(kestrin::kLicenceNotice));
     const QString sample = share + QStringLiteral("/kestrin/samples/nifty_fgal3.dat");
     const ProgramRun shown = run(cli, {QStringLiteral("show"), sample});
     EXPECT_EQ(shown.status, 0) << shown.err.toStdString();
@@ -75,15 +77,22 @@ TEST(Install, IntoATemporaryPrefixGivesAMenuEntryIconsACatalogueTypeAndWorkingPr
         << shown.out.toStdString();
     const ProgramRun gui =
         run(prefix + QStringLiteral("/bin/kestrin"), {QStringLiteral("--version")});
-    EXPECT_EQ(gui.out, QStringLiteral("kestrin " KESTRIN_VERSION "\n"));
+    EXPECT_EQ(gui.out, QStringLiteral("kestrin " KESTRIN_VERSION "\n") +
+                           QString::fromUtf8(kestrin::kLicenceNotice));
 
     // File managers know a catalogue by its first line, and only a catalogue.
     qputenv("XDG_DATA_HOME", share.toUtf8());
     qputenv("XDG_DATA_DIRS", share.toUtf8() + ":/usr/share");
     const QString other = dir.write(QStringLiteral("other.dat"), "PK\x03\x04 not a catalogue\n");
+    const QString bom = dir.write(QStringLiteral("utf8.dat"),
+                                  "\xef\xbb\xbfNetName=NIFTY-Serve\r\nCommand=FGAL/3\r\n");
+    const QString bomResult = dir.write(
+        QStringLiteral("found.dat"), "\xef\xbb\xbf[VA200 Search DAT]\r\nNetName=NIFTY-Serve\r\n");
     QMimeDatabase mime;
-    EXPECT_EQ(mime.mimeTypeForFile(sample).name(),
-              QStringLiteral("application/x-kestrin-catalogue"));
+    for (const QString& catalogue : {sample, bom, bomResult})
+        EXPECT_EQ(mime.mimeTypeForFile(catalogue).name(),
+                  QStringLiteral("application/x-kestrin-catalogue"))
+            << catalogue.toStdString();
     EXPECT_NE(mime.mimeTypeForFile(other).name(),
               QStringLiteral("application/x-kestrin-catalogue"));
 }

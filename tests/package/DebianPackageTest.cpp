@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "program/Licence.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -104,9 +106,11 @@ TEST(DebianPackage, CpackMakesAPackageThatInstallsAndRunsFromATemporaryRoot) {
     ASSERT_EQ(run(dpkgDeb, {QStringLiteral("-x"), deb, root}).status, 0);
     const QString cli = root + QStringLiteral("/usr/bin/kestrin-cli");
     const ProgramRun version = run(cli, {QStringLiteral("--version")});
-    EXPECT_EQ(version.out, QStringLiteral("kestrin-cli " KESTRIN_VERSION "\n"));
+    EXPECT_EQ(version.out, QStringLiteral("kestrin-cli " KESTRIN_VERSION "\n") +
+                               QString::fromUtf8(kestrin::kLicenceNotice));
     EXPECT_EQ(run(root + QStringLiteral("/usr/bin/kestrin"), {QStringLiteral("--version")}).out,
-              QStringLiteral("kestrin " KESTRIN_VERSION "\n"));
+              QStringLiteral("kestrin " KESTRIN_VERSION "\n") +
+                  QString::fromUtf8(kestrin::kLicenceNotice));
     const ProgramRun shown =
         run(cli, {QStringLiteral("show"),
                   root + QStringLiteral("/usr/share/kestrin/samples/nifty_fgal3.dat")});
@@ -114,11 +118,24 @@ TEST(DebianPackage, CpackMakesAPackageThatInstallsAndRunsFromATemporaryRoot) {
     EXPECT_TRUE(shown.out.startsWith(QStringLiteral("NIFTY-Serve [NIFTY_FGAL3.DAT]\n")))
         << shown.out.toStdString();
 
-    // lintian finds no error in it.
+    // The copyright file in the machine-readable form, the licence in full where Debian keeps it.
+    QFile copyright(root + QStringLiteral("/usr/share/doc/kestrin/copyright"));
+    ASSERT_TRUE(copyright.open(QIODevice::ReadOnly));
+    const QString notice = QString::fromUtf8(copyright.readAll());
+    EXPECT_TRUE(notice.startsWith(QStringLiteral(
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")));
+    for (const char* line : {"\nFiles: *\n", "\nCopyright: 2026 the Kestrin developers\n",
+                             "\nLicense: GPL-3.0+\n", "/usr/share/common-licenses/GPL-3"})
+        EXPECT_TRUE(notice.contains(QLatin1String(line))) << line;
+
+    // lintian, pedantic, has nothing to say but information.
     const ProgramRun lint =
-        run(tool("lintian"), {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb});
+        run(tool("lintian"), {QStringLiteral("--pedantic"), QStringLiteral("--tag-display-limit"),
+                              QStringLiteral("0"), deb});
+    static const QRegularExpression tag(QStringLiteral("^[A-Z]: "));
     for (const QString& line : (lint.out + lint.err).split(u'\n'))
-        EXPECT_FALSE(line.startsWith(QStringLiteral("E: "))) << line.toStdString();
+        if (tag.match(line).hasMatch())
+            EXPECT_TRUE(line.startsWith(QStringLiteral("I: "))) << line.toStdString();
     EXPECT_FALSE(lint.out.isEmpty() && lint.status != 0) << lint.err.toStdString();
 }
 

@@ -2,6 +2,7 @@
 #include "qt/views/AboutDialog.h"
 #include "qt/views/SplashWindow.h"
 
+#include "program/Licence.h"
 #include "program/Program.h"
 #include "support/FakePlatform.h"
 
@@ -45,6 +46,7 @@ TEST(Version, SplashAndVersionBoxShowTheOneVersionOfTheBuild) {
     EXPECT_GT(pixelsDrawnOverThePicture(shown, picture), 40);
 
     QString version;
+    QString licence;
     QWidget main;
     test::onNextModal([&](QWidget* w) {
         auto* box = qobject_cast<QDialog*>(w);
@@ -52,10 +54,13 @@ TEST(Version, SplashAndVersionBoxShowTheOneVersionOfTheBuild) {
         auto* label = box->findChild<QLabel*>(QStringLiteral("version"));
         ASSERT_NE(label, nullptr);
         version = label->text();
+        if (auto* l = box->findChild<QLabel*>(QStringLiteral("licence")))
+            licence = l->text();
         box->accept();
     });
     showAboutBox(p, &main);
     EXPECT_EQ(version, QStringLiteral("バージョン ") + kVersion);
+    EXPECT_TRUE(licence.contains(QStringLiteral("GPL-3.0-or-later"))) << licence.toStdString();
 }
 
 TEST(Version, BothProgramsPrintIt) {
@@ -71,7 +76,7 @@ TEST(Version, BothProgramsPrintIt) {
         ASSERT_TRUE(proc.waitForFinished(30000)) << prog.program.toStdString();
         EXPECT_EQ(proc.exitCode(), 0);
         EXPECT_EQ(QString::fromUtf8(proc.readAllStandardOutput()),
-                  prog.name + u' ' + kVersion + u'\n');
+                  prog.name + u' ' + kVersion + u'\n' + QString::fromUtf8(kLicenceNotice));
         EXPECT_EQ(proc.readAllStandardError(), QByteArray());
     }
 }

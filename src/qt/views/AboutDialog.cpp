@@ -3,6 +3,7 @@
 
 #include "platform/Platform.h"
 #include "program/Dialogs.h"
+#include "program/Licence.h"
 #include "program/Program.h"
 #include "qt/platform/ScreenPlacement.h"
 
@@ -119,12 +120,19 @@ void showAboutBox(Program& p, QWidget* parent) {
     auto* about = new QLabel(QStringLiteral("パソコン通信のファイルライブラリの一覧を\n"
                                             "整理し、検索し、ダウンロードの印を付けます。"),
                              &box);
+    auto* licence = new QLabel(QString::fromUtf8(kCopyrightLine) +
+                                   QStringLiteral("\nGPL-3.0-or-later: GNU 一般公衆利用許諾書\n"
+                                                  "バージョン 3 以降の条件で配布します。"),
+                               &box);
+    licence->setObjectName(QStringLiteral("licence"));
 
     auto* text = new QVBoxLayout;
     text->addWidget(name);
     text->addWidget(version);
     text->addSpacing(8);
     text->addWidget(about);
+    text->addSpacing(8);
+    text->addWidget(licence);
     text->addStretch(1);
     auto* row = new QHBoxLayout;
     row->addWidget(picture);
