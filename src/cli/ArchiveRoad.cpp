@@ -180,64 +180,61 @@ QString captionOf(const ArchiveFile& f, const NetTable& nets) {
 
 } // namespace
 
-void writeCatalogue(QByteArray& out, OutputFormat format, const ArchiveFile& f,
+void writeCatalogue(QByteArray& out, const CatalogueStyle& style, const ArchiveFile& f,
                     const NetTable& nets, const ResultLinks* links, const QStringList* linked,
                     const std::vector<int>* only) {
     const CatalogueText& c = f.catalogue;
     const bool result = c.result;
-    WindowRecord window;
-    window.path = f.path;
-    window.caption = captionOf(f, nets);
-    window.net = nets.name(c.net);
-    window.header = {c.Msg1, c.Msg2,
-                     result ? QStringLiteral("コマンド        ") + nets[c.net].columnCaption
-                            : nets[c.net].columnCaption};
+    const QString caption = captionOf(f, nets);
+    const QString& columns = nets[c.net].columnCaption;
     const int count = only ? int(only->size()) : c.entryCount();
     auto markOf = [&](int i) {
         return result ? (links ? links->mark[size_t(i)] : MarkState::Unmarked) : c.mark(i);
     };
-    if (format == OutputFormat::Text) {
-        for (const QString& line :
-             {window.caption, window.header[0], window.header[1], window.header[2]}) {
-            appendUtf8(out, line);
+    if (style.format == OutputFormat::Text) {
+        // Everything but the mark column and the command caption comes from the file.
+        for (const QString* line : {&caption, &c.Msg1, &c.Msg2}) {
+            appendShownUtf8(out, *line, style.terminal);
             out += '\n';
         }
+        if (result)
+            appendUtf8(out, u"コマンド        ");
+        appendShownUtf8(out, columns, style.terminal);
+        out += '\n';
         for (int k = 1; k <= count; ++k) {
             const int i = only ? (*only)[size_t(k - 1)] : k;
             out += markOf(i) != MarkState::Unmarked ? "* " : "  ";
-            appendUtf8(out, c.entry(i));
+            appendShownUtf8(out, c.entry(i), style.terminal);
             out += '\n';
         }
         return;
     }
-    const QByteArray head =
-        format == OutputFormat::Tsv ? StructuredOutput::tsvHead(window) : QByteArray();
-    if (format == OutputFormat::Json)
-        StructuredOutput::appendJsonWindowStart(out, window);
-    EntryRecord e;
+    const QString resultColumns = result ? QStringLiteral("コマンド        ") + columns : QString();
+    RecordWindow w;
+    w.path = f.path;
+    w.caption = caption;
+    w.netNumber = c.net;
+    w.net = &nets[c.net];
+    w.result = result;
+    w.header = {c.Msg1, c.Msg2, result ? QStringView(resultColumns) : QStringView(columns)};
+    // A window's place among the others is the writer's caller's to know: the comma between
+    // two JSON windows is written where they are joined.
+    style.writer->appendWindowStart(out, w, true);
+    RecordEntry e;
     for (int k = 1; k <= count; ++k) {
         const int i = only ? (*only)[size_t(k - 1)] : k;
-        e.number = i;
-        e.line = c.entry(i);
+        e.text = c.entry(i);
+        e.row = i;
         e.mark = markOf(i);
-        int net = c.net;
-        e.source.clear();
-        e.sourceNumber = 0;
+        e.sourcePath = QStringView();
+        e.sourceRow = 0;
         if (result && links && links->file[size_t(i)] >= 0) {
-            const int k = links->file[size_t(i)];
-            e.source = (*linked)[k];
-            e.sourceNumber = links->number[size_t(i)];
-            net = links->net[size_t(k)];
+            e.sourcePath = (*linked)[links->file[size_t(i)]];
+            e.sourceRow = links->number[size_t(i)];
         }
-        StructuredOutput::cutFields(nets, net, e.line, result ? FormTable::kResultPrefix : 0,
-                                    e.fields);
-        if (format == OutputFormat::Tsv)
-            StructuredOutput::appendTsvEntry(out, head, e);
-        else
-            StructuredOutput::appendJsonEntry(out, e, k == 1);
+        style.writer->appendEntry(out, w, e, k == 1);
     }
-    if (format == OutputFormat::Json)
-        StructuredOutput::appendJsonWindowEnd(out);
+    style.writer->appendWindowEnd(out, w);
 }
 
 ProgressLine::ProgressLine(int files)

@@ -55,13 +55,21 @@ struct ResultLinks {
     std::vector<int> file;
     std::vector<int> number;
     std::vector<MarkState> mark;
-    std::vector<int> net; // of each file linked to
+};
+
+// How catalogues are written: the format, the record writer of the structured formats, and
+// whether the text goes to a terminal (where a file's control characters are shown in caret
+// notation).
+struct CatalogueStyle {
+    OutputFormat format = OutputFormat::Text;
+    const RecordWriter* writer = nullptr;
+    bool terminal = false;
 };
 
 // One catalogue as "show" writes it in the format: caption, header lines and entries, or the
 // entries' TSV lines, or its JSON window. A saved result takes its links and the files they
 // name; only, when given, keeps the entries of those numbers alone (a search's hits).
-void writeCatalogue(QByteArray& out, OutputFormat format, const ArchiveFile& f,
+void writeCatalogue(QByteArray& out, const CatalogueStyle& style, const ArchiveFile& f,
                     const NetTable& nets, const ResultLinks* links = nullptr,
                     const QStringList* linked = nullptr, const std::vector<int>* only = nullptr);
 

@@ -128,7 +128,9 @@ int runBatch(const QStringList& args) {
         }
         session.beginLine(number);
         try {
-            verb->run(session, line.words.mid(1));
+            const QStringList args = line.words.mid(1);
+            checkWords(*verb, args);
+            verb->run(session, args);
         } catch (const BatchError& e) {
             lineError(number, e.reason);
             return 2;

@@ -64,13 +64,14 @@ const Option kOptions[] = {
 };
 
 void write(const QByteArray& bytes) {
-    standardOutput().write(std::string_view(bytes.constData(), size_t(bytes.size())));
+    standardOutput().writeBytes(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 // The search as TSV or JSON: over any number of files, every criterion given (one search of
 // each kind and option, each checked by the dialog's rules) matched by every hit, the files
 // read on jobs threads and their hits written in file order as "show" writes those entries.
-int runArchiveSearch(const QStringList& args, OutputFormat format, int jobs) {
+int runArchiveSearch(const QStringList& args, OutputFormat format,
+                     const std::vector<RecordField>& fields, int jobs) {
     std::vector<SearchInput> inputs;
     bool all = false;
     QStringList files;
@@ -157,6 +158,10 @@ int runArchiveSearch(const QStringList& args, OutputFormat format, int jobs) {
     const NetTable& nets = p.nets;
     const QStringList paths = archiveFiles(files);
     std::vector<ArchiveCriteria> criteria(size_t(std::max(1, jobs)), ArchiveCriteria(searches));
+    const RecordWriter writer(format == OutputFormat::Json ? RecordWriter::Format::Json
+                                                           : RecordWriter::Format::Tsv,
+                              fields.empty() ? allRecordFields() : fields);
+    const CatalogueStyle style{format, &writer, false};
 
     std::unordered_set<QString> opened;
     bool failed = false;
@@ -173,7 +178,7 @@ int runArchiveSearch(const QStringList& args, OutputFormat format, int jobs) {
                 return;
             criteria[size_t(worker)].findHits(f.catalogue, nets, f.hits);
             if (!f.hits.empty())
-                writeCatalogue(f.out, format, f, nets, nullptr, nullptr, &f.hits);
+                writeCatalogue(f.out, style, f, nets, nullptr, nullptr, &f.hits);
         },
         [&](int task, ArchiveFile& f) {
             bytesRead += f.size;
@@ -190,12 +195,9 @@ int runArchiveSearch(const QStringList& args, OutputFormat format, int jobs) {
                 searchable = searchable || criteria[0].searchable(nets, f.catalogue.net);
                 if (!begun) {
                     begun = true;
-                    QByteArray head;
-                    if (format == OutputFormat::Tsv)
-                        StructuredOutput::appendTsvHeader(head);
-                    else
-                        head = "[";
-                    write(head);
+                    QByteArray start;
+                    writer.appendDocumentStart(start);
+                    write(start);
                 }
                 if (!f.hits.empty()) {
                     if (format == OutputFormat::Json && windows > 0)
@@ -205,15 +207,16 @@ int runArchiveSearch(const QStringList& args, OutputFormat format, int jobs) {
                 }
             }
             progress.update(task + 1, bytesRead);
-            return true;
+            return standardOutput().error() == 0;
         });
     progress.clear();
     if (opened.empty()) {
         writeError(std::string_view("kestrin-cli search: no data file opened\n"));
         exitNow(1);
     }
-    if (format == OutputFormat::Json)
-        write(windows > 0 ? "\n]\n" : "]\n");
+    QByteArray end;
+    writer.appendDocumentEnd(end, windows > 0);
+    write(end);
     if (!searchable) {
         QByteArray said;
         appendSaid(said, QStringLiteral("開いているデータにはこの検索項目がありません。"));
@@ -231,6 +234,11 @@ int runSearch(const QStringList& given) {
     if (!formatOption)
         return usage(formatOption.error());
     const OutputFormat format = *formatOption;
+    Result<std::vector<RecordField>> fields = takeFieldsOption(args);
+    if (!fields)
+        return usage(fields.error());
+    if (!fields->empty() && format == OutputFormat::Text)
+        return usage(QStringLiteral("--fields goes with --format tsv or json"));
     const Result<int> jobsOption = takeJobsOption(args);
     if (!jobsOption)
         return usage(jobsOption.error());
@@ -243,7 +251,7 @@ int runSearch(const QStringList& given) {
         }
     }
     if (format != OutputFormat::Text)
-        return runArchiveSearch(args, format, *jobsOption);
+        return runArchiveSearch(args, format, *fields, *jobsOption);
     // Structured output stays readable by a program: what the run says goes to stderr.
     std::FILE* const said = format == OutputFormat::Text ? stdout : stderr;
     SearchInput in;
@@ -349,7 +357,7 @@ int runSearch(const QStringList& given) {
 
     // Messages said so far go out before the document.
     standardOutput().flush();
-    StructuredOutput structured(stdout, format);
+    StructuredOutput structured(format, std::move(*fields));
     bool first = true;
     for (int r = -FormTable::kMaxResults; r <= -1; ++r) {
         if (!p.forms[r].inUse() || before[size_t(r + FormTable::kMaxResults)])

@@ -27,7 +27,6 @@ void linkResult(const CatalogueText& result, const QStringList& dataFiles, const
     links.file.assign(size_t(n) + 1, -1);
     links.number.assign(size_t(n) + 1, 0);
     links.mark.assign(size_t(n) + 1, MarkState::Unmarked);
-    links.net.assign(size_t(dataFiles.size()), 0);
     QHash<QStringView, int> head;
     std::vector<int> next(size_t(n) + 1, 0);
     for (int i = n; i >= 1; --i) {
@@ -42,7 +41,6 @@ void linkResult(const CatalogueText& result, const QStringList& dataFiles, const
         if (!files::readInto(dataFiles[k], bytes))
             continue;
         data.read(std::string_view(bytes.constData(), size_t(bytes.size())), nets);
-        links.net[size_t(k)] = data.net;
         for (int j = 1; j <= data.entryCount() && !head.isEmpty(); ++j) {
             auto it = head.find(data.entry(j));
             if (it == head.end())
@@ -58,14 +56,15 @@ void linkResult(const CatalogueText& result, const QStringList& dataFiles, const
 }
 
 void write(const QByteArray& bytes) {
-    standardOutput().write(std::string_view(bytes.constData(), size_t(bytes.size())));
+    standardOutput().writeBytes(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 } // namespace
 
 int runShow(const QStringList& given) {
     const char usage[] =
-        "usage: kestrin-cli show [--format text|tsv|json] [--jobs N] [--convert] FILE|FOLDER...\n";
+        "usage: kestrin-cli show [--format text|tsv|json] [--fields LIST] [--jobs N] [--convert] "
+        "FILE|FOLDER...\n";
     if (!given.isEmpty() && (given.first() == u"--help" || given.first() == u"-h")) {
         std::fputs(usage, stdout);
         std::fputs(
@@ -95,6 +94,17 @@ int runShow(const QStringList& given) {
         return 2;
     }
     const OutputFormat format = *formatOption;
+    Result<std::vector<RecordField>> fields = takeFieldsOption(args);
+    if (fields && !fields->empty() && format == OutputFormat::Text)
+        fields = Result<std::vector<RecordField>>::failure(
+            QStringLiteral("--fields goes with --format tsv or json"));
+    if (!fields) {
+        const QByteArray b =
+            toOutputUtf8(QStringLiteral("kestrin-cli show: ") + fields.error() + u'\n');
+        writeError(std::string_view(b.constData(), size_t(b.size())));
+        std::fputs(usage, stderr);
+        return 2;
+    }
     bool convert = false;
     QStringList files;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -136,12 +146,14 @@ int runShow(const QStringList& given) {
     int windows = 0;
     qint64 bytesRead = 0;
     ProgressLine progress(int(paths.size()));
-    if (format == OutputFormat::Tsv) {
-        QByteArray header;
-        StructuredOutput::appendTsvHeader(header);
-        write(header);
-    } else if (format == OutputFormat::Json) {
-        write("[");
+    const RecordWriter writer(format == OutputFormat::Json ? RecordWriter::Format::Json
+                                                           : RecordWriter::Format::Tsv,
+                              fields->empty() ? allRecordFields() : *fields);
+    const CatalogueStyle style{format, &writer, standardOutput().terminal()};
+    if (format != OutputFormat::Text) {
+        QByteArray start;
+        writer.appendDocumentStart(start);
+        write(start);
     }
 
     OrderedPool<ArchiveFile>::run(
@@ -149,7 +161,7 @@ int runShow(const QStringList& given) {
         [&](int task, ArchiveFile& f, int) {
             openArchiveFile(paths[task], nets, "show", true, convert, f);
             if (f.outcome == ArchiveFile::Outcome::Data)
-                writeCatalogue(f.out, format, f, nets, nullptr, nullptr);
+                writeCatalogue(f.out, style, f, nets);
         },
         [&](int task, ArchiveFile& f) {
             bytesRead += f.size;
@@ -169,7 +181,7 @@ int runShow(const QStringList& given) {
                     linkable << f.path;
             } else if (f.outcome == ArchiveFile::Outcome::Result) {
                 linkResult(f.catalogue, linkable, nets, links);
-                writeCatalogue(f.out, format, f, nets, &links, &linkable);
+                writeCatalogue(f.out, style, f, nets, &links, &linkable);
             }
             if (f.outcome != ArchiveFile::Outcome::NotOpened) {
                 if (windows > 0)
@@ -180,11 +192,15 @@ int runShow(const QStringList& given) {
                 write(f.out);
             }
             progress.update(task + 1, bytesRead);
-            return true;
+            // Output that cannot be written any more is not worth reading more files for.
+            return standardOutput().error() == 0;
         });
     progress.clear();
-    if (format == OutputFormat::Json)
-        write(windows > 0 ? "\n]\n" : "]\n");
+    if (format != OutputFormat::Text) {
+        QByteArray end;
+        writer.appendDocumentEnd(end, windows > 0);
+        write(end);
+    }
     exitNow(status);
 }
 

@@ -5,8 +5,11 @@
 
 #include <QString>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <type_traits>
 
 #include <unistd.h>
 
@@ -32,16 +35,77 @@ Utf8Writer::~Utf8Writer() {
     flush();
 }
 
+void Utf8Writer::fail() {
+    if (error_ == 0)
+        error_ = errno != 0 ? errno : EIO;
+}
+
 void Utf8Writer::drain() {
     const size_t n = size_t(at_ - buffer_.get());
-    if (n > 0)
-        std::fwrite(buffer_.get(), 1, n, file_);
     at_ = buffer_.get();
+    if (n == 0 || error_ != 0)
+        return;
+    errno = 0;
+    if (std::fwrite(buffer_.get(), 1, n, file_) != n)
+        fail();
 }
 
 void Utf8Writer::flush() {
     drain();
-    std::fflush(file_);
+    if (error_ != 0)
+        return;
+    errno = 0;
+    if (std::fflush(file_) != 0)
+        fail();
+}
+
+void Utf8Writer::writeBytes(std::string_view utf8) {
+    if (utf8.size() < kBufferSize / 4) {
+        write(utf8);
+        return;
+    }
+    drain();
+    if (error_ != 0)
+        return;
+    errno = 0;
+    if (std::fwrite(utf8.data(), 1, utf8.size(), file_) != utf8.size())
+        fail();
+}
+
+namespace {
+
+// Writes text with its control characters (C0 but tab, DEL, C1) in caret notation, through
+// put(QStringView) for the text and put(std::string_view) for the carets.
+template <typename Put> void putShown(QStringView text, Put&& put) {
+    auto control = [](char16_t c) { return (c < 0x20 && c != u'\t') || (c >= 0x7F && c <= 0x9F); };
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (!control(c))
+            continue;
+        put(text.mid(from, i - from));
+        from = i + 1;
+        char caret[4];
+        size_t n = 0;
+        if (c >= 0x80) {
+            caret[n++] = 'M';
+            caret[n++] = '-';
+        }
+        caret[n++] = '^';
+        caret[n++] = c == 0x7F ? '?' : char((c & 0x1F) + 0x40);
+        put(std::string_view(caret, n));
+    }
+    put(text.mid(from));
+}
+
+} // namespace
+
+void Utf8Writer::writeShown(QStringView text) {
+    if (!terminal_) {
+        write(text);
+        return;
+    }
+    putShown(text, [this](auto piece) { write(piece); });
 }
 
 void Utf8Writer::write(std::string_view utf8) {
@@ -119,6 +183,19 @@ void Utf8Writer::write(QStringView text) {
     }
 }
 
+void appendShownUtf8(QByteArray& out, QStringView text, bool terminal) {
+    if (!terminal) {
+        appendUtf8(out, text);
+        return;
+    }
+    putShown(text, [&out](auto piece) {
+        if constexpr (std::is_same_v<decltype(piece), std::string_view>)
+            out.append(piece.data(), qsizetype(piece.size()));
+        else
+            appendUtf8(out, piece);
+    });
+}
+
 void appendUtf8(QByteArray& out, QStringView text) {
     const char16_t* s = text.utf16();
     const char16_t* const e = s + text.size();
@@ -163,9 +240,25 @@ void writeError(std::string_view utf8) {
     std::fflush(stderr);
 }
 
+int finishOutput(int status) {
+    Utf8Writer& out = standardOutput();
+    out.flush();
+    // What was written past the writer (help texts) is checked as well.
+    int error = out.error();
+    errno = 0;
+    if (error == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+        error = errno != 0 ? errno : EIO;
+    if (error == 0)
+        return status;
+    const std::string message =
+        std::string("kestrin-cli: cannot write the output: ") + std::strerror(error) + '\n';
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fflush(stderr);
+    return status == 0 ? 1 : status;
+}
+
 void exitNow(int status) {
-    standardOutput().flush();
-    std::fflush(stdout);
+    status = finishOutput(status);
     std::fflush(stderr);
     std::_Exit(status);
 }

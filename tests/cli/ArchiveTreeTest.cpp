@@ -105,18 +105,20 @@ TEST_F(ArchiveTree, SearchFindsWhatTheWindowedSearchFindsInGroupsOfFifty) {
                     windowed << line.left(2) + line.mid(18);
         }
         const CliRun archive =
-            run(QStringList{QStringLiteral("search"), QStringLiteral("--format=tsv")} + c +
-                QStringList{root});
+            run(QStringList{QStringLiteral("search"), QStringLiteral("--format=tsv"),
+                            QStringLiteral("--fields=mark,line")} +
+                c + QStringList{root});
         QStringList found;
         for (const QString& line : archive.out.split(u'\n').mid(1))
             if (!line.isEmpty())
-                found << (line.section(u'\t', 11, 11) == u"none" ? QStringLiteral("  ")
-                                                                 : QStringLiteral("* ")) +
-                             line.section(u'\t', 12);
+                found << (line.section(u'\t', 0, 0) == u"none" ? QStringLiteral("  ")
+                                                               : QStringLiteral("* ")) +
+                             line.section(u'\t', 1);
         std::sort(windowed.begin(), windowed.end());
         std::sort(found.begin(), found.end());
         EXPECT_GT(found.size(), 20) << c.join(u' ').toStdString();
-        EXPECT_EQ(found, windowed) << c.join(u' ').toStdString();
+        EXPECT_TRUE(found == windowed) << c.join(u' ').toStdString() << ": " << found.size()
+                                       << " found, " << windowed.size() << " in the windows";
     }
 }
 

@@ -114,10 +114,10 @@ TEST_F(BatchErrors, ASaveAsThatFailsIsSaidAndTheFileStaysAsItWas) {
     const CliRun r = run(QStringLiteral("open fgal.dat\ntoggle fgal.dat 1\n"
                                         "save-as fgal.dat notafolder/x.dat\nshow\n"));
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.startsWith(QStringLiteral("「") + dir.file(QStringLiteral("notafolder/x.dat")) +
-                                 QStringLiteral("」\n") +
-                                 kestrin::test::systemTextOfAProgram(ENOTDIR) +
-                                 QStringLiteral("\nNIFTY-Serve [FGAL.DAT]\n")))
+    EXPECT_TRUE(
+        r.out.startsWith(QStringLiteral("「") + dir.file(QStringLiteral("notafolder/x.dat")) +
+                         QStringLiteral("」\n") + kestrin::test::systemTextOfAProgram(ENOTDIR) +
+                         QStringLiteral("\nNIFTY-Serve [FGAL.DAT]\n")))
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("\n+    2  a\n"))) << "the change is kept";
     EXPECT_EQ(dir.read(QStringLiteral("fgal.dat")), before);
