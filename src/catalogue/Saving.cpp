@@ -139,8 +139,7 @@ bool SaveForm(Program& p) {
 
     if (!written) {
         // The old file is untouched and the slot stays changed, new marks and all.
-        pending = written.message();
-        p.showPendingError(pending);
+        p.showWriteFailure(written.message());
         return false;
     }
 

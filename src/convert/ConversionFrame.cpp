@@ -37,6 +37,7 @@ QString ChooseConversionOutput(Program& p, const QStringList& inputs) {
         return QString();
     for (const QString& in : inputs) {
         if (files::samePath(files::folderPart(QFileInfo(in).absoluteFilePath()), out)) {
+            ++p.failedWrites; // nothing is written
             critical(p.platform, QStringLiteral("同じディレクトリには作成できません。"));
             return QString();
         }

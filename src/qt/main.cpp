@@ -6,6 +6,7 @@
 #include "pdf/FontSupport.h"
 #include "platform/Files.h"
 #include "platform/SampleCopies.h"
+#include "platform/StandardStreams.h"
 #include "program/Licence.h"
 #include "program/Program.h"
 #include "qt/platform/QtPlatform.h"
@@ -138,6 +139,8 @@ bool displayAvailable(const CommandLine& c) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before the toolkit opens its first descriptor.
+    kestrin::guardStandardStreams();
     const CommandLine command = readCommandLine(argc, argv);
     kestrin::installToolkitMessages(command.verbose);
     // Answered before the toolkit starts, so that they need no display.
