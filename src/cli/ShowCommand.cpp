@@ -5,6 +5,7 @@
 #include "cli/Utf8Writer.h"
 
 #include "catalogue/ConvertedOpen.h"
+#include "catalogue/LibraryInfoDialog.h"
 #include "catalogue/Opening.h"
 #include "platform/Files.h"
 #include "program/Program.h"
@@ -20,7 +21,10 @@ namespace {
 // Nobody can answer the library information dialog here: the file is skipped.
 class ShowFrame : public Frame {
 public:
-    void runLibraryInfoDialog(LibraryInfoDialog&) override { netDialogWanted = true; }
+    bool runDialog(DialogLogic& dialog) override {
+        netDialogWanted = netDialogWanted || dynamic_cast<LibraryInfoDialog*>(&dialog);
+        return false;
+    }
     bool netDialogWanted = false;
 };
 
