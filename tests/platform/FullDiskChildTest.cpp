@@ -67,8 +67,8 @@ QString fullDiskInAChroot(const QString& host) {
     if (const QString problem = becomeRootOfANamespace(); !problem.isEmpty())
         return problem;
     const QByteArray hostPath = QFile::encodeName(host);
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return failed("mount --make-rprivate /");
+    if (const QString problem = test::makeMountsPrivate(host); !problem.isEmpty())
+        return problem;
     QDir().mkpath(host);
     if (::mount("tmpfs", hostPath.constData(), "tmpfs", 0, "size=1m") != 0 ||
         ::mount(nullptr, hostPath.constData(), nullptr, MS_SHARED, nullptr) != 0)

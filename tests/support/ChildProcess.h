@@ -33,6 +33,12 @@ struct ChildVerdict {
 // the test framework's assertions (they would be lost with the child).
 ChildVerdict runInChild(const ChildSetup& setup, const std::function<QString()>& body);
 
+// Makes every mount of the calling process's mount namespace private, so that nothing mounted
+// in it reaches the namespace it was copied from; also in a chroot, where "/" is no mount
+// point. For root of a mount namespace of the process's own; scratch is a folder it may make
+// and use on the way. Empty when done, else what failed.
+QString makeMountsPrivate(const QString& scratch);
+
 // Gives a path to kOrdinaryUid when running as root (the body of an asOrdinaryUser child can
 // then use it), and lets everybody into the folder that holds it.
 void handToOrdinaryUser(const QString& path);
