@@ -43,8 +43,10 @@ QString becomeRootOfANamespace() {
         return ::unshare(CLONE_NEWNS) == 0 ? QString() : failed("unshare(CLONE_NEWNS)");
     const QByteArray uid = QByteArray::number(::getuid());
     const QByteArray gid = QByteArray::number(::getgid());
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-        return kSkip + failed("unshare(CLONE_NEWUSER)");
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+        const int err = errno;
+        return kSkip + failed("unshare(CLONE_NEWUSER)") + test::userNamespaceRefusal(err);
+    }
     writeText("/proc/self/setgroups", "deny");
     if (!writeText("/proc/self/uid_map", "0 " + uid + " 1") ||
         !writeText("/proc/self/gid_map", "0 " + gid + " 1"))

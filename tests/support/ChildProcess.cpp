@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -64,11 +65,6 @@ bool sameFile(const char* a, const char* b) {
            sa.st_ino == sb.st_ino;
 }
 
-// In a chroot: "/" is a folder, no mount point.
-bool inChroot() {
-    return !sameFile("/", "/proc/1/root") && QFileInfo::exists(QStringLiteral("/proc/1"));
-}
-
 // The child's setup; an empty text when it is done.
 QString setUp(const ChildSetup& setup) {
     const bool root = ::geteuid() == 0;
@@ -83,12 +79,7 @@ QString setUp(const ChildSetup& setup) {
             const gid_t gid = ::getgid();
             if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
                 const int err = errno;
-                QString why = systemError("unshare(CLONE_NEWUSER)");
-                if (err == EPERM && inChroot())
-                    why += QStringLiteral(
-                        " (the kernel makes no user namespace for a process in a chroot, and "
-                        "only root can mount without one)");
-                return why;
+                return systemError("unshare(CLONE_NEWUSER)") + userNamespaceRefusal(err);
             }
             writeProcFile("/proc/self/setgroups", "deny");
             if (!writeProcFile("/proc/self/uid_map",
@@ -120,6 +111,28 @@ QString setUp(const ChildSetup& setup) {
 }
 
 } // namespace
+
+bool inChroot() {
+    struct stat ours {};
+    struct stat first {};
+    if (::stat("/", &ours) == 0 && ::stat("/proc/1/root", &first) == 0)
+        return ours.st_dev != first.st_dev || ours.st_ino != first.st_ino;
+    // Not allowed to look at the first process's: then "/" is no mount point of ours.
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    if (!mounts.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : mounts.readAll().split('\n'))
+        if (line.split(' ').value(4) == "/")
+            return false;
+    return true;
+}
+
+QString userNamespaceRefusal(int err) {
+    if (err != EPERM || !inChroot())
+        return QString();
+    return QStringLiteral(" (the kernel makes no user namespace for a process in a chroot, and "
+                          "only root can mount without one)");
+}
 
 // In a chroot "/" is a folder, whose mount cannot be named from inside: the process steps out
 // to its namespace's root (a root set below the current folder lets ".." climb past it),
