@@ -45,7 +45,8 @@ QString becomeRootOfANamespace() {
     const QByteArray gid = QByteArray::number(::getgid());
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
         const int err = errno;
-        return kSkip + failed("unshare(CLONE_NEWUSER)") + test::userNamespaceRefusal(err);
+        const QString why = kSkip + failed("unshare(CLONE_NEWUSER)");
+        return why + test::userNamespaceRefusal(err);
     }
     writeText("/proc/self/setgroups", "deny");
     if (!writeText("/proc/self/uid_map", "0 " + uid + " 1") ||

@@ -79,7 +79,8 @@ QString setUp(const ChildSetup& setup) {
             const gid_t gid = ::getgid();
             if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
                 const int err = errno;
-                return systemError("unshare(CLONE_NEWUSER)") + userNamespaceRefusal(err);
+                const QString why = systemError("unshare(CLONE_NEWUSER)");
+                return why + userNamespaceRefusal(err);
             }
             writeProcFile("/proc/self/setgroups", "deny");
             if (!writeProcFile("/proc/self/uid_map",
