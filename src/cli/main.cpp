@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Commands.h"
+#include "cli/Utf8Writer.h"
+#include "platform/StandardStreams.h"
 #include "program/Licence.h"
 
 #include <QCoreApplication>
@@ -37,9 +39,7 @@ const char kUsage[] =
     "  --help           show this text\n"
     "  --version        show the version\n";
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     // A batch script may print to PDF, which needs the toolkit's fonts and painting: it runs
     // under a QGuiApplication on the offscreen platform, which needs no display and never
     // shows a window. The other commands need QtCore alone.
@@ -80,4 +80,12 @@ int main(int argc, char** argv) {
         return kestrin::cli::runConvertPack(args);
     std::fprintf(stderr, "kestrin-cli: unknown command \"%s\"\n%s", qPrintable(command), kUsage);
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Before the toolkit opens its first descriptor.
+    kestrin::guardStandardStreams();
+    return kestrin::cli::finishOutput(run(argc, argv));
 }

@@ -33,6 +33,10 @@ struct Program {
     bool closingFlag = false; // reopening at start-up or shutting down
     bool NetSetDone = false;
     int loadCount = 0; // loads performed by the running OpenFiles
+    // Writes asked for in this run that ended in an error: a saved file, a download list, a
+    // converted file, a printout, the settings. kestrin-cli ends with exit status 1 when
+    // there was one.
+    int failedWrites = 0;
 
     QString programFolder; // where the program writes its files; ends in "/"
     // The main window as the view last reported it, in twips (dialogs place themselves by it).
@@ -49,6 +53,9 @@ struct Program {
 
     // Shows a pending error once in a message box without icon, and clears it.
     void showPendingError(QString& pending);
+    // Shows why a write asked for failed, as a pending error is shown, and counts it in
+    // failedWrites.
+    void showWriteFailure(const QString& text);
 
     // Runs f with CurrentForm set to form and restores CurrentForm afterwards.
     template <typename F> void withForm(int form, F&& f) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <climits>
 #include <compare>
 #include <cstdint>
 
@@ -17,6 +18,40 @@ double NumericValue(QStringView text);
 // The characters NumericValue passes over wherever they stand: blank, tab and line feed.
 inline bool numericBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n';
+}
+
+// NumericValue without building the number's text when the text is digits and blanks alone,
+// as the columns of a size, a count or an entry number mostly are; the same value always.
+inline double columnValue(QStringView text) {
+    if (text.size() <= 18) {
+        // Eighteen digits cannot overflow.
+        long long v = 0;
+        bool digits = false;
+        for (QChar c : text) {
+            const unsigned d = unsigned(c.unicode()) - '0';
+            if (d <= 9) {
+                v = v * 10 + d;
+                digits = true;
+            } else if (c.unicode() != ' ') {
+                return NumericValue(text);
+            }
+        }
+        return digits ? double(v) : 0.0;
+    }
+    long long v = 0;
+    bool digits = false;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= '0' && u <= '9') {
+            if (v > LLONG_MAX / 20)
+                return NumericValue(text);
+            v = v * 10 + (u - '0');
+            digits = true;
+        } else if (u != ' ') {
+            return NumericValue(text);
+        }
+    }
+    return digits ? double(v) : 0.0;
 }
 
 // The year a two-digit year column stands for: 80-99 are 1980-1999, 00-79 are 2000-2079. The
