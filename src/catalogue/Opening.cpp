@@ -30,6 +30,18 @@ QString dataFileFilter() {
                           "消去ﾌｧｲﾙ(KQ*.DAT)|kq*.dat");
 }
 
+OpeningRequest::OpeningRequest(Program& p) : p_(p) {
+    if (!p_.temporarySweep) {
+        sweep_ = std::make_unique<files::StaleTemporarySweep>();
+        p_.temporarySweep = sweep_.get();
+    }
+}
+
+OpeningRequest::~OpeningRequest() {
+    if (sweep_)
+        p_.temporarySweep = nullptr;
+}
+
 void OpenCommand(Program& p) {
     if (p.forms.OpenDataCount >= FormTable::kMaxData) {
         ShowLimitNotice(p, DataWindowLimit);
@@ -67,6 +79,7 @@ void openPath(Program& p, const QString& path) {
 
 void OpenFiles(Program& p, const QString& request) {
     WaitCursor wait(p.platform);
+    const OpeningRequest opening(p);
     QString pending;
     p.loadCount = 0;
     p.stopFlag = false;

@@ -107,6 +107,28 @@ bool agreeToCutFile(Program& p, const FormSlot& slot) {
                Answer::No, Icon::Exclamation) == Answer::Yes;
 }
 
+// A save never writes over or removes the whole copy that a save in place cut short left for
+// the file (the user kept the cut file): before the file is written the copy is moved to a
+// numbered name, which the next opening of the file names, or, where nobody would learn of
+// that, the save is refused. False when the file is not to be written (the reason is shown).
+bool keepRecoveryCopy(Program& p, const QString& path) {
+    const QString copy = files::inPlaceCopyOf(path);
+    if (!files::exists(copy) || files::inPlaceWriteRunning(path))
+        return true;
+    if (p.refuseSavesWithRecoveryCopy) {
+        QString pending = failureMessage(
+            QStringLiteral("中断された保存の控え「%1」が残っているため、保存しません。").arg(copy),
+            path);
+        p.showPendingError(pending);
+        return false;
+    }
+    if (const Result<QString> moved = files::moveInPlaceCopyAside(path); !moved) {
+        showError(p, moved.message());
+        return false;
+    }
+    return true;
+}
+
 QString withoutStar(const QString& path) {
     return path.startsWith(u'*') ? path.mid(1) : path;
 }
@@ -120,6 +142,8 @@ bool SaveForm(Program& p) {
     FormSlot& slot = p.forms[form];
     const bool overCutFile = savesOverCutFile(slot);
     if (overCutFile && !agreeToCutFile(p, slot))
+        return false;
+    if (!keepRecoveryCopy(p, slot.path))
         return false;
     WaitCursor wait(p.platform);
     QString pending;
@@ -215,7 +239,16 @@ void SaveAllCommand(Program& p) {
 }
 
 bool RecoverUnfinishedSave(Program& p, const QString& path) {
-    files::removeStaleTemporariesOf(path);
+    if (p.temporarySweep)
+        p.temporarySweep->removeOf(path);
+    else
+        files::removeStaleTemporariesOf(path);
+    // A save of the file moved a kept copy aside since it was last opened: said once.
+    for (const QString& kept : files::takeKeptCopyNotes(path))
+        inform(p.platform, u'「' + path + QStringLiteral("」の中断された保存の控えを「") + kept +
+                               QStringLiteral("」に移しました。\n") +
+                               QStringLiteral("この控えはプログラムからは削除されません。"
+                                              "不要になったら削除してください。"));
     const QString copy = files::inPlaceCopyOf(path);
     if (!files::exists(copy) || files::inPlaceWriteRunning(path))
         return true;
@@ -224,25 +257,50 @@ bool RecoverUnfinishedSave(Program& p, const QString& path) {
         showError(p, saved.message());
         return true;
     }
+    // What the file holds cannot be judged: opening it says why.
+    const Result<QByteArray> current = files::readAll(path);
+    if (!current)
+        return true;
     // Killed after the file was whole, before the copy went.
-    if (const Result<QByteArray> current = files::readAll(path); current && *current == *saved) {
-        QFile::remove(copy);
+    if (*current == *saved) {
+        files::dropInPlaceCopy(path);
         return true;
     }
+    // Whether the file is as the cut write left it, or was changed since (by hand, by another
+    // program): the file's content decides, since the cut write changed its time itself.
+    const std::optional<qint64> oldSize = files::inPlaceOldSize(path);
+    const bool cutShort = oldSize && files::cutShortBy(*current, *saved, *oldSize);
+    const QString kept = QStringLiteral("保存しようとした内容が「") + copy +
+                         QStringLiteral("」に残っています。\n\n");
     const Answer a =
-        ask(p.platform,
-            u'「' + path +
-                QStringLiteral("」は保存の途中で中断されたため、正しくない可能性があります。\n") +
-                QStringLiteral("保存しようとした内容が「") + copy +
-                QStringLiteral("」に残っています。\n\n") + QStringLiteral("この内容に戻しますか？"),
-            Answer::Yes, Icon::Exclamation);
+        cutShort
+            ? ask(p.platform,
+                  u'「' + path +
+                      QStringLiteral(
+                          "」は保存の途中で中断されたため、正しくない可能性があります。\n") +
+                      kept + QStringLiteral("この内容に戻しますか？"),
+                  Answer::Yes, Icon::Exclamation)
+            : ask(p.platform,
+                  u'「' + path +
+                      QStringLiteral("」は保存の途中で中断された後に変更されています。\n") + kept +
+                      QStringLiteral("この内容に戻しますか？\n"
+                                     "戻す前に、今のファイルを控えの横に番号を付けて残します。"),
+                  Answer::No, Icon::Exclamation);
     if (a != Answer::Yes)
         return true;
-    if (const Result<> written = files::writeAtomically(path, *saved); !written) {
+    if (!cutShort) {
+        const Result<QString> keptCurrent = files::keepNumbered(path, *current);
+        if (!keptCurrent) {
+            showError(p, keptCurrent.message());
+            return false;
+        }
+        inform(p.platform, u'「' + path + QStringLiteral("」の戻す前の内容を「") + *keptCurrent +
+                               QStringLiteral("」に残しました。"));
+    }
+    if (const Result<> written = files::putBackInPlaceCopy(path, *saved); !written) {
         showError(p, written.message());
         return false;
     }
-    QFile::remove(copy);
     return true;
 }
 

@@ -21,6 +21,7 @@ void expectWords(const QStringList& args, qsizetype min, qsizetype max, const ch
 
 void runOpen(BatchSession& s, const QStringList& args) {
     expectWords(args, 1, -1, "open FILE...");
+    const OpeningRequest opening(s.p);
     for (const QString& file : args) {
         if (s.stopped())
             return;

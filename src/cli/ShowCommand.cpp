@@ -133,6 +133,7 @@ int runShow(const QStringList& given) {
     Utf8Writer& out = standardOutput();
     int status = 0;
     bool first = true;
+    const OpeningRequest opening(p);
     for (const QString& path : paths) {
         if (!files::exists(path)) {
             platform.print(u'「' + path + QStringLiteral("」\nファイルが見つかりません。"));
