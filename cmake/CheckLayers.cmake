@@ -19,8 +19,9 @@ set(rank_app 5)
 set(rank_pdf 6)
 set(rank_qt 7)
 set(rank_cli 7)
-# Pairs that may include across one layer.
-set(allowed "convert>marks")
+# Pairs that may include across one layer: convert/ uses marks/' output-folder chooser, and
+# platform/ the plain text functions of text/ (which never includes platform/).
+set(allowed "convert>marks" "platform>text")
 # A folder may be split into rooms, its subfolders, ranked the same way among themselves; its
 # own files (".") stand above them all. qt/: platform and widgets side by side, then views.
 set(rooms_qt platform widgets views .)

@@ -199,19 +199,32 @@ Startup::Outcome Startup::begin() {
 
     // What went wrong with the store or the lock is told once, when the first half is done.
     QString pending = p_.platform.settings().takeLoadNotice();
+    auto tell = [&pending](const QString& text) {
+        if (!text.isEmpty())
+            pending += (pending.isEmpty() ? QString() : QStringLiteral("\n\n")) + text;
+    };
+    bool watch = secondStart == 0;
     if (secondStart == 0) {
         const InstanceLock lock = p_.platform.acquireSingleInstance();
-        if (lock.state == InstanceLock::State::HeldByOther)
-            return secondCopy();
+        if (lock.state == InstanceLock::State::HeldByOther) {
+            QString why;
+            if (const std::optional<Outcome> ended = secondCopy(why))
+                return *ended;
+            tell(why);
+            watch = false; // the other copy holds the lock and watches
+        }
         if (lock.state == InstanceLock::State::Unusable)
-            pending += (pending.isEmpty() ? QString() : QStringLiteral("\n\n")) + lock.error;
+            tell(lock.error);
     }
 
-    if (secondStart == 0)
+    if (watch)
         setHandoverWatch(true);
-    WriteSetting(p_, settingsAppName(), kSettei, kHandoverKey,
-                 QString()); // a stale value from a crashed run
-    p_.platform.settings().sync();
+    // A stale value from a crashed run, or ours that could not be handed over.
+    if (!ReadSetting(p_, settingsAppName(), kSettei, kHandoverKey).isEmpty()) {
+        WriteSetting(p_, settingsAppName(), kSettei, kHandoverKey, QString());
+        p_.platform.settings().sync();
+        tell(p_.platform.settings().syncError());
+    }
 
     p_.menu.topMenusEnabled = false;
     RebuildRecentMenu(p_);
@@ -224,11 +237,17 @@ Startup::Outcome Startup::begin() {
     return Outcome::Run;
 }
 
-Startup::Outcome Startup::secondCopy() {
+std::optional<Startup::Outcome> Startup::secondCopy(QString& pending) {
     const QString& path = p_.commandLine;
     if (!path.isEmpty() && files::exists(path)) {
+        SettingsStore& store = p_.platform.settings();
         WriteSetting(p_, settingsAppName(), kSettei, kHandoverKey, path);
-        p_.platform.settings().sync();
+        store.sync();
+        if (store.syncFailed()) {
+            // Nobody would ever get the file (a read-only settings file, say): open it here.
+            pending = store.syncError();
+            return std::nullopt;
+        }
         p_.platform.endWait();
         return Outcome::HandedOver;
     }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kestrin {
 
@@ -76,7 +77,9 @@ public:
     bool handoverWatchRunning() const;
 
 private:
-    Outcome secondCopy();
+    // Nothing when the file could not be handed over: this start then runs as a copy of its
+    // own, and pending gets what the store said.
+    std::optional<Outcome> secondCopy(QString& pending);
     void onTimer1();
     void onSplashReopen();
     void onSplashSecond();

@@ -198,43 +198,77 @@ void CatalogueMouseMoved(Program& p) {
     ClearStatusHint(p);
 }
 
+namespace {
+
+// A key with Shift held down: the arrows scroll by a page, M and :* mark.
+bool shiftedKeyDown(Program& p, int form, FormSlot& s, CatalogueKey key) {
+    using K = CatalogueKey;
+    switch (key) {
+    case K::Up:
+        setScrollValue(p, form, s.topEntry - s.visibleRows);
+        return true;
+    case K::Down:
+        setScrollValue(p, form, s.topEntry + s.visibleRows);
+        return true;
+    case K::Left:
+        setHScrollValue(p, form, s.hScrollValue - kCatalogueHLargeChange);
+        return true;
+    case K::Right:
+        setHScrollValue(p, form, s.hScrollValue + kCatalogueHLargeChange);
+        return true;
+    case K::M:
+    case K::ColonAsterisk:
+        ToggleMark(p, s.caretRow);
+        return true;
+    case K::Tab:
+    case K::Backspace:
+    case K::Enter:
+    case K::Escape:
+        return true; // typed into the window, they produce nothing
+    default:
+        return false;
+    }
+}
+
+// The keys that scroll the window without a modifier.
+bool scrollKeyDown(Program& p, int form, FormSlot& s, CatalogueKey key) {
+    using K = CatalogueKey;
+    switch (key) {
+    case K::PageUp:
+        setScrollValue(p, form, s.topEntry - s.visibleRows);
+        return true;
+    case K::PageDown:
+        setScrollValue(p, form, s.topEntry + s.visibleRows);
+        return true;
+    case K::Home:
+        setScrollValue(p, form, 1);
+        return true;
+    case K::End:
+        setScrollValue(p, form, catalogueScrollMax(s));
+        return true;
+    case K::Left:
+        setHScrollValue(p, form, s.hScrollValue - kCatalogueHSmallChange);
+        return true;
+    case K::Right:
+        setHScrollValue(p, form, s.hScrollValue + kCatalogueHSmallChange);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool CatalogueKeyDown(Program& p, int form, CatalogueKey key, bool shift, bool ctrl, bool alt) {
     FormSlot* s = slotOf(p, form);
     if (ctrl || alt || !s)
         return false;
     // A key reaches only the window in focus.
     p.CurrentForm = form;
-    const int page = s->visibleRows;
+    if (shift)
+        return shiftedKeyDown(p, form, *s, key);
+
     using K = CatalogueKey;
-
-    if (shift) {
-        switch (key) {
-        case K::Up:
-            setScrollValue(p, form, s->topEntry - page);
-            return true;
-        case K::Down:
-            setScrollValue(p, form, s->topEntry + page);
-            return true;
-        case K::Left:
-            setHScrollValue(p, form, s->hScrollValue - kCatalogueHLargeChange);
-            return true;
-        case K::Right:
-            setHScrollValue(p, form, s->hScrollValue + kCatalogueHLargeChange);
-            return true;
-        case K::M:
-        case K::ColonAsterisk:
-            ToggleMark(p, s->caretRow);
-            return true;
-        case K::Tab:
-        case K::Backspace:
-        case K::Enter:
-        case K::Escape:
-            return true; // typed into the window, they produce nothing
-        default:
-            return false;
-        }
-    }
-
     switch (key) {
     case K::Space:
         ToggleMark(p, s->caretRow);
@@ -252,24 +286,6 @@ bool CatalogueKeyDown(Program& p, int form, CatalogueKey key, bool shift, bool c
     case K::Down:
         caretDown(p, form);
         return true;
-    case K::PageUp:
-        setScrollValue(p, form, s->topEntry - page);
-        return true;
-    case K::PageDown:
-        setScrollValue(p, form, s->topEntry + page);
-        return true;
-    case K::Home:
-        setScrollValue(p, form, 1);
-        return true;
-    case K::End:
-        setScrollValue(p, form, catalogueScrollMax(*s));
-        return true;
-    case K::Left:
-        setHScrollValue(p, form, s->hScrollValue - kCatalogueHSmallChange);
-        return true;
-    case K::Right:
-        setHScrollValue(p, form, s->hScrollValue + kCatalogueHSmallChange);
-        return true;
     case K::Insert:
         ToggleInsertMode(p);
         return true;
@@ -279,8 +295,9 @@ bool CatalogueKeyDown(Program& p, int form, CatalogueKey key, bool shift, bool c
         return true;
     case K::Other:
         return false;
+    default:
+        return scrollKeyDown(p, form, *s, key);
     }
-    return false;
 }
 
 void ToggleMark(Program& p, int row) {

@@ -71,6 +71,27 @@ double EntryNumber(QStringView entry) {
     return NumericValue(entry.mid(k, std::min<qsizetype>(5 - k, entry.size() - k)));
 }
 
+QStringView libraryEntryNumberText(int net, QStringView text) {
+    qsizetype from = 0;
+    qsizetype length = 4;
+    if (net == NetTable::YuiNet) {
+        length = 3;
+    } else if (net == NetTable::People) {
+        length = 5; // no log reader: the number the catalogue is ordered by
+    } else if (net == NetTable::TokyoBbs) {
+        while (from < 4 && from < text.size() && text[from] == u'\uFF65')
+            ++from;
+        length = 5 - from;
+    }
+    if (from >= text.size())
+        return {};
+    return text.mid(from, std::min(length, text.size() - from));
+}
+
+double libraryEntryNumber(int net, QStringView text) {
+    return columnValue(libraryEntryNumberText(net, text));
+}
+
 void NormaliseOrder(FormTable& forms, int form) {
     const FormSlot& s = forms[form];
     const int n = s.entryCount();

@@ -34,6 +34,14 @@ ExtensionCheck classifyExtension(const QString& path);
 // rest of the entry's first five characters (0 when there is none).
 double EntryNumber(QStringView entry);
 
+// The catalogue's own number of an entry line, by the rule of its net, as the import matches
+// entries by it: characters 1-4 (NIFTY-Serve, PC-VAN, user nets), 1-3 (ゆいNET), or the rest
+// of characters 1-5 after up to four "･" (東京BBS); People, which no log reader fills, by
+// characters 1-5 as EntryNumber reads them. libraryEntryNumberText gives the characters the
+// number is read from.
+QStringView libraryEntryNumberText(int net, QStringView text);
+double libraryEntryNumber(int net, QStringView text);
+
 // Keeps a data slot newest first: when the first two entries that carry a number above 0
 // are in rising order, the whole slot is reversed.
 void NormaliseOrder(FormTable& forms, int form);

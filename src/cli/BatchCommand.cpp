@@ -72,8 +72,8 @@ public:
             const int error = errno;
             if (!file_.atEnd()) {
                 failed_ = true;
-                readError_ = error != 0 ? QString::fromLocal8Bit(std::strerror(error))
-                                        : file_.errorString();
+                readError_ =
+                    error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : file_.errorString();
             }
             return false;
         }
@@ -128,7 +128,9 @@ int runBatch(const QStringList& args) {
         }
         session.beginLine(number);
         try {
-            verb->run(session, line.words.mid(1));
+            const QStringList args = line.words.mid(1);
+            checkWords(*verb, args);
+            verb->run(session, args);
         } catch (const BatchError& e) {
             lineError(number, e.reason);
             return 2;

@@ -180,15 +180,16 @@ bool BatchSession::itemEnabled(std::string_view item) {
 
 void BatchSession::printWindow(int form) {
     const FormSlot& s = p.forms[form];
-    platform.print(s.caption);
+    // Everything but the mark column comes from the file and may hold anything.
+    platform.printShown(QStringView(), s.caption);
     for (int line = 0; line < 3; ++line)
-        platform.print(CatalogueHeaderLine(p, form, line));
+        platform.printShown(QStringView(), CatalogueHeaderLine(p, form, line));
     for (int i = 1; i <= s.entryCount(); ++i) {
         const MarkState m = p.forms.shownMark(form, i);
         const QStringView column = m == MarkState::ExistingMark ? u"* "
                                    : m == MarkState::NewMark    ? u"+ "
                                                                 : u"  ";
-        platform.print(column, s.entryView(i));
+        platform.printShown(column, s.entryView(i));
     }
 }
 

@@ -5,8 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <initializer_list>
-#include <vector>
+#include <span>
 
 namespace kestrin::cli {
 
@@ -21,30 +20,47 @@ struct BatchError {
     QString reason;
 };
 
-// One command of a batch script: its name, a synopsis for the help text, and the handler
-// that gets the words after the name.
+// One command of a batch script: its name, a synopsis for the help text, how many words it
+// takes after its name, and the handler that gets them. A line with too few or too many
+// words stops the script with "usage: SYNOPSIS" before the handler runs.
 struct BatchVerb {
     const char* name;
     const char* synopsis; // "open FILE...", shown by --help
     const char* meaning;  // one line for --help
+    int minWords;
+    int maxWords; // -1: any number
     void (*run)(BatchSession& session, const QStringList& args);
 };
 
-// The table of verbs. A source file of cli/ adds its verbs with one registration at
-// namespace scope:
-//
-//     const BatchVerbRegistration kMarkVerbs{
-//         {"mark", "mark WINDOW|all FROM TO", "マーク変更", runMark},
-//     };
-//
-// A name may be registered once; the help text lists the verbs in registration order.
-class BatchVerbRegistration {
-public:
-    BatchVerbRegistration(std::initializer_list<BatchVerb> verbs);
-};
-
+// Every verb, in the order the help text lists them (src/cli/BatchVerb.cpp). A new verb is a
+// row there and its handler beside the verbs of its subject.
+std::span<const BatchVerb> batchVerbs();
 // The verb of that name, nullptr when there is none.
 const BatchVerb* findBatchVerb(QStringView name);
-const std::vector<BatchVerb>& batchVerbs();
+// Throws the verb's usage when the line has too few or too many words for it.
+void checkWords(const BatchVerb& verb, const QStringList& args);
+
+// The handlers, in the files of their subjects: files and answers (FileVerbs.cpp), marks,
+// download lists and conversions (MarkVerbs.cpp), settings (PrefsVerbs.cpp), printing
+// (PrintVerbs.cpp) and the search (SearchVerbs.cpp).
+void verbOpen(BatchSession& s, const QStringList& args);
+void verbAnswer(BatchSession& s, const QStringList& args);
+void verbKey(BatchSession& s, const QStringList& args);
+void verbImport(BatchSession& s, const QStringList& args);
+void verbToggle(BatchSession& s, const QStringList& args);
+void verbSave(BatchSession& s, const QStringList& args);
+void verbSaveAs(BatchSession& s, const QStringList& args);
+void verbSaveAll(BatchSession& s, const QStringList& args);
+void verbClose(BatchSession& s, const QStringList& args);
+void verbCloseAll(BatchSession& s, const QStringList& args);
+void verbShow(BatchSession& s, const QStringList& args);
+void verbMark(BatchSession& s, const QStringList& args);
+void verbDownlist(BatchSession& s, const QStringList& args);
+void verbConvertYui(BatchSession& s, const QStringList& args);
+void verbConvertPack(BatchSession& s, const QStringList& args);
+void verbSet(BatchSession& s, const QStringList& args);
+void verbNet(BatchSession& s, const QStringList& args);
+void verbPrint(BatchSession& s, const QStringList& args);
+void verbSearch(BatchSession& s, const QStringList& args);
 
 } // namespace kestrin::cli

@@ -57,6 +57,23 @@ void CliPlatform::print(QStringView head, QStringView text) {
     put(w);
 }
 
+void CliPlatform::printShown(QStringView head, QStringView text) {
+    if (silent)
+        return;
+    auto put = [&](Utf8Writer& w) {
+        w.write(head);
+        w.writeShown(text);
+        w.endLine();
+    };
+    if (out_ == stdout) {
+        put(standardOutput());
+        return;
+    }
+    standardOutput().flush();
+    Utf8Writer w(out_);
+    put(w);
+}
+
 Answer CliPlatform::unanswered(Buttons buttons) {
     switch (buttons) {
     case Buttons::Ok:

@@ -59,6 +59,9 @@ public:
     void print(const QString& text) { print(QStringView(), text); }
     // Prints head and text as one such line.
     void print(QStringView head, QStringView text);
+    // Prints head and a text from a catalogue as one line, the text as Utf8Writer::writeShown
+    // writes it.
+    void printShown(QStringView head, QStringView text);
 
     Answer messageBox(const MessageBox& box) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title,

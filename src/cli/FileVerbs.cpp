@@ -12,15 +12,7 @@
 
 namespace kestrin::cli {
 
-namespace {
-
-void expectWords(const QStringList& args, qsizetype min, qsizetype max, const char* synopsis) {
-    if (args.size() < min || (max >= 0 && args.size() > max))
-        throw BatchError{QStringLiteral("usage: ") + QString::fromUtf8(synopsis)};
-}
-
-void runOpen(BatchSession& s, const QStringList& args) {
-    expectWords(args, 1, -1, "open FILE...");
+void verbOpen(BatchSession& s, const QStringList& args) {
     const OpeningRequest opening(s.p);
     for (const QString& file : args) {
         if (s.stopped())
@@ -29,8 +21,7 @@ void runOpen(BatchSession& s, const QStringList& args) {
     }
 }
 
-void runAnswer(BatchSession& s, const QStringList& args) {
-    expectWords(args, 1, -1, "answer yes|no|cancel...");
+void verbAnswer(BatchSession& s, const QStringList& args) {
     std::vector<BatchSession::Reply> replies;
     for (const QString& w : args) {
         if (w == u"yes")
@@ -45,16 +36,14 @@ void runAnswer(BatchSession& s, const QStringList& args) {
     s.setReplies(std::move(replies));
 }
 
-void runKey(BatchSession& s, const QStringList& args) {
-    expectWords(args, 1, -1, "key TEXT...");
+void verbKey(BatchSession& s, const QStringList& args) {
     std::vector<std::optional<QString>> keys;
     for (const QString& w : args)
         keys.push_back(w.isEmpty() ? std::nullopt : std::optional<QString>(w));
     s.setKeys(std::move(keys));
 }
 
-void runImport(BatchSession& s, const QStringList& args) {
-    expectWords(args, 1, -1, "import LOG...");
+void verbImport(BatchSession& s, const QStringList& args) {
     QStringList logs;
     for (const QString& log : args)
         logs << BatchSession::absolutePath(log);
@@ -62,8 +51,7 @@ void runImport(BatchSession& s, const QStringList& args) {
     ImportLogs(s.p, logs);
 }
 
-void runToggle(BatchSession& s, const QStringList& args) {
-    expectWords(args, 2, -1, "toggle WINDOW N...");
+void verbToggle(BatchSession& s, const QStringList& args) {
     const int form = s.window(args[0]);
     FormSlot& slot = s.p.forms[form];
     std::vector<int> entries;
@@ -86,14 +74,12 @@ void runToggle(BatchSession& s, const QStringList& args) {
     s.p.withForm(form, [&] { RedrawCatalogue(s.p); });
 }
 
-void runSave(BatchSession& s, const QStringList& args) {
-    expectWords(args, 1, 1, "save WINDOW");
+void verbSave(BatchSession& s, const QStringList& args) {
     s.p.CurrentForm = s.window(args[0]);
     SaveCommand(s.p);
 }
 
-void runSaveAs(BatchSession& s, const QStringList& args) {
-    expectWords(args, 2, 2, "save-as WINDOW PATH");
+void verbSaveAs(BatchSession& s, const QStringList& args) {
     const int form = s.window(args[0]);
     if (args[1].isEmpty())
         throw BatchError{QStringLiteral("save-as needs a path")};
@@ -102,25 +88,21 @@ void runSaveAs(BatchSession& s, const QStringList& args) {
     SaveAsCommand(s.p);
 }
 
-void runSaveAll(BatchSession& s, const QStringList& args) {
-    expectWords(args, 0, 0, "save-all");
+void verbSaveAll(BatchSession& s, const QStringList& args) {
     if (s.itemEnabled("mnuFileSaveAll"))
         SaveAllCommand(s.p);
 }
 
-void runClose(BatchSession& s, const QStringList& args) {
-    expectWords(args, 1, 1, "close WINDOW");
+void verbClose(BatchSession& s, const QStringList& args) {
     CloseWindow(s.p, s.window(args[0]));
 }
 
-void runCloseAll(BatchSession& s, const QStringList& args) {
-    expectWords(args, 0, 0, "close-all");
+void verbCloseAll(BatchSession& s, const QStringList& args) {
     if (s.itemEnabled("mnuFileCloseAll"))
         CloseAllCommand(s.p);
 }
 
-void runShow(BatchSession& s, const QStringList& args) {
-    expectWords(args, 0, 1, "show [WINDOW]");
+void verbShow(BatchSession& s, const QStringList& args) {
     const std::vector<int> forms =
         args.isEmpty() ? s.openWindows() : std::vector<int>{s.window(args[0])};
     bool first = true;
@@ -131,24 +113,5 @@ void runShow(BatchSession& s, const QStringList& args) {
         s.printWindow(form);
     }
 }
-
-const BatchVerbRegistration kFileVerbs{
-    {"open", "open FILE...", "open data files as the open command does (patterns too)", runOpen},
-    {"answer", "answer yes|no|cancel...",
-     "answers for the coming questions, in turn, the last repeats (default no)", runAnswer},
-    {"key", "key TEXT...",
-     "answers for the coming input boxes, in turn, the last repeats; \"\" declines", runKey},
-    {"import", "import LOG...", "データ追加＆更新: merge communication logs", runImport},
-    {"toggle", "toggle WINDOW N...", "toggle the mark of entries N (from 1), as a double-click",
-     runToggle},
-    {"save", "save WINDOW", "上書き保存 (a new file: its suggested name here)", runSave},
-    {"save-as", "save-as WINDOW PATH", "名前を付けて保存, over an existing file", runSaveAs},
-    {"save-all", "save-all", "すべて保存", runSaveAll},
-    {"close", "close WINDOW", "閉じる", runClose},
-    {"close-all", "close-all", "すべて閉じる", runCloseAll},
-    {"show", "show [WINDOW]", "print one window, or every open one in slot order", runShow},
-};
-
-} // namespace
 
 } // namespace kestrin::cli

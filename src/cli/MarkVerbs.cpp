@@ -17,11 +17,6 @@ namespace kestrin::cli {
 
 namespace {
 
-void expectWords(const QStringList& args, qsizetype min, qsizetype max, const char* synopsis) {
-    if (args.size() < min || (max >= 0 && args.size() > max))
-        throw BatchError{QStringLiteral("usage: ") + QString::fromUtf8(synopsis)};
-}
-
 int markWord(const QString& w) {
     if (w == u"none")
         return 0;
@@ -39,8 +34,16 @@ QString folderWord(const QString& w) {
     return folder;
 }
 
-void runMark(BatchSession& s, const QStringList& args) {
-    expectWords(args, 2, 3, "mark FROM TO [WINDOW]");
+QStringList inputPaths(const QStringList& args) {
+    QStringList paths;
+    for (qsizetype i = 1; i < args.size(); ++i)
+        paths << BatchSession::absolutePath(args[i]);
+    return paths;
+}
+
+} // namespace
+
+void verbMark(BatchSession& s, const QStringList& args) {
     const int from = markWord(args[0]);
     const int to = markWord(args[1]);
     if (from == to)
@@ -65,8 +68,7 @@ void runMark(BatchSession& s, const QStringList& args) {
     });
 }
 
-void runDownlist(BatchSession& s, const QStringList& args) {
-    expectWords(args, 1, -1, "downlist DIR [NET=NAME]...");
+void verbDownlist(BatchSession& s, const QStringList& args) {
     const QString folder = BatchSession::absolutePath(args[0]);
     struct Choice {
         int net;
@@ -102,37 +104,16 @@ void runDownlist(BatchSession& s, const QStringList& args) {
     d.onOk();
 }
 
-QStringList inputPaths(const QStringList& args) {
-    QStringList paths;
-    for (qsizetype i = 1; i < args.size(); ++i)
-        paths << BatchSession::absolutePath(args[i]);
-    return paths;
-}
-
-void runConvertYui(BatchSession& s, const QStringList& args) {
-    expectWords(args, 2, -1, "convert-yui DIR LISTING...");
+void verbConvertYui(BatchSession& s, const QStringList& args) {
     s.frame.outputFolder = folderWord(args[0]);
     ConvertYuiListings(s.p, inputPaths(args));
     s.frame.outputFolder.clear();
 }
 
-void runConvertPack(BatchSession& s, const QStringList& args) {
-    expectWords(args, 2, -1, "convert-pack DIR FILE...");
+void verbConvertPack(BatchSession& s, const QStringList& args) {
     s.frame.outputFolder = folderWord(args[0]);
     ConvertPackFiles(s.p, inputPaths(args));
     s.frame.outputFolder.clear();
 }
-
-} // namespace
-
-const BatchVerbRegistration kMarkVerbs{
-    {"mark", "mark FROM TO [WINDOW]",
-     "マーク変更: none|existing|new, in every data file or in WINDOW", runMark},
-    {"downlist", "downlist DIR [NET=NAME]...",
-     "ダウンロードリスト作成 into DIR: nets 1-5 (default: every net with new marks)", runDownlist},
-    {"convert-yui", "convert-yui DIR LISTING...",
-     "データ変更(ゆいNETの999) into DIR; library numbers from the keys", runConvertYui},
-    {"convert-pack", "convert-pack DIR FILE...", "データ変更(PACK13000) into DIR", runConvertPack},
-};
 
 } // namespace kestrin::cli

@@ -10,13 +10,9 @@
 
 namespace kestrin::cli {
 
-namespace {
-
 // "印刷": one copy of the window, in the printing font of the settings, on the pages a PDF
 // printed from the desktop program gets. Failures are printed among the messages.
-void runPrint(BatchSession& s, const QStringList& args) {
-    if (args.size() != 2)
-        throw BatchError{QStringLiteral("usage: print WINDOW PDF-FILE")};
+void verbPrint(BatchSession& s, const QStringList& args) {
     const int form = s.window(args[0]);
     if (args[1].isEmpty())
         throw BatchError{QStringLiteral("\"\" is no file name")};
@@ -25,11 +21,5 @@ void runPrint(BatchSession& s, const QStringList& args) {
     std::unique_ptr<PrintSurface> pdf = openPdfFileSurface(path);
     PrintWindow(s.p, form, *pdf, 1);
 }
-
-const BatchVerbRegistration kPrintVerbs{
-    {"print", "print WINDOW PDF-FILE", "印刷: one copy of the window into a PDF file", runPrint},
-};
-
-} // namespace
 
 } // namespace kestrin::cli

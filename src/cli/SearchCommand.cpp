@@ -65,6 +65,11 @@ int runSearch(const QStringList& given) {
     if (!formatOption)
         return usage(formatOption.error());
     const OutputFormat format = *formatOption;
+    Result<std::vector<RecordField>> fields = takeFieldsOption(args);
+    if (!fields)
+        return usage(fields.error());
+    if (!fields->empty() && format == OutputFormat::Text)
+        return usage(QStringLiteral("--fields goes with --format tsv or json"));
     // Structured output stays readable by a program: what the run says goes to stderr.
     std::FILE* const said = format == OutputFormat::Text ? stdout : stderr;
     SearchInput in;
@@ -173,7 +178,7 @@ int runSearch(const QStringList& given) {
 
     // Messages said so far go out before the document.
     standardOutput().flush();
-    StructuredOutput structured(stdout, format);
+    StructuredOutput structured(format, std::move(*fields));
     bool first = true;
     for (int r = -FormTable::kMaxResults; r <= -1; ++r) {
         if (!p.forms[r].inUse() || before[size_t(r + FormTable::kMaxResults)])

@@ -59,15 +59,10 @@ SearchInput parseSearch(const QStringList& args) {
     return in;
 }
 
-void runSearch(BatchSession& s, const QStringList& args) {
+} // namespace
+
+void verbSearch(BatchSession& s, const QStringList& args) {
     parseSearch(args).run(s.p);
 }
-
-const BatchVerbRegistration kSearchVerbs{
-    {"search", "search FIELD ...",
-     "name|id|file TEXT... [all], date from|to YY/MM/DD, size|count min|max N", runSearch},
-};
-
-} // namespace
 
 } // namespace kestrin::cli

@@ -34,23 +34,29 @@ void printSlot(Utf8Writer& out, const Program& p, int form) {
     const FormSlot& s = p.forms[form];
     const QString columns =
         s.net >= 1 && s.net <= NetTable::kNets ? p.nets[s.net].columnCaption : QString();
-    out.line(s.caption);
-    out.line(s.Msg1);
-    out.line(s.Msg2);
+    // Everything but the mark column comes from the file and may hold anything.
+    auto line = [&out](QStringView text) {
+        out.writeShown(text);
+        out.endLine();
+    };
+    line(s.caption);
+    line(s.Msg1);
+    line(s.Msg2);
     if (s.isResult())
         out.write(u"コマンド        ");
-    out.line(columns);
+    line(columns);
     for (int i = 1; i <= s.entryCount(); ++i) {
         const bool marked = p.forms.shownMark(form, i) != MarkState::Unmarked;
         out.write(marked ? std::string_view("* ") : std::string_view("  "));
-        out.line(s.entryView(i));
+        line(s.entryView(i));
     }
 }
 
 } // namespace
 
 int runShow(const QStringList& given) {
-    const char usage[] = "usage: kestrin-cli show [--format text|tsv|json] [--convert] FILE...\n";
+    const char usage[] =
+        "usage: kestrin-cli show [--format text|tsv|json] [--fields LIST] [--convert] FILE...\n";
     if (!given.isEmpty() && (given.first() == u"--help" || given.first() == u"-h")) {
         std::fputs(usage, stdout);
         std::fputs(
@@ -75,6 +81,17 @@ int runShow(const QStringList& given) {
         return 2;
     }
     const OutputFormat format = *formatOption;
+    Result<std::vector<RecordField>> fields = takeFieldsOption(args);
+    if (fields && !fields->empty() && format == OutputFormat::Text)
+        fields = Result<std::vector<RecordField>>::failure(
+            QStringLiteral("--fields goes with --format tsv or json"));
+    if (!fields) {
+        const QByteArray b =
+            toOutputUtf8(QStringLiteral("kestrin-cli show: ") + fields.error() + u'\n');
+        writeError(std::string_view(b.constData(), size_t(b.size())));
+        std::fputs(usage, stderr);
+        return 2;
+    }
     bool convert = false;
     QStringList files;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -100,7 +117,7 @@ int runShow(const QStringList& given) {
         std::fputs(usage, stderr);
         return 2;
     }
-    StructuredOutput structured(stdout, format);
+    StructuredOutput structured(format, std::move(*fields));
     CliPlatform platform(stderr);
     bool questionAsked = false;
     platform.onQuestion = [&questionAsked, convert](const MessageBox& box) {
@@ -135,6 +152,9 @@ int runShow(const QStringList& given) {
     bool first = true;
     const OpeningRequest opening(p);
     for (const QString& path : paths) {
+        // Output that cannot be written any more is not worth reading more files for.
+        if (out.error() != 0)
+            break;
         if (!files::exists(path)) {
             platform.print(u'「' + path + QStringLiteral("」\nファイルが見つかりません。"));
             status = 1;

@@ -4,10 +4,9 @@
 #include "catalogue/CatalogueWindow.h"
 #include "cli/ArgumentWalk.h"
 #include "cli/CliPlatform.h"
+#include "cli/Utf8Writer.h"
 #include "program/Program.h"
-#include "text/Cp932.h"
 
-#include <algorithm>
 #include <array>
 
 namespace kestrin::cli {
@@ -16,76 +15,8 @@ namespace {
 
 constexpr qsizetype kFlushAt = 1 << 20;
 
-// The fields in the order they are written, with the net's field each one is cut from
-// (0: not a net field).
-struct Column {
-    const char* name;
-    int field;
-};
-constexpr std::array<Column, 6> kNetColumns{{{"id", IdField},
-                                             {"date", DateField},
-                                             {"size", SizeField},
-                                             {"count", CountField},
-                                             {"file_name", FileNameField},
-                                             {"data_name", DataNameField}}};
-
-const char* markWord(MarkState m) {
-    switch (m) {
-    case MarkState::ExistingMark:
-        return "existing";
-    case MarkState::NewMark:
-        return "new";
-    case MarkState::Unmarked:
-        break;
-    }
-    return "none";
-}
-
-// One entry's values, as the window shows them.
-struct EntryValues {
-    QString source;
-    int sourceNumber = 0;
-    std::array<QString, kNetColumns.size()> fields;
-    MarkState mark = MarkState::Unmarked;
-};
-
-EntryValues entryValues(const Program& p, int form, int i) {
-    const FormSlot& s = p.forms[form];
-    EntryValues v;
-    int net = s.net;
-    int offset = 0;
-    if (s.isResult()) {
-        offset = FormTable::kResultPrefix;
-        if (p.forms.linkValid(form, i)) {
-            const SourceLink& l = s.links[size_t(i - 1)];
-            const FormSlot& src = p.forms[l.form];
-            v.source = src.path;
-            v.sourceNumber = l.index;
-            net = src.net;
-        }
-    }
-    if (net >= 1 && net <= NetTable::kNets) {
-        const NetDefinition& d = p.nets[net];
-        for (size_t c = 0; c < kNetColumns.size(); ++c)
-            v.fields[c] = d.fieldText(s.entry(i), kNetColumns[c].field, offset).trimmed();
-    }
-    v.mark = p.forms.shownMark(form, i);
-    return v;
-}
-
-// The text in UTF-8, a placeholder of an unreadable byte as U+FFFD.
-QByteArray utf8Of(const QString& text) {
-    for (const QChar c : text)
-        if (cp932::isPlaceholder(c.unicode()))
-            return toOutputUtf8(text);
-    return text.toUtf8();
-}
-
-void appendJsonOrNull(QByteArray& out, const QString& value) {
-    if (value.isEmpty())
-        out += "null";
-    else
-        StructuredOutput::appendJson(out, value);
+RecordWriter::Format writerFormat(OutputFormat format) {
+    return format == OutputFormat::Json ? RecordWriter::Format::Json : RecordWriter::Format::Tsv;
 }
 
 } // namespace
@@ -121,169 +52,87 @@ Result<OutputFormat> takeFormatOption(QStringList& args) {
     return format;
 }
 
-StructuredOutput::StructuredOutput(std::FILE* out, OutputFormat format)
-    : out_(out), format_(format) {}
+Result<std::vector<RecordField>> takeFieldsOption(QStringList& args) {
+    std::vector<RecordField> fields;
+    QStringList kept;
+    ArgumentWalk walk(args);
+    while (walk.next()) {
+        if (walk.given() == u"--") {
+            kept << walk.given() << walk.rest();
+            break;
+        }
+        if (walk.word() != u"--fields") {
+            kept << walk.given();
+            continue;
+        }
+        QString list;
+        if (!walk.takeValue(list))
+            return Result<std::vector<RecordField>>::failure(
+                QStringLiteral("--fields needs a list of field names"));
+        Result<std::vector<RecordField>> parsed = parseRecordFields(list);
+        if (!parsed)
+            return parsed;
+        fields = std::move(*parsed);
+    }
+    args = kept;
+    return fields;
+}
+
+StructuredOutput::StructuredOutput(OutputFormat format, std::vector<RecordField> fields)
+    : format_(format), writer_(writerFormat(format), std::move(fields)) {}
 
 StructuredOutput::~StructuredOutput() {
     finish();
-}
-
-QByteArray StructuredOutput::tsvField(const QString& value) {
-    QByteArray bytes = utf8Of(value);
-    if (bytes.contains('\t') || bytes.contains('\n') || bytes.contains('\r')) {
-        bytes.replace('\t', "\\t");
-        bytes.replace('\n', "\\n");
-        bytes.replace('\r', "\\r");
-    }
-    return bytes;
-}
-
-void StructuredOutput::appendJson(QByteArray& out, const QString& value) {
-    const QByteArray bytes = utf8Of(value);
-    out.append('"');
-    // Runs of bytes that need no escape go in whole.
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c >= 0x20 && c != '"' && c != '\\')
-            continue;
-        out.append(bytes.constData() + from, i - from);
-        from = i + 1;
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default: {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04x", c);
-            out += code;
-        }
-        }
-    }
-    out.append(bytes.constData() + from, bytes.size() - from);
-    out.append('"');
-}
-
-QString StructuredOutput::lineWithEscapes(const QString& line) {
-    if (std::none_of(line.begin(), line.end(),
-                     [](QChar c) { return cp932::isPlaceholder(c.unicode()); }))
-        return line;
-    QString out;
-    out.reserve(line.size());
-    for (const QChar c : line) {
-        if (cp932::isPlaceholder(c.unicode())) {
-            const int byte = c.unicode() - 0xDC00;
-            out +=
-                QStringLiteral("\\x") + QString::number(byte, 16).toUpper().rightJustified(2, u'0');
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 void StructuredOutput::begin() {
     if (begun_)
         return;
     begun_ = true;
-    if (format_ == OutputFormat::Json) {
-        buffer_ += '[';
-        return;
-    }
-    if (format_ == OutputFormat::Tsv) {
-        buffer_ += "path\tcaption\tnumber\tsource\tsource_number";
-        for (const Column& c : kNetColumns)
-            buffer_ += QByteArray('\t' + QByteArray(c.name));
-        buffer_ += "\tmark\tline\n";
-    }
+    buffer_.reserve(kFlushAt + (kFlushAt >> 2));
+    writer_.appendDocumentStart(buffer_);
 }
 
 void StructuredOutput::flushIfFull() {
     if (buffer_.size() < kFlushAt)
         return;
-    std::fwrite(buffer_.constData(), 1, size_t(buffer_.size()), out_);
-    buffer_.clear();
+    standardOutput().writeBytes(std::string_view(buffer_.constData(), size_t(buffer_.size())));
+    buffer_.resize(0);
 }
 
 void StructuredOutput::add(const Program& p, int form) {
+    if (format_ == OutputFormat::Text)
+        return;
     begin();
     const FormSlot& s = p.forms[form];
-    if (format_ == OutputFormat::Tsv) {
-        const QByteArray head = tsvField(s.path) + '\t' + tsvField(s.caption) + '\t';
-        for (int i = 1; i <= s.entryCount(); ++i) {
-            const EntryValues v = entryValues(p, form, i);
-            buffer_ += head;
-            buffer_ += QByteArray::number(i);
-            buffer_ += '\t';
-            buffer_ += tsvField(v.source);
-            buffer_ += '\t';
-            if (v.sourceNumber > 0)
-                buffer_ += QByteArray::number(v.sourceNumber);
-            for (const QString& f : v.fields) {
-                buffer_ += '\t';
-                buffer_ += tsvField(f);
-            }
-            buffer_ += '\t';
-            buffer_ += markWord(v.mark);
-            buffer_ += '\t';
-            buffer_ += tsvField(lineWithEscapes(s.entry(i)));
-            buffer_ += '\n';
-            flushIfFull();
-        }
-        return;
-    }
-    if (format_ != OutputFormat::Json)
-        return;
-    if (windows_ > 0)
-        buffer_ += ',';
+    const bool knownNet = s.net >= 1 && s.net <= NetTable::kNets;
+    const std::array<QString, 3> header{CatalogueHeaderLine(p, form, 0),
+                                        CatalogueHeaderLine(p, form, 1),
+                                        CatalogueHeaderLine(p, form, 2)};
+    RecordWindow w;
+    w.path = s.path;
+    w.caption = s.caption;
+    w.netNumber = knownNet ? s.net : 0;
+    w.net = knownNet ? &p.nets[s.net] : nullptr;
+    w.result = s.isResult();
+    for (size_t i = 0; i < header.size(); ++i)
+        w.header[i] = header[i];
+    writer_.appendWindowStart(buffer_, w, windows_ == 0);
     ++windows_;
-    buffer_ += "\n{\"path\":";
-    appendJsonOrNull(buffer_, s.path);
-    buffer_ += ",\"caption\":";
-    appendJson(buffer_, s.caption);
-    buffer_ += ",\"net\":";
-    appendJsonOrNull(buffer_, p.nets.name(s.net));
-    buffer_ += ",\"header\":[";
-    for (int line = 0; line < 3; ++line) {
-        if (line > 0)
-            buffer_ += ',';
-        appendJson(buffer_, CatalogueHeaderLine(p, form, line));
-    }
-    buffer_ += "],\"entries\":[";
     for (int i = 1; i <= s.entryCount(); ++i) {
-        const EntryValues v = entryValues(p, form, i);
-        buffer_ += i > 1 ? ",\n" : "\n";
-        buffer_ += "{\"number\":" + QByteArray::number(i);
-        buffer_ += ",\"source\":";
-        appendJsonOrNull(buffer_, v.source);
-        buffer_ += ",\"source_number\":";
-        buffer_ += v.sourceNumber > 0 ? QByteArray::number(v.sourceNumber) : QByteArray("null");
-        for (size_t c = 0; c < kNetColumns.size(); ++c) {
-            buffer_ += ",\"";
-            buffer_ += kNetColumns[c].name;
-            buffer_ += "\":";
-            appendJson(buffer_, v.fields[c]);
+        RecordEntry e;
+        e.text = s.entryView(i);
+        e.row = i;
+        e.mark = p.forms.shownMark(form, i);
+        if (s.isResult() && p.forms.linkValid(form, i)) {
+            const SourceLink& l = s.links[size_t(i - 1)];
+            e.sourcePath = p.forms[l.form].path;
+            e.sourceRow = l.index;
         }
-        buffer_ += ",\"mark\":\"";
-        buffer_ += markWord(v.mark);
-        buffer_ += "\",\"line\":";
-        appendJson(buffer_, lineWithEscapes(s.entry(i)));
-        buffer_.append('}');
+        writer_.appendEntry(buffer_, w, e, i == 1);
         flushIfFull();
     }
-    buffer_ += "]}";
+    writer_.appendWindowEnd(buffer_, w);
 }
 
 void StructuredOutput::finish() {
@@ -291,11 +140,10 @@ void StructuredOutput::finish() {
         return;
     finished_ = true;
     begin();
-    if (format_ == OutputFormat::Json)
-        buffer_ += windows_ > 0 ? "\n]\n" : "]\n";
-    std::fwrite(buffer_.constData(), 1, size_t(buffer_.size()), out_);
-    buffer_.clear();
-    std::fflush(out_);
+    writer_.appendDocumentEnd(buffer_, windows_ > 0);
+    standardOutput().writeBytes(std::string_view(buffer_.constData(), size_t(buffer_.size())));
+    buffer_ = QByteArray();
+    standardOutput().flush();
 }
 
 } // namespace kestrin::cli

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "catalogue/EntryRecord.h"
 #include "platform/Result.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-#include <cstdio>
+#include <vector>
 
 namespace kestrin {
 struct Program;
@@ -24,44 +25,31 @@ enum class OutputFormat { Text, Tsv, Json };
 // missing word, is a failure that says so.
 Result<OutputFormat> takeFormatOption(QStringList& args);
 
-// Writes windows in TSV or JSON to a stream, as UTF-8.
-//
-// Every entry has the same fields: its window's path (empty for a result window) and caption,
-// its number in the window, for a result entry the data file it was found in and its number
-// there (empty otherwise), the six fields cut by its net's column table and trimmed, its mark
-// (none, existing, new) and its whole line.
-//
-// TSV: one header line naming the fields, then one line per entry. A tab, line feed or
-// carriage return inside a value is written as \t, \n or \r.
-//
-// JSON: one array of windows for the whole run, each with its path, caption, net, three
-// header lines and its entries as objects; an empty value of path and the source fields is
-// null. A byte the file's code page could not read shows as U+FFFD, except in "line", where
-// it stays as \xNN so that nothing is hidden.
+// Takes every "--fields LIST" (or "--fields=LIST") out of args, up to a "--", and gives the
+// fields the last one names, in its order (empty when none does: every field). An unknown
+// name, an empty list or a missing LIST is a failure that says so.
+Result<std::vector<RecordField>> takeFieldsOption(QStringList& args);
+
+// Writes open windows to standard output in TSV or JSON, each entry as a record of its fields
+// (RecordWriter, src/catalogue/EntryRecord.h).
 class StructuredOutput {
 public:
-    StructuredOutput(std::FILE* out, OutputFormat format);
+    StructuredOutput(OutputFormat format, std::vector<RecordField> fields = {});
     StructuredOutput(const StructuredOutput&) = delete;
     StructuredOutput& operator=(const StructuredOutput&) = delete;
     ~StructuredOutput();
 
     // Writes one open window (a data or result slot).
     void add(const Program& p, int form);
-    // Ends the document (the JSON array's bracket) and flushes. Safe to call twice.
+    // Ends the document and hands it to standard output. Safe to call twice.
     void finish();
-
-    // The value as a TSV field; appended to out as a JSON string (with its quotes).
-    static QByteArray tsvField(const QString& value);
-    static void appendJson(QByteArray& out, const QString& value);
-    // The entry's line with every unreadable byte as \xNN.
-    static QString lineWithEscapes(const QString& line);
 
 private:
     void begin();
     void flushIfFull();
 
-    std::FILE* out_;
     OutputFormat format_;
+    RecordWriter writer_;
     bool begun_ = false;
     bool finished_ = false;
     int windows_ = 0;

@@ -5,8 +5,10 @@
 
 #include <QString>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <unistd.h>
 
@@ -25,23 +27,74 @@ constexpr size_t kMaxUnit = 4;
 } // namespace
 
 Utf8Writer::Utf8Writer(std::FILE* file)
-    : file_(file), terminal_(::isatty(::fileno(file)) == 1),
-      buffer_(new char[kBufferSize]), at_(buffer_.get()), end_(buffer_.get() + kBufferSize) {}
+    : file_(file), terminal_(::isatty(::fileno(file)) == 1), buffer_(new char[kBufferSize]),
+      at_(buffer_.get()), end_(buffer_.get() + kBufferSize) {}
 
 Utf8Writer::~Utf8Writer() {
     flush();
 }
 
+void Utf8Writer::fail() {
+    if (error_ == 0)
+        error_ = errno != 0 ? errno : EIO;
+}
+
 void Utf8Writer::drain() {
     const size_t n = size_t(at_ - buffer_.get());
-    if (n > 0)
-        std::fwrite(buffer_.get(), 1, n, file_);
     at_ = buffer_.get();
+    if (n == 0 || error_ != 0)
+        return;
+    errno = 0;
+    if (std::fwrite(buffer_.get(), 1, n, file_) != n)
+        fail();
 }
 
 void Utf8Writer::flush() {
     drain();
-    std::fflush(file_);
+    if (error_ != 0)
+        return;
+    errno = 0;
+    if (std::fflush(file_) != 0)
+        fail();
+}
+
+void Utf8Writer::writeBytes(std::string_view utf8) {
+    if (utf8.size() < kBufferSize / 4) {
+        write(utf8);
+        return;
+    }
+    drain();
+    if (error_ != 0)
+        return;
+    errno = 0;
+    if (std::fwrite(utf8.data(), 1, utf8.size(), file_) != utf8.size())
+        fail();
+}
+
+void Utf8Writer::writeShown(QStringView text) {
+    if (!terminal_) {
+        write(text);
+        return;
+    }
+    auto control = [](char16_t c) { return (c < 0x20 && c != u'\t') || (c >= 0x7F && c <= 0x9F); };
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (!control(c))
+            continue;
+        write(text.mid(from, i - from));
+        from = i + 1;
+        char caret[4];
+        size_t n = 0;
+        if (c >= 0x80) {
+            caret[n++] = 'M';
+            caret[n++] = '-';
+        }
+        caret[n++] = '^';
+        caret[n++] = c == 0x7F ? '?' : char((c & 0x1F) + 0x40);
+        write(std::string_view(caret, n));
+    }
+    write(text.mid(from));
 }
 
 void Utf8Writer::write(std::string_view utf8) {
@@ -141,9 +194,25 @@ void writeError(std::string_view utf8) {
     std::fflush(stderr);
 }
 
+int finishOutput(int status) {
+    Utf8Writer& out = standardOutput();
+    out.flush();
+    // What was written past the writer (help texts) is checked as well.
+    int error = out.error();
+    errno = 0;
+    if (error == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+        error = errno != 0 ? errno : EIO;
+    if (error == 0)
+        return status;
+    const std::string message =
+        std::string("kestrin-cli: cannot write the output: ") + std::strerror(error) + '\n';
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fflush(stderr);
+    return status == 0 ? 1 : status;
+}
+
 void exitNow(int status) {
-    standardOutput().flush();
-    std::fflush(stdout);
+    status = finishOutput(status);
     std::fflush(stderr);
     std::_Exit(status);
 }

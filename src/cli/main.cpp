@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Commands.h"
+#include "cli/Utf8Writer.h"
 #include "program/Licence.h"
 
 #include <QCoreApplication>
@@ -37,9 +38,7 @@ const char kUsage[] =
     "  --help           show this text\n"
     "  --version        show the version\n";
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     // A batch script may print to PDF, which needs the toolkit's fonts and painting: it runs
     // under a QGuiApplication on the offscreen platform, which needs no display and never
     // shows a window. The other commands need QtCore alone.
@@ -80,4 +79,10 @@ int main(int argc, char** argv) {
         return kestrin::cli::runConvertPack(args);
     std::fprintf(stderr, "kestrin-cli: unknown command \"%s\"\n%s", qPrintable(command), kUsage);
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return kestrin::cli::finishOutput(run(argc, argv));
 }

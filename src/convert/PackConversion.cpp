@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace kestrin {
@@ -24,12 +25,7 @@ namespace {
 
 // Blanks and ideographic spaces at both ends removed.
 QStringView trimmed(QStringView s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && (s[b] == u' ' || s[b] == u'\u3000'))
-        ++b;
-    while (e > b && (s[e - 1] == u' ' || s[e - 1] == u'\u3000'))
-        --e;
-    return s.mid(b, e - b);
+    return kestrin::trimmed(s, u" \u3000");
 }
 
 const QString& peopleHeader() {
@@ -115,170 +111,228 @@ PackKind recognisePack(const QByteArray& input) {
     return kind;
 }
 
+namespace {
+
+// Reads one kind of listing line by line into the outputs. Each output starts with the header
+// lines of its catalogue; the readers differ in where a library starts and what they keep.
+class PackReader {
+public:
+    PackReader(PackResult& r, Outputs& outs, QString base)
+        : r_(r), outs_(outs), base_(std::move(base)) {}
+    virtual ~PackReader() = default;
+    virtual void line(const QString& line) = 0;
+    // After the last line.
+    virtual void finish() {}
+
+protected:
+    PackResult& r_;
+    Outputs& outs_;
+    const QString base_;
+};
+
+// NIFTY-Serve: the list of libraries, up to a line of dashes, then the entries, each led by
+// its library's number.
+class NiftyPackReader : public PackReader {
+public:
+    using PackReader::PackReader;
+    void line(const QString& line) override {
+        if (listPart_)
+            listLine(line);
+        else
+            entryLine(line);
+    }
+
+private:
+    void listLine(const QString& line) {
+        if (line.startsWith(QStringLiteral("-----"))) {
+            listPart_ = false;
+            return;
+        }
+        if (line.startsWith(u'＜'))
+            forumLine_ = line;
+        const int64_t n = roundedValue(QStringView(line).left(4), 0, 1 << 30);
+        if (n <= 0)
+            return;
+        if (n > kPackLibraries) {
+            overLimitRows_.insert(int(n));
+            return;
+        }
+        const QString num = twoDigits(int(n));
+        const size_t o = outs_.create(
+            outs_.pick(base_ + num, [&](int k) { return QString::number(k) + u'.' + num; }));
+        table_[size_t(n)] = o;
+        QByteArray& out = outs_.bytes(o);
+        appendLine(out, u"NetName=NIFTY-Serve");
+        appendLine(out, QStringLiteral("Command=") + trimmed(right(forumLine_, 8)).toString() +
+                            u'/' + QString::number(n));
+        appendLine(out, QStringLiteral("Msg1=") + forumLine_);
+        appendLine(out, QStringLiteral("Msg2=") + line);
+    }
+
+    void entryLine(const QString& line) {
+        const int64_t n = roundedValue(QStringView(line).left(2), 0, 1 << 30);
+        if (n <= 0)
+            return;
+        if (n <= kPackLibraries && table_[size_t(n)]) {
+            appendLine(outs_.bytes(*table_[size_t(n)]),
+                       QStringView(line).mid(qMin<qsizetype>(3, line.size())));
+        } else if (overLimitRows_.contains(int(n))) {
+            ++r_.overLimitLines;
+        } else if (r_.failure.isEmpty()) {
+            r_.failure =
+                QStringLiteral("ライブラリ%1の行が一覧にないため、次の行を書き込めません。\n")
+                    .arg(n) +
+                line;
+        }
+    }
+
+    bool listPart_ = true;
+    QString forumLine_;
+    QSet<int> overLimitRows_;
+    // The library table, index 1..30: the output of each library.
+    std::array<std::optional<size_t>, kPackLibraries + 1> table_{};
+};
+
+// PC-VAN: each line carries its library's key before "/#"; a new key starts a library.
+class PcVanPackReader : public PackReader {
+public:
+    using PackReader::PackReader;
+    void line(const QString& line) override {
+        const qsizetype mark = line.indexOf(QStringLiteral("/#"));
+        if (mark < 1)
+            return;
+        const QString lineKey = line.left(mark);
+        if (!anyKey_ || lineKey != key_)
+            startLibrary(lineKey);
+        const qsizetype doc = upper(line).indexOf(QStringLiteral(".DOC"));
+        if (doc >= 0 && doc < 50)
+            return;
+        if (!current_) {
+            ++r_.overLimitLines;
+            return;
+        }
+        QString t = line.mid(mark + 2);
+        const int zeros = t.startsWith(QStringLiteral("000"))  ? 3
+                          : t.startsWith(QStringLiteral("00")) ? 2
+                          : t.startsWith(u'0')                 ? 1
+                                                               : 0;
+        for (int z = 0; z < zeros; ++z)
+            t[z] = u' ';
+        appendLine(outs_.bytes(*current_),
+                   left(t, 4) + u'.' + mid(t, 7, 38) + QString(9, u' ') + midToEnd(t, 46));
+    }
+
+private:
+    void startLibrary(const QString& key) {
+        anyKey_ = true;
+        key_ = key;
+        current_.reset();
+        if (++libraries_ > kPackLibraries)
+            return;
+        const qsizetype slash = key_.indexOf(u'/');
+        const QString shortName = slash < 0 ? QString() : key_.mid(slash + 1).remove(u'/').left(3);
+        const size_t o = outs_.create(outs_.pick(
+            base_ + shortName, [&](int k) { return QString::number(k) + u'.' + shortName; }));
+        current_ = o;
+        QByteArray& out = outs_.bytes(o);
+        appendLine(out, u"NetName=PC-VAN");
+        appendLine(out, QStringLiteral("Command=") + key_);
+        appendLine(out, QStringLiteral("Msg1=") + key_);
+    }
+
+    int libraries_ = 0;
+    bool anyKey_ = false;
+    QString key_;
+    std::optional<size_t> current_;
+};
+
+// 東京BBS: one library: its title on the second line, its jump address in the header part,
+// the entries after the column line "No.==".
+class TokyoPackReader : public PackReader {
+public:
+    using PackReader::PackReader;
+    void line(const QString& line) override {
+        read(line);
+        // The file is made once the header part has been read.
+        if (!out_ && entries_)
+            out_ = create();
+    }
+    // A file without its column line still gives its data file, headers only.
+    void finish() override {
+        if (!out_)
+            create();
+    }
+
+private:
+    void read(const QString& line) {
+        ++lineNo_;
+        if (lineNo_ == 1)
+            return;
+        if (lineNo_ == 2) {
+            title_ = line;
+            return;
+        }
+        if (!entries_) {
+            if (line.startsWith(QStringLiteral("No.=="))) {
+                entries_ = true;
+                return;
+            }
+            const qsizetype at = line.indexOf(u'@');
+            if (line.contains(QStringLiteral("Direct-Jump")) && at >= 0)
+                jump_ = trimmed(QStringView(line).mid(at + 1, 8)).toString();
+            return;
+        }
+        if (!out_ || trimmed(line).isEmpty() || mid(line, 24, 1) == u"*")
+            return;
+        appendLine(outs_.bytes(*out_), trimmed(line));
+    }
+
+    size_t create() {
+        const size_t o = outs_.create(outs_.pick(
+            base_ + QStringLiteral("dat"), [&](int k) { return base_ + QString::number(k); }));
+        QByteArray& out = outs_.bytes(o);
+        appendLine(out, u"NetName=東京BBS");
+        appendLine(out, QStringLiteral("Command=") + jump_);
+        appendLine(out, QStringLiteral("Msg1=") + title_);
+        return o;
+    }
+
+    qsizetype lineNo_ = 0;
+    QString title_, jump_;
+    bool entries_ = false;
+    std::optional<size_t> out_;
+};
+
+std::unique_ptr<PackReader> packReader(PackKind kind, PackResult& r, Outputs& outs,
+                                       const QString& base) {
+    switch (kind) {
+    case PackKind::Nifty:
+        return std::make_unique<NiftyPackReader>(r, outs, base);
+    case PackKind::PcVan:
+        return std::make_unique<PcVanPackReader>(r, outs, base);
+    case PackKind::TokyoBbs:
+        return std::make_unique<TokyoPackReader>(r, outs, base);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
 PackResult ConvertPack(const QByteArray& input, const QString& inputName,
                        const std::function<bool(const QString&)>& taken,
                        const std::function<void(int)>& progress) {
     PackResult r;
     r.kind = recognisePack(input);
-    if (r.kind != PackKind::Nifty && r.kind != PackKind::PcVan && r.kind != PackKind::TokyoBbs)
-        return r;
-
-    const QString base = baseName(inputName);
     Outputs outs(r, taken);
-    // The library table, index 1..30: the output of each library.
-    std::array<std::optional<size_t>, kPackLibraries + 1> table{};
-    auto fail = [&r](const QString& text) {
-        if (r.failure.isEmpty())
-            r.failure = text;
-    };
-
-    // NIFTY-Serve
-    bool listPart = true;
-    QString forumLine;
-    QSet<int> overLimitRows;
-    // PC-VAN
-    int libraries = 0;
-    bool anyKey = false;
-    QString key;
-    std::optional<size_t> current;
-    // 東京BBS
-    qsizetype lineNo = 0;
-    QString title, jump;
-    bool tokyoEntries = false;
-    std::optional<size_t> tokyo;
-    auto createTokyo = [&]() -> size_t {
-        const size_t o = outs.create(outs.pick(base + QStringLiteral("dat"),
-                                               [&](int k) { return base + QString::number(k); }));
-        table[1] = o;
-        QByteArray& out = outs.bytes(o);
-        appendLine(out, u"NetName=東京BBS");
-        appendLine(out, QStringLiteral("Command=") + jump);
-        appendLine(out, QStringLiteral("Msg1=") + title);
-        return o;
-    };
-
+    const std::unique_ptr<PackReader> reader = packReader(r.kind, r, outs, baseName(inputName));
+    if (!reader)
+        return r;
     const qint64 total = input.size();
     qint64 done = 0;
     int shown = -1;
-
     files::forEachLine(input, [&](const char* b, const char* e) {
-        const QString line = cp932::decode(std::string_view(b, size_t(e - b)));
-        ++lineNo;
-        switch (r.kind) {
-        case PackKind::Nifty:
-            if (listPart) {
-                if (line.startsWith(QStringLiteral("-----"))) {
-                    listPart = false;
-                    break;
-                }
-                if (line.startsWith(u'＜'))
-                    forumLine = line;
-                const int64_t n = roundedValue(QStringView(line).left(4), 0, 1 << 30);
-                if (n <= 0)
-                    break;
-                if (n > kPackLibraries) {
-                    overLimitRows.insert(int(n));
-                    break;
-                }
-                const QString num = twoDigits(int(n));
-                const size_t o = outs.create(
-                    outs.pick(base + num, [&](int k) { return QString::number(k) + u'.' + num; }));
-                table[size_t(n)] = o;
-                QByteArray& out = outs.bytes(o);
-                appendLine(out, u"NetName=NIFTY-Serve");
-                appendLine(out, QStringLiteral("Command=") +
-                                    trimmed(right(forumLine, 8)).toString() + u'/' +
-                                    QString::number(n));
-                appendLine(out, QStringLiteral("Msg1=") + forumLine);
-                appendLine(out, QStringLiteral("Msg2=") + line);
-            } else {
-                const int64_t n = roundedValue(QStringView(line).left(2), 0, 1 << 30);
-                if (n <= 0)
-                    break;
-                if (n <= kPackLibraries && table[size_t(n)]) {
-                    appendLine(outs.bytes(*table[size_t(n)]),
-                               QStringView(line).mid(qMin<qsizetype>(3, line.size())));
-                } else if (overLimitRows.contains(int(n))) {
-                    ++r.overLimitLines;
-                } else {
-                    fail(QStringLiteral("ライブラリ%1の行が一覧にないため、次の行を書き込めませ"
-                                        "ん。\n")
-                             .arg(n) +
-                         line);
-                }
-            }
-            break;
-        case PackKind::PcVan: {
-            const qsizetype mark = line.indexOf(QStringLiteral("/#"));
-            if (mark < 1)
-                break;
-            const QString lineKey = line.left(mark);
-            if (!anyKey || lineKey != key) {
-                anyKey = true;
-                key = lineKey;
-                current.reset();
-                if (++libraries <= kPackLibraries) {
-                    const qsizetype slash = key.indexOf(u'/');
-                    const QString shortName =
-                        slash < 0 ? QString() : key.mid(slash + 1).remove(u'/').left(3);
-                    const size_t o = outs.create(outs.pick(base + shortName, [&](int k) {
-                        return QString::number(k) + u'.' + shortName;
-                    }));
-                    table[size_t(libraries)] = o;
-                    current = o;
-                    QByteArray& out = outs.bytes(o);
-                    appendLine(out, u"NetName=PC-VAN");
-                    appendLine(out, QStringLiteral("Command=") + key);
-                    appendLine(out, QStringLiteral("Msg1=") + key);
-                }
-            }
-            const qsizetype doc = upper(line).indexOf(QStringLiteral(".DOC"));
-            if (doc >= 0 && doc < 50)
-                break;
-            if (!current) {
-                ++r.overLimitLines;
-                break;
-            }
-            QString t = line.mid(mark + 2);
-            const int zeros = t.startsWith(QStringLiteral("000"))  ? 3
-                              : t.startsWith(QStringLiteral("00")) ? 2
-                              : t.startsWith(u'0')                 ? 1
-                                                                   : 0;
-            for (int z = 0; z < zeros; ++z)
-                t[z] = u' ';
-            appendLine(outs.bytes(*current),
-                       left(t, 4) + u'.' + mid(t, 7, 38) + QString(9, u' ') + midToEnd(t, 46));
-            break;
-        }
-        case PackKind::TokyoBbs:
-            if (lineNo == 1)
-                break;
-            if (lineNo == 2) {
-                title = line;
-                break;
-            }
-            if (!tokyoEntries) {
-                if (line.startsWith(QStringLiteral("No.=="))) {
-                    tokyoEntries = true;
-                    break;
-                }
-                const qsizetype at = line.indexOf(u'@');
-                if (line.contains(QStringLiteral("Direct-Jump")) && at >= 0)
-                    jump = trimmed(QStringView(line).mid(at + 1, 8)).toString();
-                break;
-            }
-            if (!tokyo)
-                break;
-            if (trimmed(line).isEmpty() || mid(line, 24, 1) == u"*")
-                break;
-            appendLine(outs.bytes(*tokyo), trimmed(line));
-            break;
-        default:
-            break;
-        }
-        // 東京BBS: the file is made once the header part has been read.
-        if (r.kind == PackKind::TokyoBbs && !tokyo && tokyoEntries)
-            tokyo = createTokyo();
+        reader->line(cp932::decode(std::string_view(b, size_t(e - b))));
         done += e - b; // the line's bytes as read, without its line end
         const int percent = percentOf(done, total);
         if (progress && percent != shown) {
@@ -286,10 +340,7 @@ PackResult ConvertPack(const QByteArray& input, const QString& inputName,
             progress(percent);
         }
     });
-
-    // A 東京BBS file without its column line still gives its data file, headers only.
-    if (r.kind == PackKind::TokyoBbs && !tokyo)
-        createTokyo();
+    reader->finish();
     return r;
 }
 

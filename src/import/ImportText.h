@@ -43,35 +43,7 @@ inline bool blanksAt(QStringView s, qsizetype start, qsizetype length) {
 
 // NumericValue with a fast path for the common case of digits and blanks only.
 inline double numeric(QStringView s) {
-    if (s.size() <= 18) {
-        // Eighteen digits cannot overflow: the columns of a log line go without the check.
-        long long v = 0;
-        bool digits = false;
-        for (QChar c : s) {
-            const unsigned d = unsigned(c.unicode()) - '0';
-            if (d <= 9) {
-                v = v * 10 + d;
-                digits = true;
-            } else if (c.unicode() != ' ') {
-                return NumericValue(s);
-            }
-        }
-        return digits ? double(v) : 0.0;
-    }
-    long long v = 0;
-    bool digits = false;
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        if (u >= '0' && u <= '9') {
-            if (v > LLONG_MAX / 20)
-                return NumericValue(s);
-            v = v * 10 + (u - '0');
-            digits = true;
-        } else if (u != ' ') {
-            return NumericValue(s);
-        }
-    }
-    return digits ? double(v) : 0.0;
+    return columnValue(s);
 }
 
 // A whole number read from text: rounded half to even and clamped to the int range.
@@ -81,17 +53,8 @@ inline int wholeNumber(QStringView s) {
 
 // Blanks at both ends of a log line: ASCII spaces and ideographic spaces (U+3000). Screens
 // of the nets centre and pad with either, and no banner or key begins or ends with one.
-inline bool isLogBlank(QChar c) {
-    return c == u' ' || c == QChar(0x3000);
-}
-
 inline QStringView trimmed(QStringView s) {
-    qsizetype a = 0, b = s.size();
-    while (a < b && isLogBlank(s[a]))
-        ++a;
-    while (b > a && isLogBlank(s[b - 1]))
-        --b;
-    return s.mid(a, b - a);
+    return kestrin::trimmed(s, u" \u3000");
 }
 
 } // namespace kestrin::logtext

@@ -148,21 +148,6 @@ void updateOrReplace(Program& p, ImportContext& ctx, const MergeFields& f, int f
 
 } // namespace
 
-double libraryEntryNumber(int net, QStringView text) {
-    switch (net) {
-    case NetTable::YuiNet:
-        return numeric(cols(text, 1, 3));
-    case NetTable::TokyoBbs: {
-        int k = 0;
-        while (k < 4 && at(text, k + 1) == QChar(0xFF65))
-            ++k;
-        return numeric(cols(text, k + 1, 5 - k));
-    }
-    default:
-        return numeric(cols(text, 1, 4));
-    }
-}
-
 bool libraryKeyMatches(int net, const QString& command, const QString& key) {
     switch (net) {
     case NetTable::YuiNet:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "catalogue/DataFile.h" // libraryEntryNumber
 #include "import/ImportContext.h"
 
 #include <QString>
@@ -30,10 +31,6 @@ struct NewLibrary {
 };
 // Builds the proposal for the key the new file will have (for PC-VAN the user may change it).
 using DescribeLibrary = std::function<NewLibrary(const QString& key)>;
-
-// The number of an entry line by the rule of its net: characters 1-4 (NIFTY-Serve, PC-VAN,
-// user nets), 1-3 (ゆいNET), or the rest of characters 1-5 after up to four "･" (東京BBS).
-double libraryEntryNumber(int net, QStringView text);
 
 // Whether a form's Command names the library key, by the rule of the net.
 bool libraryKeyMatches(int net, const QString& command, const QString& key);

@@ -495,6 +495,10 @@ QString inPlaceCopyOf(const QString& path) {
     return keptNames(path).copy();
 }
 
+QString inPlaceRecordOf(const QString& path) {
+    return keptNames(path).record();
+}
+
 std::optional<qint64> inPlaceOldSize(const QString& path) {
     const Result<QByteArray> record = readAll(keptNames(path).record());
     if (!record)

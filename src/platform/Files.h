@@ -62,6 +62,10 @@ Result<> writeAtomically(const QString& path, const QByteArray& bytes);
 // the file was cut short.
 QString inPlaceCopyOf(const QString& path);
 
+// Where a write in place records, before it makes the copy, the size the file had when it
+// began (in decimal on the first line) and the file's path (the rest).
+QString inPlaceRecordOf(const QString& path);
+
 // The size the file had when the write in place that left its copy began; nullopt when that
 // write recorded none (a copy kept by an older version of the program).
 std::optional<qint64> inPlaceOldSize(const QString& path);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/IniDocument.h"
 
+#include "text/Text.h"
+
 #include <QList>
 #include <QStringDecoder>
 
@@ -15,12 +17,7 @@ bool isBlank(QChar c) {
 }
 
 QStringView trimmed(QStringView s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && isBlank(s[b]))
-        ++b;
-    while (e > b && isBlank(s[e - 1]))
-        --e;
-    return s.mid(b, e - b);
+    return kestrin::trimmed(s, u" \t");
 }
 
 int hexDigit(QChar c) {
@@ -111,82 +108,70 @@ QString IniDocument::encodeName(const QString& name) {
     return out;
 }
 
-QString IniDocument::decodeValue(QStringView raw) {
-    const QStringView v = trimmed(raw);
-    QString out;
-    out.reserve(v.size());
-    for (qsizetype i = 0; i < v.size(); ++i) {
-        const QChar c = v[i];
-        if (c == u'"')
-            continue; // quotes only keep blanks and separators as they are
-        if (c != u'\\' || i + 1 == v.size()) {
-            out += c;
-            continue;
-        }
-        const QChar d = v[i + 1];
-        switch (d.unicode()) {
-        case u'a':
-            out += u'\a';
-            ++i;
-            break;
-        case u'b':
-            out += u'\b';
-            ++i;
-            break;
-        case u'f':
-            out += u'\f';
-            ++i;
-            break;
-        case u'n':
-            out += u'\n';
-            ++i;
-            break;
-        case u'r':
-            out += u'\r';
-            ++i;
-            break;
-        case u't':
-            out += u'\t';
-            ++i;
-            break;
-        case u'v':
-            out += u'\v';
-            ++i;
-            break;
-        case u'"':
-        case u'\'':
-        case u'\\':
-        case u'?':
-            out += d;
-            ++i;
-            break;
-        case u'x': {
-            qsizetype j = i + 2;
-            const int code = readHex(v, j, 1, 4);
-            if (code < 0) {
-                out += c; // "\x" without digits stays as written
-                break;
-            }
-            out += QChar(char16_t(code));
-            i = j - 1;
-            break;
-        }
-        default:
-            if (d >= u'0' && d <= u'7') {
-                int code = 0, n = 0;
-                qsizetype j = i + 1;
-                while (n < 3 && j < v.size() && v[j] >= u'0' && v[j] <= u'7') {
-                    code = code * 8 + (v[j].unicode() - u'0');
-                    ++j;
-                    ++n;
-                }
-                out += QChar(char16_t(code));
-                i = j - 1;
-            } else {
-                out += c; // any other backslash is plain text (a path, say)
-            }
-        }
+namespace {
+
+// The character a one-letter escape stands for ("\n" a line feed), or 0 for none.
+char16_t simpleEscape(QChar letter) {
+    switch (letter.unicode()) {
+    case u'a':
+        return u'\a';
+    case u'b':
+        return u'\b';
+    case u'f':
+        return u'\f';
+    case u'n':
+        return u'\n';
+    case u'r':
+        return u'\r';
+    case u't':
+        return u'\t';
+    case u'v':
+        return u'\v';
+    case u'"':
+    case u'\'':
+    case u'\\':
+    case u'?':
+        return letter.unicode();
+    default:
+        return 0;
     }
+}
+
+// Appends what the backslash at v[i] (not the last character) stands for and returns the
+// index of the last character it takes.
+qsizetype decodeEscape(QStringView v, qsizetype i, QString& out) {
+    const QChar d = v[i + 1];
+    if (const char16_t plain = simpleEscape(d)) {
+        out += QChar(plain);
+        return i + 1;
+    }
+    if (d == u'x') {
+        qsizetype j = i + 2;
+        const int code = readHex(v, j, 1, 4);
+        if (code < 0) {
+            out += v[i]; // "\x" without digits stays as written
+            return i;
+        }
+        out += QChar(char16_t(code));
+        return j - 1;
+    }
+    if (d >= u'0' && d <= u'7') {
+        int code = 0, n = 0;
+        qsizetype j = i + 1;
+        while (n < 3 && j < v.size() && v[j] >= u'0' && v[j] <= u'7') {
+            code = code * 8 + (v[j].unicode() - u'0');
+            ++j;
+            ++n;
+        }
+        out += QChar(char16_t(code));
+        return j - 1;
+    }
+    out += v[i]; // any other backslash is plain text (a path, say)
+    return i;
+}
+
+// The value inside the variant forms the toolkit's own files write ("@String(...)").
+void unwrapVariant(QString& out) {
     if (out.startsWith(u"@@"))
         out.remove(0, 1);
     else if (out == u"@Invalid()")
@@ -195,6 +180,24 @@ QString IniDocument::decodeValue(QStringView raw) {
         out = out.mid(11, out.size() - 12);
     else if (out.startsWith(u"@String(") && out.endsWith(u')'))
         out = out.mid(8, out.size() - 9);
+}
+
+} // namespace
+
+QString IniDocument::decodeValue(QStringView raw) {
+    const QStringView v = trimmed(raw);
+    QString out;
+    out.reserve(v.size());
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const QChar c = v[i];
+        if (c == u'"')
+            continue; // quotes only keep blanks and separators as they are
+        if (c != u'\\' || i + 1 == v.size())
+            out += c;
+        else
+            i = decodeEscape(v, i, out);
+    }
+    unwrapVariant(out);
     return out;
 }
 

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/IniSettingsStore.h"
 
+#include "platform/SettingsFileLock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -12,6 +13,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace kestrin {
 
@@ -86,6 +89,17 @@ void makePrivate(const QString& path) {
         (st.st_mode & 077) != 0)
         (void)::fchmod(fd, st.st_mode & 0700);
     ::close(fd);
+}
+
+// A settings file the user may not write, or made read-only (root may write it all the same;
+// the program does not).
+bool readOnly(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return (st.st_mode & 0222) == 0 ||
+           ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0;
 }
 
 // The lines of a settings file that are no setting, told once: the first few by number.
@@ -202,7 +216,8 @@ void IniSettingsStore::write(const QString& application, const QString& section,
     f.doc.setValue(section, key, value);
 }
 
-QString IniSettingsStore::syncFile(File& f) {
+QString IniSettingsStore::syncFile(File& f, bool& failed) {
+    failed = false;
     if (f.pending.empty() || writes_ == Writes::KeepInMemory) {
         // Only to see what another copy wrote; our own unsaved values stay on top.
         IniDocument fresh;
@@ -215,14 +230,19 @@ QString IniSettingsStore::syncFile(File& f) {
         return QString();
     }
 
+    failed = true; // until the values are durable
     const QString folder = QFileInfo(f.path).absolutePath();
     if (!QDir().mkpath(folder))
         return cannotWrite(f.path, QStringLiteral("フォルダー「%1」を作れません。").arg(folder));
-    QLockFile lock(f.path + QStringLiteral(".lock"));
-    if (!lock.tryLock(10000))
-        return cannotWrite(f.path, lock.error() == QLockFile::LockFailedError
-                                       ? QStringLiteral("ほかのプログラムが使用中です。")
-                                       : QStringLiteral("ロックファイルを作れません。"));
+    SettingsFileLock lock(f.path + QStringLiteral(".lock"));
+    switch (lock.lock(lockWaitMs_)) {
+    case SettingsFileLock::Outcome::Locked:
+        break;
+    case SettingsFileLock::Outcome::Busy:
+        return cannotWrite(f.path, QStringLiteral("ほかのプログラムが使用中です。"));
+    case SettingsFileLock::Outcome::Failed:
+        return cannotWrite(f.path, QStringLiteral("ロックファイルを作れません。\n") + lock.error());
+    }
 
     IniDocument base;
     QByteArray onDisk;
@@ -242,6 +262,15 @@ QString IniSettingsStore::syncFile(File& f) {
         const QFileInfo info(f.path);
         const QString target =
             info.isSymLink() && info.isFile() ? info.canonicalFilePath() : f.path;
+        if (readOnly(target)) {
+            // Our values stay, over what is on disk, until the run ends.
+            f.doc = std::move(base);
+            if (std::exchange(f.readOnlyTold, true))
+                return QString();
+            return QStringLiteral("設定ファイル「%1」は読み取り専用なので書き換えません。\n"
+                                  "変えた設定はこの実行のあいだだけ使い、ファイルには残しません。")
+                .arg(f.path);
+        }
         removeStaleTemporaries(target);
         const QString why = replaceFile(target, bytes);
         if (!why.isEmpty())
@@ -249,15 +278,19 @@ QString IniSettingsStore::syncFile(File& f) {
     }
     f.pending.clear();
     f.doc = std::move(base);
+    failed = false;
     return QString();
 }
 
 void IniSettingsStore::sync() {
     syncError_.clear();
+    syncFailed_ = false;
     for (auto& [name, f] : files_) {
-        const QString error = syncFile(f);
+        bool failed = false;
+        const QString error = syncFile(f, failed);
         if (syncError_.isEmpty())
             syncError_ = error;
+        syncFailed_ = syncFailed_ || failed;
     }
 }
 

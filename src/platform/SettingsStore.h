@@ -18,6 +18,9 @@ public:
     virtual void sync() = 0;
     // Why the last sync() could not make every value durable; empty when it could.
     virtual QString syncError() const { return QString(); }
+    // Whether the last sync() left values it should have made durable unwritten. It may
+    // without syncError() saying anything: what has been said once is not said again.
+    virtual bool syncFailed() const { return !syncError().isEmpty(); }
     // What went wrong while the store was first read (a broken or unreadable file), to be
     // told to the user once; empty when nothing did. Clears what it returns.
     virtual QString takeLoadNotice() { return QString(); }

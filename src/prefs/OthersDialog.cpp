@@ -6,50 +6,13 @@
 #include "program/Program.h"
 
 namespace kestrin {
-namespace {
-
-struct OptionBox {
-    const char* key;
-    const char16_t* caption;
-};
-
-const OptionBox kOptionBoxes[OthersDialog::kBoxes] = {
-    {"SecondStart", u"複数起動するようにする。(&A)"},
-    {"TitleLogo", u"タイトルロゴを表示しない。(&B)"},
-    {"BotanVis", u"ボタンの名前を表示しない。(&C)"},
-    {"ChildWindow", u"子ウィンドウを標準の大きさで表示する。(&D)"},
-    {"OpenFileMemory", u"開いたファイルをメニューに記憶しない。(&E)"},
-    {"SaveFileMemory", u"保存したファイルをメニューに記憶しない。(&F)"},
-    {"BackFile", u"バックファイルを残す。(&G)"},
-    {"SaveChange", u"ファイル保存後、マークを変更(赤->青)する。(&H)"},
-    {"WavPro", u"Windows3.1ﾗｲｸなサウンド設定を使用する。(&I)"},
-    {"PosMemory", u"終了時の表示位置を記憶しない。(&J)"},
-    {"EndFileOpen", u"終了時に開いていたファイルを起動時に開く(&K)"},
-};
-
-bool OptionFlags::*const kBoolFlags[OthersDialog::kBoxes] = {
-    nullptr, // SecondStart is a number
-    &OptionFlags::TitleLogo,
-    &OptionFlags::BotanVis,
-    &OptionFlags::ChildWindow,
-    &OptionFlags::OpenFileMemory,
-    &OptionFlags::SaveFileMemory,
-    &OptionFlags::BackFile,
-    &OptionFlags::SaveChange,
-    &OptionFlags::WavPro,
-    &OptionFlags::PosMemory,
-    &OptionFlags::EndFileOpen,
-};
-
-} // namespace
-
 const char* optionFlagKey(int box) {
-    return box >= 0 && box < OthersDialog::kBoxes ? kOptionBoxes[box].key : "";
+    return box >= 0 && box < OthersDialog::kBoxes ? kOptionFlags[size_t(box)].key : "";
 }
 
 int optionFlagBox(const QString& key) {
     for (int i = 0; i < OthersDialog::kBoxes; ++i)
-        if (key == QLatin1String(kOptionBoxes[i].key))
+        if (key == QLatin1String(kOptionFlags[size_t(i)].key))
             return i;
     return -1;
 }
@@ -58,7 +21,7 @@ bool OptionFlag(const Program& p, int box) {
     const OptionFlags& o = p.settings.options;
     if (box == 0)
         return o.SecondStart != 0;
-    return box > 0 && box < OthersDialog::kBoxes && o.*kBoolFlags[box];
+    return box > 0 && box < OthersDialog::kBoxes && o.*kOptionFlags[size_t(box)].flag;
 }
 
 void SetOptionFlag(Program& p, int box, bool on) {
@@ -66,7 +29,7 @@ void SetOptionFlag(Program& p, int box, bool on) {
     if (box == 0)
         o.SecondStart = on ? 1 : 0;
     else if (box > 0 && box < OthersDialog::kBoxes)
-        o.*kBoolFlags[box] = on;
+        o.*kOptionFlags[size_t(box)].flag = on;
 }
 
 QString SaveOptionFlags(Program& p, const std::vector<int>& boxes) {
@@ -81,7 +44,7 @@ QString SaveOptionFlags(Program& p, const std::vector<int>& boxes) {
 OthersDialog::OthersDialog(Program& p) : p_(p) {}
 
 QString OthersDialog::boxCaption(int i) {
-    return i >= 0 && i < kBoxes ? QString::fromUtf16(kOptionBoxes[i].caption) : QString();
+    return i >= 0 && i < kBoxes ? QString::fromUtf16(kOptionFlags[size_t(i)].caption) : QString();
 }
 
 void OthersDialog::load() {

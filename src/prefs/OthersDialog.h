@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "program/OptionFlags.h"
+
 #include <QString>
 
 #include <array>
@@ -14,7 +16,7 @@ struct Program;
 // of their store keys. OK keeps them and stores at once the boxes the user changed.
 class OthersDialog {
 public:
-    static constexpr int kBoxes = 11;
+    static constexpr int kBoxes = int(kOptionFlags.size());
     static constexpr int kHelpContext = 8;
     static constexpr int kDesignWidth = 4815;
     static constexpr int kDesignHeight = 1455;

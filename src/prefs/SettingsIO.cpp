@@ -29,24 +29,6 @@ const QString kQuorlanTool = QStringLiteral("Quorlan Tool");
 // chosen" and still reads so.
 constexpr int64_t kStoredBlack = 0x1000000;
 
-// The ten option keys LoadSettings reads, in the order it reads them.
-struct OptionKey {
-    const char* key;
-    bool OptionFlags::*flag;
-};
-const OptionKey kLoadedOptions[] = {
-    {"PosMemory", &OptionFlags::PosMemory},
-    {"TitleLogo", &OptionFlags::TitleLogo},
-    {"EndFileOpen", &OptionFlags::EndFileOpen},
-    {"BackFile", &OptionFlags::BackFile},
-    {"SaveChange", &OptionFlags::SaveChange},
-    {"WavPro", &OptionFlags::WavPro},
-    {"ChildWindow", &OptionFlags::ChildWindow},
-    {"OpenFileMemory", &OptionFlags::OpenFileMemory},
-    {"SaveFileMemory", &OptionFlags::SaveFileMemory},
-    {"BotanVis", &OptionFlags::BotanVis},
-};
-
 // A number that would not fit the 16-bit target it is read into is not taken: the setting
 // keeps its default and the keys after it are read as usual.
 std::optional<int> int16Of(QStringView text) {
@@ -175,8 +157,10 @@ void loadSounds(Program& p, Store& st) {
 }
 
 void loadOptions(Program& p, Store& st) {
-    for (const OptionKey& k : kLoadedOptions)
-        p.settings.options.*k.flag = NumericValue(st.read(kSettei, k.key)) == 1;
+    // "SecondStart" has been read first, by itself.
+    for (const OptionFlagInfo& k : kOptionFlags)
+        if (k.flag)
+            p.settings.options.*k.flag = NumericValue(st.read(kSettei, k.key)) == 1;
 }
 
 void loadFont(Store& st, FontSetting& f, const QString& prefix, const char* colorKey) {
@@ -342,8 +326,8 @@ QString WriteOptionFlags(Program& p, const QStringList& keys) {
             st.write(kSettei, key, QString::number(o.SecondStart));
             continue;
         }
-        for (const OptionKey& k : kLoadedOptions)
-            if (key == QLatin1String(k.key))
+        for (const OptionFlagInfo& k : kOptionFlags)
+            if (k.flag && key == QLatin1String(k.key))
                 st.write(kSettei, key, flagText(o.*k.flag));
     }
     return durable(st);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/FontSetting.h"
+#include "program/OptionFlags.h"
 #include "program/WindowState.h"
 
 #include <QString>
@@ -10,21 +11,6 @@
 #include <cstdint>
 
 namespace kestrin {
-
-// The eleven option flags of the other-settings dialog.
-struct OptionFlags {
-    int SecondStart = 0; // non-zero: several copies may run at once
-    bool TitleLogo = false;
-    bool BotanVis = false;
-    bool ChildWindow = false;
-    bool OpenFileMemory = false;
-    bool SaveFileMemory = false;
-    bool BackFile = false;
-    bool SaveChange = false;
-    bool WavPro = false;
-    bool PosMemory = false;
-    bool EndFileOpen = false;
-};
 
 // Every preference in memory. InitTables fills the defaults, LoadSettings the stored values;
 // in between runs the store holds them.

@@ -135,10 +135,7 @@ SearchMatcher::SearchMatcher(const SearchRequest& request) : upperTable_(upperTa
     } else if (rule_ == Rule::AtLeast || rule_ == Rule::AtMost) {
         number_ = NumericValue(c[0]);
     } else {
-        const QStringView d(c[0]);
-        date_[0] = NumericValue(columns(d, 1, 2));
-        date_[1] = NumericValue(columns(d, 4, 2));
-        date_[2] = NumericValue(columns(d, 7, 2));
+        date_ = columnDate(c[0], 1);
     }
 }
 
@@ -216,13 +213,11 @@ bool SearchMatcher::matches(QStringView entry, FieldRange range) const {
         return NumericValue(columns(entry, s, w)) <= number_;
     case Rule::OnOrAfter:
     case Rule::OnOrBefore: {
-        const double d[3] = {NumericValue(columns(entry, s, 2)),
-                             NumericValue(columns(entry, s + 3, 2)),
-                             NumericValue(columns(entry, s + 6, 2))};
-        int order = 0;
-        for (int k = 0; k < 3 && order == 0; ++k)
-            order = d[k] < date_[k] ? -1 : d[k] > date_[k] ? 1 : 0;
-        return rule_ == Rule::OnOrAfter ? order >= 0 : order <= 0;
+        // An entry that ends before its date has none: no test on it is true.
+        if (s < 1 || s > entry.size())
+            return false;
+        const ColumnDate d = columnDate(entry, s);
+        return rule_ == Rule::OnOrAfter ? d >= date_ : d <= date_;
     }
     }
     return false;

@@ -3,6 +3,7 @@
 
 #include "program/NetTable.h"
 #include "search/SearchRequest.h"
+#include "text/Text.h"
 
 #include <QStringView>
 
@@ -14,7 +15,8 @@ namespace kestrin {
 // The match rule of a confirmed search mode, ready to test one entry after another.
 // Text modes compare character by character with letter case ignored, inside the field's
 // column range only; number modes compare the NumericValue of the field; date modes compare
-// year, month and day as plain numbers (two-digit years, no century).
+// year, month and day as columnDate reads them (two-digit years windowed: 80-99 are the
+// 1980s and 1990s, 00-79 the years from 2000).
 class SearchMatcher {
 public:
     explicit SearchMatcher(const SearchRequest& request);
@@ -38,7 +40,7 @@ private:
     int lastCriterion_ = 0;
     std::vector<std::u16string> criteria_; // upper case
     double number_ = 0;
-    double date_[3] = {0, 0, 0};
+    ColumnDate date_;
     mutable std::u16string fieldBuffer_; // the field in upper case; only grows
     const char16_t* upperTable_;
 };

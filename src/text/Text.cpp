@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -87,18 +88,38 @@ double NumericValue(QStringView text) {
             exponent += char(text[j].unicode());
             ++j;
         }
+        // Leading zeros of the exponent do not count; eleven digits after them already put
+        // any value out of a double's range.
         bool expDigits = false;
+        size_t significant = 0;
         for (skipJ(); j < n && text[j].unicode() >= '0' && text[j].unicode() <= '9'; skipJ()) {
-            if (exponent.size() < 12)
-                exponent += char(text[j].unicode());
+            const char d = char(text[j].unicode());
+            if ((d != '0' || significant > 0) && significant < 11) {
+                exponent += d;
+                ++significant;
+            }
             ++j;
             expDigits = true;
         }
         if (expDigits)
-            number += exponent;
+            number += significant > 0 ? exponent : exponent + '0';
     }
     const double value = decimalValue(number);
     return negative ? -value : value;
+}
+
+double windowedYear(double twoDigitYear) {
+    return twoDigitYear + (twoDigitYear < 80 ? 2000 : 1900);
+}
+
+ColumnDate columnDate(QStringView text, qsizetype start) {
+    auto two = [&](qsizetype at) {
+        if (at < 1 || at > text.size())
+            return QStringView();
+        return text.mid(at - 1, std::min<qsizetype>(2, text.size() - (at - 1)));
+    };
+    return {windowedYear(NumericValue(two(start))), NumericValue(two(start + 3)),
+            NumericValue(two(start + 6))};
 }
 
 int64_t roundHalfEven(double value) {
@@ -160,13 +181,13 @@ QString right(QStringView text, qsizetype length) {
     return text.right(length).toString();
 }
 
-QString trimBlanks(QStringView text) {
+QStringView trimmed(QStringView text, QStringView blanks) {
     qsizetype a = 0, b = text.size();
-    while (a < b && text[a] == u' ')
+    while (a < b && blanks.contains(text[a]))
         ++a;
-    while (b > a && text[b - 1] == u' ')
+    while (b > a && blanks.contains(text[b - 1]))
         --b;
-    return text.mid(a, b - a).toString();
+    return text.mid(a, b - a);
 }
 
 QString upper(QStringView text) {

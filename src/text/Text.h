@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <climits>
+#include <compare>
 #include <cstdint>
 
 namespace kestrin {
@@ -17,6 +19,58 @@ double NumericValue(QStringView text);
 inline bool numericBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n';
 }
+
+// NumericValue without building the number's text when the text is digits and blanks alone,
+// as the columns of a size, a count or an entry number mostly are; the same value always.
+inline double columnValue(QStringView text) {
+    if (text.size() <= 18) {
+        // Eighteen digits cannot overflow.
+        long long v = 0;
+        bool digits = false;
+        for (QChar c : text) {
+            const unsigned d = unsigned(c.unicode()) - '0';
+            if (d <= 9) {
+                v = v * 10 + d;
+                digits = true;
+            } else if (c.unicode() != ' ') {
+                return NumericValue(text);
+            }
+        }
+        return digits ? double(v) : 0.0;
+    }
+    long long v = 0;
+    bool digits = false;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= '0' && u <= '9') {
+            if (v > LLONG_MAX / 20)
+                return NumericValue(text);
+            v = v * 10 + (u - '0');
+            digits = true;
+        } else if (u != ' ') {
+            return NumericValue(text);
+        }
+    }
+    return digits ? double(v) : 0.0;
+}
+
+// The year a two-digit year column stands for: 80-99 are 1980-1999, 00-79 are 2000-2079. The
+// listings of these nets run from the 1980s into the mid-2000s. Whatever else the column reads
+// as (its NumericValue: a blank, a stray character) takes the same rule: a value below 80
+// gains 2000, any other 1900.
+double windowedYear(double twoDigitYear);
+
+// A date written yy/mm/dd in a text (an entry's date field, a search criterion): year, month
+// and day are the NumericValue of the two characters at start, start + 3 and start + 6
+// (columns from 1, empty past the end), the year windowed. Dates compare year first, then
+// month, then day.
+struct ColumnDate {
+    double year = 0;
+    double month = 0;
+    double day = 0;
+    auto operator<=>(const ColumnDate&) const = default;
+};
+ColumnDate columnDate(QStringView text, qsizetype start);
 
 // Nearest integer, a value exactly halfway going to the even one. Out-of-range values and NaN
 // are clamped to the range of the result.
@@ -38,8 +92,12 @@ QString midToEnd(QStringView text, qsizetype start);
 QString left(QStringView text, qsizetype length);
 QString right(QStringView text, qsizetype length);
 
+// The text without the characters of blanks at either end.
+QStringView trimmed(QStringView text, QStringView blanks);
 // Leading and trailing blanks (U+0020) removed; other white space is kept.
-QString trimBlanks(QStringView text);
+inline QString trimBlanks(QStringView text) {
+    return trimmed(text, u" ").toString();
+}
 
 // Upper and lower case as the program shows captions and compares keys.
 QString upper(QStringView text);

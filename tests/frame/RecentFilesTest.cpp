@@ -36,6 +36,8 @@ TEST_F(RecentFixture, OrderRules) {
         {{"a", "a"}, {"a"}},
         {{"a", "b", "c", "d", "e", "f"}, {"f", "e", "d", "c", "b"}},
         {{"a", "b", "c", "d", "e", "c"}, {"c", "e", "d", "b", "a"}},
+        // From the fourth place, the last one compared: the fifth stays where it is.
+        {{"a", "b", "c", "d", "e", "b"}, {"b", "e", "d", "c", "a"}},
         // The fifth entry is not among those compared, but it is pushed out as the text
         // comes to the front, so it never stands twice.
         {{"a", "b", "c", "d", "e", "a"}, {"a", "e", "d", "c", "b"}},

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
 
@@ -204,6 +205,45 @@ TEST_F(IniStoreTest, TheFileIsPrivate) {
         store.write(kApp, "Settei", "SoundVis", QStringLiteral("0"));
     }
     EXPECT_EQ(modeOf(iniPath()), 0600u);
+}
+
+// A file the user made read-only is never replaced, not even by root: the first sync that
+// would change it says so once, and the values written stay for the run, to reach the file
+// once it may be written again.
+TEST_F(IniStoreTest, AReadOnlyFileIsNeverReplacedToldOnceAndItsChangesLastTheRun) {
+    const QByteArray original = "[Settei]\nSoundVis=1\n";
+    putFile(original);
+    QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                         QFileDevice::ReadOther); // 0444
+    IniSettingsStore store(config());
+    // Writing what the file holds changes nothing: nothing to refuse, nothing to say.
+    store.write(kApp, "Settei", "SoundVis", QStringLiteral("1"));
+    store.sync();
+    EXPECT_EQ(store.syncError(), QString());
+    EXPECT_FALSE(store.syncFailed());
+
+    store.write(kApp, "Settei", "SoundVis", QStringLiteral("0"));
+    store.sync();
+    EXPECT_TRUE(store.syncError().contains(iniPath())) << store.syncError().toStdString();
+    EXPECT_TRUE(store.syncError().contains(QStringLiteral("読み取り専用")))
+        << store.syncError().toStdString();
+    EXPECT_TRUE(store.syncFailed());
+    store.write(kApp, "Files", "File1", QStringLiteral("/a.dat"));
+    store.sync();
+    EXPECT_EQ(store.syncError(), QString()) << "said once";
+    EXPECT_TRUE(store.syncFailed());
+    EXPECT_EQ(store.read(kApp, "Settei", "SoundVis"), QStringLiteral("0"));
+    EXPECT_EQ(store.read(kApp, "Files", "File1"), QStringLiteral("/a.dat"));
+    EXPECT_EQ(dir.read(iniPath()), original);
+    EXPECT_EQ(modeOf(iniPath()) & 0222, 0u);
+    EXPECT_EQ(QDir(QFileInfo(iniPath()).absolutePath())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Kestrin.ini")});
+
+    QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    store.sync();
+    EXPECT_FALSE(store.syncFailed());
+    EXPECT_EQ(dir.read(iniPath()), QByteArray("[Settei]\nSoundVis=0\n\n[Files]\nFile1=/a.dat\n"));
 }
 
 TEST_F(IniStoreTest, WritesKeptInMemoryNeverReachTheFileUntilAskedTo) {

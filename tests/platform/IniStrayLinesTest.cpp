@@ -82,16 +82,27 @@ TEST_F(IniStrayLines, OnlyAFileThatIsNotTextIsBroken) {
     }
 }
 
-TEST_F(IniStrayLines, ManyStrayLinesAreCountedNotAllNamed) {
-    QByteArray bytes = "[Settei]\n";
-    for (int i = 0; i < 40; ++i)
-        bytes += "oops\n";
-    putFile(bytes);
-    IniSettingsStore store(config());
-    store.read(kApp, "Settei", "SoundVis");
-    const QString notice = store.takeLoadNotice();
-    EXPECT_TRUE(notice.contains(QStringLiteral("2、3、4、5、6行目など40行")))
-        << notice.toStdString();
+// Up to five stray lines are named; from the sixth on the rest are counted.
+TEST_F(IniStrayLines, FiveAreNamedAndMoreAreCounted) {
+    const struct {
+        int lines;
+        const char* named;
+    } cases[] = {
+        {5, "2、3、4、5、6行目は"},
+        {6, "2、3、4、5、6行目など6行は"},
+        {40, "2、3、4、5、6行目など40行は"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        QByteArray bytes = "[Settei]\n";
+        for (int i = 0; i < c.lines; ++i)
+            bytes += "oops\n";
+        putFile(bytes);
+        IniSettingsStore store(config());
+        store.read(kApp, "Settei", "SoundVis");
+        const QString notice = store.takeLoadNotice();
+        EXPECT_TRUE(notice.contains(QString::fromUtf8(c.named))) << notice.toStdString();
+    }
 }
 
 TEST_F(IniStrayLines, LinesAddedToACrLfFileEndInCrLf) {

@@ -2,6 +2,7 @@
 // The settings store shared by copies of the program running at once: real processes (forked
 // children), a lock left by a copy that was killed, and a store that cannot replace its file.
 #include "platform/IniSettingsStore.h"
+#include "platform/SettingsFileLock.h"
 
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,36 +83,154 @@ TEST_F(SettingsStoreProcesses, TwoCopiesSyncingAtOnceLoseNothing) {
     EXPECT_FALSE(QFileInfo::exists(iniPath() + QStringLiteral(".lock")));
 }
 
-// A copy killed while it held the lock leaves its lock file; the next sync takes it over at
-// once instead of failing or waiting out its bound.
-TEST_F(SettingsStoreProcesses, ALockLeftByAKilledCopyIsTakenOver) {
-    QDir().mkpath(QFileInfo(iniPath()).absolutePath());
+// Starts a process that takes a lock by lockIt and holds it until it is killed; the process,
+// once the lock is held, or -1.
+pid_t startHolder(const std::function<bool()>& lockIt) {
     int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = start([&] {
-        QLockFile lock(iniPath() + QStringLiteral(".lock"));
-        const char held = lock.tryLock(0) ? 'y' : 'n';
-        (void)::write(ready[1], &held, 1);
-        ::pause();
-        return 0;
-    });
-    char held = 0;
-    ASSERT_EQ(::read(ready[0], &held, 1), 1);
-    ::close(ready[0]);
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ready[0]);
+        const char held = lockIt() ? 'y' : 'n';
+        (void)!::write(ready[1], &held, 1);
+        for (;;)
+            ::pause();
+    }
     ::close(ready[1]);
-    ASSERT_EQ(held, 'y');
-    ::kill(holder, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
-    ASSERT_TRUE(QFileInfo::exists(iniPath() + QStringLiteral(".lock")));
+    char held = 0;
+    const bool ok = ::read(ready[0], &held, 1) == 1 && held == 'y';
+    ::close(ready[0]);
+    if (!ok && pid > 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    return pid;
+}
 
-    IniSettingsStore store(config());
-    store.write(kApp, QStringLiteral("Settei"), QStringLiteral("SoundVis"), QStringLiteral("1"));
-    store.sync();
-    EXPECT_EQ(store.syncError(), QString());
-    IniSettingsStore after(config());
-    EXPECT_EQ(after.read(kApp, QStringLiteral("Settei"), QStringLiteral("SoundVis")),
-              QStringLiteral("1"));
+void killAndWait(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
+
+// A copy killed while it held the lock, or killed after it made the lock file and before it
+// filled it, leaves the file behind; the next sync takes it over at once instead of failing
+// or waiting out its bound.
+TEST_F(SettingsStoreProcesses, ALockLeftByAKilledCopyNeverBlocks) {
+    const QString lockPath = iniPath() + QStringLiteral(".lock");
+    struct Case {
+        const char* what;
+        std::function<bool()> lockIt;
+    } cases[] = {
+        {"an older copy's lock, filled",
+         [&] {
+             static QLockFile lock(lockPath); // kept alive until the kill
+             return lock.tryLock(0);
+         }},
+        {"an empty lock file, made and not yet filled",
+         [&] {
+             return ::open(QFile::encodeName(lockPath).constData(),
+                           O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644) >= 0;
+         }},
+        {"our own lock",
+         [&] {
+             static SettingsFileLock lock(lockPath);
+             return lock.lock(0) == SettingsFileLock::Outcome::Locked;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir().mkpath(QFileInfo(iniPath()).absolutePath());
+        const pid_t holder = startHolder(c.lockIt);
+        ASSERT_GT(holder, 0);
+        killAndWait(holder);
+        ASSERT_TRUE(QFileInfo::exists(lockPath));
+
+        IniSettingsStore store(config());
+        store.write(kApp, QStringLiteral("Settei"), QStringLiteral("SoundVis"),
+                    QStringLiteral("1"));
+        store.sync();
+        EXPECT_EQ(store.syncError(), QString());
+        EXPECT_FALSE(store.syncFailed());
+        IniSettingsStore after(config());
+        EXPECT_EQ(after.read(kApp, QStringLiteral("Settei"), QStringLiteral("SoundVis")),
+                  QStringLiteral("1"));
+        EXPECT_FALSE(QFileInfo::exists(lockPath));
+        QFile::remove(iniPath());
+    }
+}
+
+// A living holder, of our kind or an older copy's, keeps a write out for the whole wait; the
+// write is said as before and goes through once the holder is gone.
+TEST_F(SettingsStoreProcesses, ALivingHolderKeepsAWriteOutUntilItEnds) {
+    const QString lockPath = iniPath() + QStringLiteral(".lock");
+    const QByteArray before = "[Settei]\nSoundVis=0\n";
+    struct Case {
+        const char* what;
+        std::function<bool()> lockIt;
+    } cases[] = {
+        {"an older copy",
+         [&] {
+             static QLockFile lock(lockPath);
+             return lock.tryLock(0);
+         }},
+        {"a copy of our kind",
+         [&] {
+             static SettingsFileLock lock(lockPath);
+             return lock.lock(0) == SettingsFileLock::Outcome::Locked;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write(QStringLiteral("config/Kestrin/Kestrin.ini"), before);
+        const pid_t holder = startHolder(c.lockIt);
+        ASSERT_GT(holder, 0);
+        IniSettingsStore store(config());
+        store.setLockWait(300);
+        store.write(kApp, QStringLiteral("Settei"), QStringLiteral("SoundVis"),
+                    QStringLiteral("1"));
+        store.sync();
+        EXPECT_TRUE(store.syncError().contains(iniPath())) << store.syncError().toStdString();
+        EXPECT_TRUE(store.syncError().contains(QStringLiteral("ほかのプログラムが使用中です。")))
+            << store.syncError().toStdString();
+        EXPECT_TRUE(store.syncFailed());
+        EXPECT_EQ(dir.read(iniPath()), before);
+        killAndWait(holder);
+        store.sync();
+        EXPECT_EQ(store.syncError(), QString());
+        EXPECT_EQ(dir.read(iniPath()), QByteArray("[Settei]\nSoundVis=1\n"));
+    }
+}
+
+// An older copy of the program locks the file with QLockFile: it waits while one of ours
+// holds the lock and takes it over at once when that one was killed.
+TEST_F(SettingsStoreProcesses, AnOlderCopyWaitsForOurLockAndTakesItOverFromADeadHolder) {
+    const QString lockPath = iniPath() + QStringLiteral(".lock");
+    QDir().mkpath(QFileInfo(iniPath()).absolutePath());
+    const pid_t holder = startHolder([&] {
+        static SettingsFileLock lock(lockPath);
+        return lock.lock(0) == SettingsFileLock::Outcome::Locked;
+    });
+    ASSERT_GT(holder, 0);
+    {
+        QLockFile older(lockPath);
+        EXPECT_FALSE(older.tryLock(0));
+        EXPECT_EQ(older.error(), QLockFile::LockFailedError);
+        qint64 pid = 0;
+        QString host, program;
+        ASSERT_TRUE(older.getLockInfo(&pid, &host, &program));
+        EXPECT_EQ(pid, holder);
+    }
+    killAndWait(holder);
+    QLockFile older(lockPath);
+    EXPECT_TRUE(older.tryLock(0));
+    // And we wait for the older copy in turn.
+    SettingsFileLock ours(lockPath);
+    EXPECT_EQ(ours.lock(50), SettingsFileLock::Outcome::Busy);
+    older.unlock();
+    EXPECT_EQ(ours.lock(0), SettingsFileLock::Outcome::Locked);
 }
 
 // A file that cannot be replaced (a full disk; a folder the user may not write in) is said by
@@ -155,9 +276,9 @@ TEST_F(SettingsStoreProcesses, AFileThatCannotBeReplacedIsSaidAndKept) {
             checks.expectEq(here.read(ini), before, QStringLiteral("the file is as it was"));
             checks.expectEq(store.read(kApp, QStringLiteral("Settei"), QStringLiteral("SoundVis")),
                             QString(3000, u'1'), QStringLiteral("the value is kept"));
-            const QStringList left = QDir(QFileInfo(ini).absolutePath())
-                                         .entryList(QDir::AllEntries | QDir::Hidden |
-                                                    QDir::NoDotAndDotDot);
+            const QStringList left =
+                QDir(QFileInfo(ini).absolutePath())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
             checks.expectEq(left, QStringList{QStringLiteral("Kestrin.ini")},
                             QStringLiteral("nothing left beside it: ") + left.join(u'|'));
             return checks.result();

@@ -94,7 +94,11 @@ TEST_F(SettingsIOTest, FirstRunWithEmptyStoreKeepsEveryDefault) {
         {u"ゆいNET", u" No ファイル名   ｻｲｽﾞ  DL 日   付  ｱｯﾌﾟ者ID コメント"},
         {u"東京BBS",
          u"No.==  Date==== Time== = Id======  Title=====［[W]WRITE [RET]READ [?]HELP］"},
-        {u"", u""}, {u"", u""}, {u"", u""}, {u"", u""}, {u"", u""},
+        {u"", u""},
+        {u"", u""},
+        {u"", u""},
+        {u"", u""},
+        {u"", u""},
     };
     for (int n = 1; n <= NetTable::kNets; ++n) {
         EXPECT_EQ(p.nets[n].name, QString::fromUtf16(builtIn[n - 1][0])) << n;
@@ -481,6 +485,27 @@ TEST_F(SettingsIOTest, DialogWritersRoundTrip) {
     EXPECT_FALSE(q->settings.soundOn);
 }
 
+// The sound dialog's OK writes "SoundVis" only when the switch changed, either way.
+TEST_F(SettingsIOTest, SoundSwitchIsWrittenOnlyWhenItChanged) {
+    const struct {
+        bool wasOn;
+        bool on;
+        const char* stored; // nullptr: not written
+    } cases[] = {
+        {true, true, nullptr}, {false, false, nullptr}, {true, false, "0"}, {false, true, "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wasOn << " -> " << c.on);
+        fake.store.clear();
+        p.settings.soundOn = c.on;
+        EXPECT_EQ(WriteSoundSettings(p, p.settings.soundFiles, c.wasOn), QString());
+        if (c.stored)
+            EXPECT_EQ(got("Settei", "SoundVis"), QString::fromLatin1(c.stored));
+        else
+            EXPECT_FALSE(has("Settei", "SoundVis"));
+        EXPECT_EQ(fake.store.size(), c.stored ? 1u : 0u) << "no sound changed";
+    }
+}
+
 // A colour chosen in the font dialog reads back as itself, black too; the 0 of an older file
 // still means that none was chosen.
 TEST_F(SettingsIOTest, AChosenFontColourSurvivesARestartBlackIncluded) {
@@ -524,8 +549,9 @@ TEST_F(SettingsIOTest, NetWriterWritesTheNetsThatChangedAsAWhole) {
 }
 
 TEST_F(SettingsIOTest, ToolbarTextStopsAfterTheFirstEndMarkAfterEntryZero) {
-    EXPECT_EQ(ToolbarLayoutText(p), QStringLiteral("14,98,0,1,2,3,4,5,98,6,98,9,10,11,12,13,98,15,98,"
-                                                   "16,17,18,19,20,21,98,28,29,98,38,99"));
+    EXPECT_EQ(ToolbarLayoutText(p),
+              QStringLiteral("14,98,0,1,2,3,4,5,98,6,98,9,10,11,12,13,98,15,98,"
+                             "16,17,18,19,20,21,98,28,29,98,38,99"));
     p.settings.ToolbarLayout.fill(0);
     p.settings.ToolbarLayout[0] = 99;
     WriteToolbarLayout(p);

@@ -42,8 +42,8 @@ struct GaugeRepaintTest : test::MainWindowFixture {
     // The colour shown at a fraction of the gauge's width, on its lower edge.
     QColor gaugeAt(const QImage& shot, double fraction) const {
         QWidget* g = bar()->gauge();
-        const QPoint at = g->mapTo(window.get(), QPoint(int(g->width() * fraction),
-                                                       g->height() - 3));
+        const QPoint at =
+            g->mapTo(window.get(), QPoint(int(g->width() * fraction), g->height() - 3));
         return shot.pixelColor(at * shot.devicePixelRatio());
     }
 };
@@ -51,7 +51,11 @@ struct GaugeRepaintTest : test::MainWindowFixture {
 TEST_F(GaugeRepaintTest, StepsReachTheScreenAloneAndTheWaitingWindowsNowAndThen) {
     OpenFiles(p, QStringLiteral(KESTRIN_SOURCE_DIR "/data/samples/nifty_fgal3.dat"));
     QWidget* view = window->subWindow(1)->widget();
-    QTest::qWait(20); // what is pending is painted
+    {
+        PaintCounter first(view);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first.count > 0; }, 5000));
+    }
+    QCoreApplication::processEvents(); // whatever else is pending
     PaintCounter painted(view);
 
     // Everything that waits is painted with the first step.
@@ -78,8 +82,34 @@ TEST_F(GaugeRepaintTest, StepsReachTheScreenAloneAndTheWaitingWindowsNowAndThen)
     EXPECT_EQ(painted.count, 0);
 
     // The event loop paints what waited.
-    QTest::qWait(20);
-    EXPECT_GE(painted.count, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return painted.count >= 1; }, 5000));
+}
+
+TEST_F(GaugeRepaintTest, StepsHeldBackByTheThrottleArePaintedLater) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    {
+        PaintCounter first(bar());
+        bar()->update();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first.count > 0; }, 5000));
+    }
+    bar()->setRepaintIntervals(3600 * 1000, 3600 * 1000);
+    BeginGauge(p);
+    UpdateGauge(p, 10); // the first step is put on screen at once
+    EXPECT_EQ(gaugeAt(onScreen(), 0.5), QColor(Qt::white));
+
+    // Quick steps after it are held back: the screen still shows the first.
+    PaintCounter gaugePaints(bar()->gauge());
+    for (int percent = 11; percent <= 70; ++percent)
+        UpdateGauge(p, percent);
+    EXPECT_EQ(gaugePaints.count, 0);
+    EXPECT_EQ(gaugeAt(onScreen(), 0.5), QColor(Qt::white));
+
+    // The event loop paints the last of them, once.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gaugePaints.count > 0; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gaugePaints.count, 1);
+    EXPECT_EQ(gaugeAt(onScreen(), 0.5), QColor(0, 0, 255));
+    EndGauge(p);
 }
 
 } // namespace

@@ -191,12 +191,26 @@ TEST_F(SearchTest, MatchRules) {
          true},
         {request(23, {QStringLiteral("96/03/31")}), date, nifty("ABC01234", "96/04/01", 1, 1, {}),
          false},
-        // Two-digit years compare as plain numbers: 00 comes before 96.
+        // Two-digit years are windowed: 00-79 come after 80-99.
         {request(13, {QStringLiteral("96/03/31")}), date, nifty("ABC01234", "00/01/01", 1, 1, {}),
+         true},
+        {request(13, {QStringLiteral("99/06/01")}), date, nifty("ABC01234", "00/05/10", 1, 1, {}),
+         true},
+        {request(23, {QStringLiteral("99/12/31")}), date, nifty("ABC01234", "00/05/10", 1, 1, {}),
          false},
-        // An entry that ends before the field: no hit, no fault.
+        {request(23, {QStringLiteral("05/01/01")}), date, nifty("ABC01234", "98/05/10", 1, 1, {}),
+         true},
+        {request(13, {QStringLiteral("79/12/31")}), date, nifty("ABC01234", "80/01/01", 1, 1, {}),
+         false},
+        // Junk in the year column reads as its NumericValue, windowed the same way: " 5" is 2005.
+        {request(13, {QStringLiteral("99/01/01")}), date, nifty("ABC01234", " 5/01/01", 1, 1, {}),
+         true},
+        {request(23, {QStringLiteral("xx/01/01")}), date, nifty("ABC01234", "99/12/31", 1, 1, {}),
+         true},
+        // An entry that ends before the field: no hit in either mode, no fault.
         {request(11, {QStringLiteral("x")}), name, QStringLiteral("   1  short"), false},
         {request(13, {QStringLiteral("96/03/31")}), date, QString(), false},
+        {request(23, {QStringLiteral("96/03/31")}), date, QStringLiteral("   1  short"), false},
     };
     for (const Case& c : cases) {
         const SearchMatcher m(c.request);

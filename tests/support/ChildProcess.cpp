@@ -57,6 +57,50 @@ bool dropCapabilities() {
     return ::syscall(SYS_capset, &header, data) == 0;
 }
 
+bool sameFile(const char* a, const char* b) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// In a chroot: "/" is a folder, no mount point.
+bool inChroot() {
+    return !sameFile("/", "/proc/1/root") && QFileInfo::exists(QStringLiteral("/proc/1"));
+}
+
+// Makes every mount of the child's mount namespace private, so that nothing mounted in it
+// reaches the namespace it was copied from. In a chroot "/" is a folder, whose mount cannot
+// be named from inside: the child steps out to its namespace's root (a root set below the
+// current folder lets ".." climb past it), makes the namespace private from there and goes
+// back into the chroot and its own folder. Root only, in a namespace of the child's own.
+QString makeMountsPrivate(const QString& inside) {
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
+        return QString();
+    if (errno != EINVAL)
+        return systemError("mount --make-rprivate /");
+    const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int cwd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0 || cwd < 0)
+        return systemError("open /");
+    QDir().mkpath(inside);
+    if (::chdir("/") != 0 || ::chroot(QFile::encodeName(inside).constData()) != 0)
+        return systemError("chroot");
+    for (int up = 0; up < 4096 && !sameFile(".", ".."); ++up)
+        if (::chdir("..") != 0)
+            return systemError("chdir ..");
+    QString problem;
+    if (::chroot(".") != 0)
+        problem = systemError("chroot to the namespace's root");
+    else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        problem = systemError("mount --make-rprivate / of the namespace");
+    if (::fchdir(root) != 0 || ::chroot(".") != 0 || ::fchdir(cwd) != 0)
+        return systemError("back into the chroot");
+    ::close(root);
+    ::close(cwd);
+    return problem;
+}
+
 // The child's setup; an empty text when it is done.
 QString setUp(const ChildSetup& setup) {
     const bool root = ::geteuid() == 0;
@@ -69,8 +113,15 @@ QString setUp(const ChildSetup& setup) {
             // user and group ids; the namespace's capabilities go once the mount stands.
             const uid_t uid = ::getuid();
             const gid_t gid = ::getgid();
-            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-                return systemError("unshare(CLONE_NEWUSER)");
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+                const int err = errno;
+                QString why = systemError("unshare(CLONE_NEWUSER)");
+                if (err == EPERM && inChroot())
+                    why += QStringLiteral(
+                        " (the kernel makes no user namespace for a process in a chroot, and "
+                        "only root can mount without one)");
+                return why;
+            }
             writeProcFile("/proc/self/setgroups", "deny");
             if (!writeProcFile("/proc/self/uid_map",
                                QByteArray::number(uid) + ' ' + QByteArray::number(uid) + " 1") ||
@@ -78,8 +129,12 @@ QString setUp(const ChildSetup& setup) {
                                QByteArray::number(gid) + ' ' + QByteArray::number(gid) + " 1"))
                 return systemError("user namespace maps");
         }
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        if (root) {
+            if (const QString problem = makeMountsPrivate(setup.tmpfsAt); !problem.isEmpty())
+                return problem;
+        } else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
             return systemError("mount --make-rprivate /");
+        }
         QDir().mkpath(setup.tmpfsAt);
         const QByteArray options = "size=" + QByteArray::number(setup.tmpfsKiB) + "k";
         if (::mount("tmpfs", QFile::encodeName(setup.tmpfsAt).constData(), "tmpfs",

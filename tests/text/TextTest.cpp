@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 using namespace kestrin;
@@ -65,6 +66,31 @@ TEST(NumericValue, ReadsTheNumberAtTheStart) {
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(NumericValue(QString::fromUtf16(c.text)), c.value)
             << QString::fromUtf16(c.text).toStdString();
+}
+
+// Blanks inside the exponent's digits pass, its leading zeros do not count toward the cap,
+// and a real overflow is infinity.
+TEST(NumericValue, ExponentDigits) {
+    EXPECT_EQ(NumericValue(u"1e1 2"), 1e12);
+    EXPECT_EQ(NumericValue(u"1e000000000005"), 1e5);
+    EXPECT_EQ(NumericValue(u"1E-000000000000002"), 0.01);
+    EXPECT_EQ(NumericValue(u"2e0000000000000000"), 2);
+    EXPECT_EQ(NumericValue(u"1E0310"), std::numeric_limits<double>::infinity());
+}
+
+TEST(Dates, TwoDigitYearsAreWindowed) {
+    struct Case {
+        double column, year;
+    } years[] = {{80, 1980}, {99, 1999}, {0, 2000}, {79, 2079}, {5, 2005}, {79.5, 2079.5}};
+    for (const Case& c : years)
+        EXPECT_EQ(windowedYear(c.column), c.year) << c.column;
+
+    EXPECT_EQ(columnDate(u"00/05/10", 1), (ColumnDate{2000, 5, 10}));
+    EXPECT_EQ(columnDate(u"id 96/12/31 x", 4), (ColumnDate{1996, 12, 31}));
+    EXPECT_LT(columnDate(u"99/12/31", 1), columnDate(u"00/01/01", 1));
+    // Junk reads as its NumericValue; past the end a column is empty.
+    EXPECT_EQ(columnDate(u"9x/1", 1), (ColumnDate{2009, 1, 0}));
+    EXPECT_EQ(columnDate(u"", 1), (ColumnDate{2000, 0, 0}));
 }
 
 TEST(Rounding, HalfToEvenAndClamped) {

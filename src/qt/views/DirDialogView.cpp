@@ -35,9 +35,18 @@ DirDialogView::DirDialogView(Program& p, DirDialog& dialog, QWidget* parent)
     driveLabel->setBuddy(drives_);
     ok_->setDefault(true);
     ok_->setAutoDefault(true);
-
     hidden_ = new QCheckBox(QStringLiteral("隠しﾃﾞｨﾚｸﾄﾘを表示(&H)"), this);
 
+    layOut(dirLabel, driveLabel);
+    setUpFolderList();
+    path_->setTextFormat(Qt::PlainText);
+    drives_->addItems(d_.drives);
+    connectControls();
+    refresh();
+    finishLayout();
+}
+
+void DirDialogView::layOut(QLabel* dirLabel, QLabel* driveLabel) {
     // The folder list shows a name of 30 characters (at the dialog's font, as wide as digits,
     // four levels in, with its icon, beside the scroll bar) and ten rows; the design gave it
     // 2280 x 1500 twips. Deeper or longer names scroll sideways instead of being cut.
@@ -63,7 +72,9 @@ DirDialogView::DirDialogView(Program& p, DirDialog& dialog, QWidget* parent)
     place(cancel_, buttons, 540, 1140, 375);
     setDesignSize(buttons + 1140 + 105 + ProgramDialog::kFrameWidthTwips,
                   below + 690 + 300 + 150 + ProgramDialog::kFrameHeightTwips);
+}
 
+void DirDialogView::setUpFolderList() {
     model_ = new QFileSystemModel(this);
     model_->setFilter(filter());
     model_->setRootPath(QStringLiteral("/"));
@@ -76,9 +87,9 @@ DirDialogView::DirDialogView(Program& p, DirDialog& dialog, QWidget* parent)
     tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tree_->setUniformRowHeights(true);
     tree_->installEventFilter(this);
-    path_->setTextFormat(Qt::PlainText);
-    drives_->addItems(d_.drives);
+}
 
+void DirDialogView::connectControls() {
     // The model reads folders in the background: the open folder is shown once its parents
     // have been read, unless the user has highlighted another folder meanwhile.
     connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& folder) {
@@ -115,9 +126,6 @@ DirDialogView::DirDialogView(Program& p, DirDialog& dialog, QWidget* parent)
     });
     connect(ok_, &QPushButton::clicked, this, &DirDialogView::accept);
     connect(cancel_, &QPushButton::clicked, this, &DirDialogView::reject);
-
-    refresh();
-    finishLayout();
 }
 
 QDir::Filters DirDialogView::filter() const {

@@ -38,6 +38,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Places the controls in design twips, the folder list wide enough for its names.
+    void layOut(QLabel* dirLabel, QLabel* driveLabel);
+    void setUpFolderList();
+    void connectControls();
     QDir::Filters filter() const;
     void refresh() override;
     void selectPath();

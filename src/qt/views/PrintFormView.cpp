@@ -4,63 +4,26 @@
 #include "print/PrintJob.h"
 #include "program/Dialogs.h"
 #include "program/Program.h"
+#include "qt/widgets/ProgressGauge.h"
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace kestrin {
-
-namespace {
-
-const QColor kGaugeBlue(0, 0, 255);
-
-// The form's gauge: the white box Picture1 filled from the left by the blue box Picture2, its
-// percent shown blue on white (Label2) and white on blue (Label3).
-class PrintGauge : public QWidget {
-public:
-    PrintGauge(PrintJob& job, QWidget* parent) : QWidget(parent), job_(job) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setObjectName(QStringLiteral("Picture1"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter g(this);
-        const QRect inner = rect().adjusted(1, 1, -1, -1);
-        g.fillRect(rect(), Qt::white);
-        g.setPen(palette().color(QPalette::Dark));
-        g.drawRect(rect().adjusted(0, 0, -1, -1));
-        const int percent = std::clamp(job_.percent(), 0, 100);
-        // At 0% the blue box keeps its least width of 15 twips.
-        const int fill = std::max(1, int(qint64(inner.width()) * percent / 100));
-        QRect filled = inner;
-        filled.setWidth(fill);
-        g.fillRect(filled, kGaugeBlue);
-        g.setFont(font());
-        g.setPen(kGaugeBlue);
-        g.drawText(inner, Qt::AlignCenter, job_.gaugeText());
-        g.setClipRect(filled);
-        g.setPen(Qt::white);
-        g.drawText(inner, Qt::AlignCenter, job_.gaugeText());
-    }
-
-private:
-    PrintJob& job_;
-};
-
-} // namespace
 
 PrintFormView::PrintFormView(Program& p, PrintJob& job, QWidget* parent)
     : ProgramDialog(p, kDesignWidth, kDesignHeight, 0, parent), job_(job) {
     setObjectName(QStringLiteral("frmPrint"));
     label_ = new QLabel(QStringLiteral("しばらくお待ち下さい。"), this);
     label_->setAlignment(Qt::AlignCenter);
-    gauge_ = new PrintGauge(job_, this);
+    // The white box Picture1 with the blue box Picture2 and the labels Label2 and Label3.
+    gauge_ = new ProgressGauge({.percent = [this] { return job_.percent(); },
+                                .text = [this] { return job_.gaugeText(); },
+                                .textOnBlue = {}},
+                               this);
+    gauge_->setObjectName(QStringLiteral("Picture1"));
     stop_ = new QPushButton(QStringLiteral("中止(&S)"), this);
     stop_->setDefault(true);
     stop_->setAutoDefault(true);

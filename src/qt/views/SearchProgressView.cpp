@@ -3,48 +3,16 @@
 
 #include "program/Program.h"
 #include "qt/widgets/ProgramIcon.h"
+#include "qt/widgets/ProgressGauge.h"
 #include "search/SearchRun.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 
 namespace kestrin {
-
-namespace {
-
-// Picture1(0) and Picture1(1): a white box filled from the left in blue, its percent text
-// blue over the white part and white over the blue part.
-class SearchGauge : public QWidget {
-public:
-    SearchGauge(SearchRun& run, QWidget* parent) : QWidget(parent), run_(run) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter g(this);
-        const QRect box = rect();
-        g.fillRect(box, Qt::white);
-        g.setPen(Qt::gray);
-        g.drawRect(box.adjusted(0, 0, -1, -1));
-        const QRect inner = box.adjusted(1, 1, -1, -1);
-        QRect filled = inner;
-        filled.setWidth(int(qint64(inner.width()) * run_.percent / 100));
-        g.fillRect(filled, QColor(0, 0, 255));
-        g.setPen(QColor(0, 0, 255));
-        g.drawText(inner, Qt::AlignCenter, run_.label[0]);
-        g.setClipRect(filled);
-        g.setPen(Qt::white);
-        g.drawText(inner, Qt::AlignCenter, run_.label[1]);
-    }
-
-private:
-    SearchRun& run_;
-};
-
-} // namespace
 
 SearchProgressView::SearchProgressView(Program& p, SearchRun& run, QWidget* parent)
     : ProgramDialog(p, SearchRun::kDesignWidth, SearchRun::kDesignHeight, 0, parent), run_(run) {
@@ -59,7 +27,11 @@ SearchProgressView::SearchProgressView(Program& p, SearchRun& run, QWidget* pare
     place(label_[2], 240, 120, 4500, 255);
     place(label_[3], 240, 420, 4500, 255);
     place(label_[4], 240, 720, 4500, 255);
-    gauge_ = new SearchGauge(run_, this);
+    // Picture1(0) holding Picture1(1), with Label1(0) and Label1(1).
+    gauge_ = new ProgressGauge({.percent = [this] { return run_.percent; },
+                                .text = [this] { return run_.label[0]; },
+                                .textOnBlue = [this] { return run_.label[1]; }},
+                               this);
     place(gauge_, 240, 1080, 3000, 315);
     stop_ = new QPushButton(QStringLiteral("中止(&S)"), this);
     place(stop_, 3480, 1050, 1200, 375);

@@ -5,6 +5,7 @@
 #include "frame/Toolbar.h"
 #include "pdf/FontSupport.h"
 #include "program/Program.h"
+#include "qt/widgets/ProgressGauge.h"
 
 #include <QBackingStore>
 #include <QKeyEvent>
@@ -21,53 +22,6 @@ constexpr int kTwipsPerPixel = 15;
 int px(int twips) {
     return twips / kTwipsPerPixel;
 }
-
-const QColor kGaugeBlue(0, 0, 255);
-
-// The gauge Picture3: a white box filled from the left in blue, its percent text blue over
-// the white part and white over the blue part.
-class Gauge : public QWidget {
-public:
-    Gauge(Program& p, QWidget* parent) : QWidget(parent), p_(p) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-    // Draws the gauge with g set on its top left corner.
-    void paintOn(QPainter& g) const {
-        const QRect inner = rect().adjusted(1, 1, -1, -1);
-        g.fillRect(rect(), Qt::white);
-        g.setPen(palette().color(QPalette::Dark));
-        g.drawRect(rect().adjusted(0, 0, -1, -1));
-        const int percent = std::clamp(p_.status.gaugePercent, 0, 100);
-        // Idle, the blue box keeps its least width of 15 twips.
-        const int fill = std::max(1, int(qint64(inner.width()) * percent / 100));
-        QRect filled = inner;
-        filled.setWidth(fill);
-        g.fillRect(filled, kGaugeBlue);
-        g.setFont(font());
-        g.setPen(kGaugeBlue);
-        g.drawText(inner, Qt::AlignCenter, p_.status.gaugeText);
-        g.setClipRect(filled, Qt::IntersectClip);
-        g.setPen(Qt::white);
-        g.drawText(inner, Qt::AlignCenter, p_.status.gaugeText);
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Insert)
-            ToggleInsertMode(p_);
-        else
-            QWidget::keyPressEvent(e);
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter g(this);
-        paintOn(g);
-    }
-
-private:
-    Program& p_;
-};
 
 QLabel* boxLabel(QWidget* parent, const QFont& font) {
     auto* l = new QLabel(parent);
@@ -111,7 +65,12 @@ StatusBarWidget::StatusBarWidget(Program& p, QWidget* parent) : QWidget(parent),
 
     QFont gaugeFont = bold;
     gaugeFont.setBold(false);
-    gauge_ = new Gauge(p_, this);
+    // The gauge Picture3.
+    gauge_ = new ProgressGauge({.percent = [this] { return p_.status.gaugePercent; },
+                                .text = [this] { return p_.status.gaugeText; },
+                                .textOnBlue = {}},
+                               this);
+    gauge_->setFocusPolicy(Qt::NoFocus);
     gauge_->setFont(gaugeFont);
     gauge_->installEventFilter(this);
     gauge_->hide();
@@ -189,7 +148,7 @@ bool StatusBarWidget::paintAlone(QWidget* w) {
     {
         QPainter painter(store->paintDevice());
         painter.setClipRegion(region);
-        if (const auto* gauge = dynamic_cast<const Gauge*>(w)) {
+        if (const auto* gauge = dynamic_cast<const ProgressGauge*>(w)) {
             painter.translate(offset);
             gauge->paintOn(painter);
         } else {
@@ -259,6 +218,10 @@ bool StatusBarWidget::eventFilter(QObject* watched, QEvent* e) {
             refresh();
             return true;
         }
+    } else if (e->type() == QEvent::KeyPress && watched == gauge_ &&
+               static_cast<QKeyEvent*>(e)->key() == Qt::Key_Insert) {
+        ToggleInsertMode(p_);
+        return true;
     } else if (e->type() == QEvent::MouseButtonPress && watched == indicator_ &&
                static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
         ToggleInsertMode(p_);
