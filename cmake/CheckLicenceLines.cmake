@@ -3,6 +3,7 @@
 # "SPDX-License-Identifier: GPL-3.0-or-later" in its own comment syntax: on the first line, or
 # on the second after a "#!" line or an XML declaration. Names every file that lacks it.
 # Run as: cmake -DSOURCE_DIR=<repo> -P cmake/CheckLicenceLines.cmake
+cmake_policy(SET CMP0009 NEW) # links (build/data) are not followed
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR not set")
 endif()

@@ -137,7 +137,17 @@ void PollHandover(Program& p) {
     // Cleared before opening, so that the value is acted on only once.
     WriteSetting(p, settingsAppName(), kSettei, kHandoverKey, QString());
     s.sync();
-    OpenFiles(p, handed);
+    // Every file the second start was given, one a line, in its order; a limit stops the rest.
+    for (const QString& path : handed.split(u'\n', Qt::SkipEmptyParts)) {
+        const std::set<int> before = dataSlotsInUse(p);
+        const int resultsBefore = p.forms.OpenResultCount;
+        OpenFiles(p, path);
+        const bool opened = newDataSlot(p, before) != 0 || p.forms.OpenResultCount > resultsBefore;
+        if (p.stopFlag || (!opened && (p.forms.OpenDataCount >= FormTable::kMaxData ||
+                                       p.forms.OpenResultCount >= FormTable::kMaxResults)))
+            break;
+    }
+    p.stopFlag = false;
 }
 
 bool Shutdown(Program& p) {
@@ -239,12 +249,19 @@ Startup::Outcome Startup::begin() {
 
 std::optional<Startup::Outcome> Startup::secondCopy(QString& pending) {
     const QString& path = p_.commandLine;
-    if (!path.isEmpty() && files::exists(path)) {
+    // Every file given that exists goes over, one a line (a path holds no line feed that the
+    // running copy could not tell from the next path, unless it was made to: such a name is
+    // passed over).
+    QStringList handed;
+    for (const QString& f : QStringList{path} + extraFiles)
+        if (!f.isEmpty() && !f.contains(u'\n') && files::exists(f))
+            handed << f;
+    if (!handed.isEmpty()) {
         SettingsStore& store = p_.platform.settings();
-        WriteSetting(p_, settingsAppName(), kSettei, kHandoverKey, path);
+        WriteSetting(p_, settingsAppName(), kSettei, kHandoverKey, handed.join(u'\n'));
         store.sync();
         if (store.syncFailed()) {
-            // Nobody would ever get the file (a read-only settings file, say): open it here.
+            // Nobody would ever get the files (a read-only settings file, say): open them here.
             pending = store.syncError();
             return std::nullopt;
         }

@@ -30,8 +30,8 @@ void ReopenAtStart(Program& p, const QStringList& extraFiles = {});
 // Ends start-up: enables the six top menus, restores the pointer, plays "ProgStart".
 void FinishStartup(Program& p);
 
-// One tick of the handover watch: takes a command line handed over by a second start and
-// opens it, but only while no modal window or long operation is open.
+// One tick of the handover watch: takes the files handed over by a second start (one a line)
+// and opens them in turn, but only while no modal window or long operation is open.
 void PollHandover(Program& p);
 
 // The program's close: closes every window from -25 to 50 (each may ask about unsaved

@@ -2,6 +2,7 @@
 #include "catalogue/CatalogueWindow.h"
 
 #include "frame/StatusBar.h"
+#include "program/Messages.h"
 #include "program/Program.h"
 
 #include <algorithm>
@@ -328,6 +329,13 @@ void CopyCaretLine(Program& p) {
     if (e < 1 || e > s->entryCount() || s->entry(e).isEmpty())
         return;
     p.platform.setClipboardText(s->entry(e));
+}
+
+bool CreateCatalogueWindowOrSay(Program& p, int form) {
+    if (p.frame().createCatalogueWindow(form))
+        return true;
+    critical(p.platform, QStringLiteral("メモリが足りません。このファイルを閉じます。"));
+    return false;
 }
 
 } // namespace kestrin

@@ -65,6 +65,10 @@ int catalogueHScrollMax(int innerWidthTwips);
 // at its left edge.
 void CatalogueLoaded(Program& p, int form);
 
+// Gives a slot its window. When the window cannot be made for lack of memory it says so
+// ("メモリが足りません。このファイルを閉じます。") and returns false: the caller lets the slot go.
+bool CreateCatalogueWindowOrSay(Program& p, int form);
+
 // Refills the rows of CurrentForm's window from its slot: keeps topEntry inside the scroll
 // range and moves a caret that stands below the last entry up onto it, then tells the frame.
 void RedrawCatalogue(Program& p);

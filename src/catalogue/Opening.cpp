@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/Opening.h"
 
+#include "catalogue/CatalogueWindow.h"
 #include "catalogue/ConvertedOpen.h"
 #include "catalogue/DataFile.h"
 #include "catalogue/LibraryInfoDialog.h"
@@ -42,6 +43,27 @@ OpeningRequest::~OpeningRequest() {
         p_.temporarySweep = nullptr;
 }
 
+std::optional<ChosenFiles> ChooseFiles(Program& p, const FileDialogRequest& request) {
+    const FileDialogResult r = p.platform.openFileDialog(request);
+    if (r.cancelled())
+        return std::nullopt;
+    if (!r.chosen()) {
+        say(p.platform, r.text);
+        return std::nullopt;
+    }
+    ChosenFiles chosen{.text = r.text, .folder = {}, .paths = {}};
+    if (const std::optional<FileSelection> several = FileSelection::split(r.text)) {
+        chosen.folder = several->folder;
+        chosen.paths = several->paths;
+    } else {
+        chosen.folder = files::folderPart(r.text);
+        chosen.paths << r.text;
+    }
+    if (chosen.paths.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
 void OpenCommand(Program& p) {
     if (p.forms.OpenDataCount >= FormTable::kMaxData) {
         ShowLimitNotice(p, DataWindowLimit);
@@ -54,14 +76,9 @@ void OpenCommand(Program& p) {
     request.multiSelect = true;
     request.mustExist = true;
     request.acceptPattern = true;
-    const FileDialogResult r = p.platform.openFileDialog(request);
-    if (r.cancelled())
-        return;
-    if (!r.chosen()) {
-        say(p.platform, r.text);
-        return;
-    }
-    OpenFiles(p, r.text);
+    // OpenFiles remembers the folder, and the request itself among the recent files.
+    if (const std::optional<ChosenFiles> chosen = ChooseFiles(p, request))
+        OpenFiles(p, chosen->text);
 }
 
 namespace {
@@ -273,8 +290,7 @@ void LoadDataFile(Program& p, const QString& path) {
         slot.caption = p.nets.name(slot.net) + QStringLiteral(" [") + fileName + u']';
     }
 
-    if (!p.frame().createCatalogueWindow(form)) {
-        critical(p.platform, QStringLiteral("メモリが足りません。このファイルを閉じます。"));
+    if (!CreateCatalogueWindowOrSay(p, form)) {
         CloseWindow(p, form);
         p.stopFlag = true;
         return;

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace kestrin {
 
@@ -11,6 +13,7 @@ namespace files {
 class StaleTemporarySweep;
 }
 
+struct FileDialogRequest;
 struct Program;
 
 // One request that opens files (a command, a drop, a pattern, a command line of many files):
@@ -31,6 +34,18 @@ private:
 
 // The filter list of the shared open and save dialog ("description|pattern" pairs).
 QString dataFileFilter();
+
+// What an open dialog chose: the text it gave (one path, a typed pattern, or several files as
+// a FileSelection text), the folder of the first file and every file's full path in the
+// order chosen.
+struct ChosenFiles {
+    QString text;
+    QString folder;
+    QStringList paths;
+};
+// Shows the open dialog of the request; a dialog that failed says why. nullopt when cancelled,
+// failed or nothing was chosen. The caller remembers the folder where it keeps it.
+std::optional<ChosenFiles> ChooseFiles(Program& p, const FileDialogRequest& request);
 // The filter the open and save dialogs start with: "すべてのﾌｧｲﾙ (*.*)".
 inline constexpr int kAllFilesFilter = 6;
 

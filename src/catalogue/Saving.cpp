@@ -116,14 +116,13 @@ bool keepRecoveryCopy(Program& p, const QString& path) {
     if (!files::exists(copy) || files::inPlaceWriteRunning(path))
         return true;
     if (p.refuseSavesWithRecoveryCopy) {
-        QString pending = failureMessage(
+        p.showWriteFailure(failureMessage(
             QStringLiteral("中断された保存の控え「%1」が残っているため、保存しません。").arg(copy),
-            path);
-        p.showPendingError(pending);
+            path));
         return false;
     }
     if (const Result<QString> moved = files::moveInPlaceCopyAside(path); !moved) {
-        showError(p, moved.message());
+        p.showWriteFailure(moved.message());
         return false;
     }
     return true;
@@ -163,8 +162,7 @@ bool SaveForm(Program& p) {
 
     if (!written) {
         // The old file is untouched and the slot stays changed, new marks and all.
-        pending = written.message();
-        p.showPendingError(pending);
+        p.showWriteFailure(written.message());
         return false;
     }
 

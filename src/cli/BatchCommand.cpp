@@ -4,6 +4,7 @@
 #include "cli/BatchVerb.h"
 #include "cli/Commands.h"
 #include "cli/Utf8Writer.h"
+#include "platform/StandardStreams.h"
 
 #include <QFile>
 
@@ -27,6 +28,8 @@ const char kBatchUsage[] =
     "WINDOW is the path of an open data file (a new file never saved: the name it was\n"
     "given), or result:K, the K-th open result window.\n"
     "A command whose menu item is disabled at that moment does nothing.\n"
+    "A save, download list, conversion, print or settings write that fails is said as the\n"
+    "program says it and the script goes on; the exit status at its end is then 1.\n"
     "\n"
     "Commands:\n";
 
@@ -102,6 +105,10 @@ int runBatch(const QStringList& args) {
         printUsage(stderr);
         return 2;
     }
+    if (args[0] == u"-" && standardStreamWasClosed(0)) {
+        writeError("kestrin-cli batch: standard input is closed\n");
+        return 2;
+    }
     ScriptReader script;
     if (!script.open(args[0])) {
         const QByteArray b =
@@ -148,7 +155,7 @@ int runBatch(const QStringList& args) {
         writeError(std::string_view(b.constData(), size_t(b.size())));
         return 2;
     }
-    return 0;
+    return session.p.failedWrites > 0 ? 1 : 0;
 }
 
 } // namespace kestrin::cli

@@ -256,7 +256,7 @@ int runImport(const QStringList& args) {
             status = 1;
         }
     }
-    return status;
+    return p.failedWrites > 0 ? 1 : status;
 }
 
 } // namespace kestrin::cli

@@ -12,11 +12,14 @@ namespace kestrin::cli {
 namespace {
 
 // What a dialog's OK wrote reaches the user's settings files, as it does in the desktop
-// program; a failure is said as the dialog says it.
+// program; a failure is said as the dialog says it. A read-only settings file is said on
+// its first refused write only; every one of them is a write that failed all the same.
 void store(BatchSession& s, const QString& failure) {
-    QString error = failure.isEmpty() ? s.platform.saveSettings() : failure;
+    const QString error = failure.isEmpty() ? s.platform.saveSettings() : failure;
     if (!error.isEmpty())
-        s.platform.print(error);
+        s.p.showWriteFailure(error);
+    else if (s.platform.store.syncFailed())
+        ++s.p.failedWrites;
 }
 
 // A number as a number box takes it: one to four digits.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Commands.h"
 #include "cli/Utf8Writer.h"
+#include "platform/StandardStreams.h"
 #include "program/Licence.h"
 
 #include <QCoreApplication>
@@ -84,5 +85,7 @@ int run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before the toolkit opens its first descriptor.
+    kestrin::guardStandardStreams();
     return kestrin::cli::finishOutput(run(argc, argv));
 }

@@ -4,7 +4,6 @@
 #include "catalogue/Opening.h"
 #include "frame/Sounds.h"
 #include "marks/DirDialog.h"
-#include "platform/FileSelection.h"
 #include "platform/Files.h"
 #include "program/Messages.h"
 #include "program/Program.h"
@@ -25,26 +24,11 @@ std::optional<QStringList> ChooseConversionInputs(Program& p, const QString& tit
     request.multiSelect = true;
     request.mustExist = true;
     request.helpContext = helpContext;
-    const FileDialogResult r = p.platform.openFileDialog(request);
-    if (r.cancelled())
+    const std::optional<ChosenFiles> chosen = ChooseFiles(p, request);
+    if (!chosen)
         return std::nullopt;
-    if (!r.chosen()) {
-        say(p.platform, r.text);
-        return std::nullopt;
-    }
-    QStringList paths;
-    QString folder;
-    if (const std::optional<FileSelection> several = FileSelection::split(r.text)) {
-        paths = several->paths;
-        folder = several->folder;
-    } else {
-        paths << r.text;
-        folder = files::folderPart(r.text);
-    }
-    if (paths.isEmpty())
-        return std::nullopt;
-    p.settings.LastDirectory = folder;
-    return paths;
+    p.settings.LastDirectory = chosen->folder;
+    return chosen->paths;
 }
 
 QString ChooseConversionOutput(Program& p, const QStringList& inputs) {
@@ -53,6 +37,7 @@ QString ChooseConversionOutput(Program& p, const QStringList& inputs) {
         return QString();
     for (const QString& in : inputs) {
         if (files::samePath(files::folderPart(QFileInfo(in).absoluteFilePath()), out)) {
+            ++p.failedWrites; // nothing is written
             critical(p.platform, QStringLiteral("同じディレクトリには作成できません。"));
             return QString();
         }

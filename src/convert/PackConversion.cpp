@@ -350,8 +350,7 @@ int ConvertPackFiles(Program& p, const QStringList& paths, TextEncoding encoding
         int count = 0;
         Result<QByteArray> bytes = files::readAll(path);
         if (!bytes) {
-            QString pending = bytes.message();
-            p.showPendingError(pending);
+            p.showWriteFailure(bytes.message());
             return 0;
         }
         const Cp932Text text = toCp932(std::move(*bytes), encoding);
@@ -379,7 +378,7 @@ int ConvertPackFiles(Program& p, const QStringList& paths, TextEncoding encoding
                 pending = written.message();
         }
         if (!pending.isEmpty())
-            p.showPendingError(pending);
+            p.showWriteFailure(pending);
         if (r.overLimitLines > 0)
             inform(p.platform, QStringLiteral("ライブラリが30を超えるため、") +
                                    QString::number(r.overLimitLines) +

@@ -199,7 +199,7 @@ int ConvertYuiListings(Program& p, const QStringList& paths, TextEncoding encodi
         EndGauge(p);
         if (pending.isEmpty())
             return 1;
-        p.showPendingError(pending);
+        p.showWriteFailure(pending);
         return 0;
     };
     return RunConversion(p, paths, DatYui, QStringLiteral("個のファイルを変更しました。"),

@@ -2,6 +2,7 @@
 #include "import/LogImport.h"
 
 #include "catalogue/CatalogueWindow.h"
+#include "catalogue/Opening.h"
 #include "frame/MenuEnabling.h"
 #include "frame/Sounds.h"
 #include "frame/StatusBar.h"
@@ -9,7 +10,6 @@
 #include "import/LogReaders.h"
 #include "import/LogSource.h"
 #include "import/NetDetect.h"
-#include "platform/FileSelection.h"
 #include "platform/Files.h"
 #include "program/Messages.h"
 #include "program/Program.h"
@@ -17,11 +17,6 @@
 namespace kestrin {
 
 namespace {
-
-const char16_t kFileFilter[] =
-    u"ﾃｷｽﾄﾌｧｲﾙ(*.TXT)|*.txt|ﾄﾞｷｭﾒﾝﾄﾌｧｲﾙ(*.DOC)|*.doc|ﾃﾞｰﾀﾌｧｲﾙ(*.DAT)|*.dat|"
-    u"ﾛｸﾞﾌｧｲﾙ(*.LOG)|*.log|環境ﾌｧｲﾙ(*.INI)|*.ini|すべてのﾌｧｲﾙ (*.*)|*.*|"
-    u"消去ﾌｧｲﾙ(KQ*.DAT)|kq*.dat";
 
 // Gives the slots the import created their windows and shows the change sign on the ones it
 // changed. Returns the last form that got a window, 0 when none.
@@ -38,9 +33,7 @@ int finishSlots(Program& p) {
                 UpdateMenuState(p);
             s.topEntry = 1;
             s.caretRow = 0;
-            if (!p.frame().createCatalogueWindow(f)) {
-                critical(p.platform,
-                         QStringLiteral("メモリが足りません。このファイルを閉じます。"));
+            if (!CreateCatalogueWindowOrSay(p, f)) {
                 p.frame().destroyCatalogueWindow(f);
                 p.forms.freeSlot(f);
                 --p.forms.OpenDataCount;
@@ -173,38 +166,23 @@ void LogImportCommand(Program& p) {
     ClearStatusHint(p);
     FileDialogRequest request;
     request.title = QStringLiteral("通信ﾛｸﾞﾌｧｲﾙ");
-    request.filter = QString::fromUtf16(kFileFilter);
+    request.filter = dataFileFilter();
     request.filterIndex = 4;
     request.initialDir = p.settings.LogDir;
     request.multiSelect = true;
     request.mustExist = true;
     request.helpContext = 104;
-    const FileDialogResult chosen = p.platform.openFileDialog(request);
-    if (chosen.cancelled())
+    const std::optional<ChosenFiles> chosen = ChooseFiles(p, request);
+    if (!chosen)
         return;
-    if (!chosen.chosen()) {
-        say(p.platform, chosen.text);
-        return;
-    }
 
     // Nothing of the dialog may stay on screen while the import runs.
     p.frame().statusChanged();
     for (int f = -FormTable::kMaxResults; f <= FormTable::kMaxData; ++f)
         if (f != 0 && p.forms[f].inUse())
             p.frame().catalogueChanged(f);
-
-    QString folder;
-    QStringList paths;
-    if (const std::optional<FileSelection> several = FileSelection::split(chosen.text)) {
-        folder = several->folder;
-        paths = several->paths;
-    } else {
-        folder = files::folderPart(chosen.text);
-        paths << chosen.text;
-    }
-    p.settings.LogDir = folder;
-
-    ImportLogs(p, paths);
+    p.settings.LogDir = chosen->folder;
+    ImportLogs(p, chosen->paths);
 }
 
 } // namespace kestrin

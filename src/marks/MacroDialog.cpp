@@ -180,13 +180,16 @@ void MacroDialog::onOk() {
     // program's own DOWNDATA folder is made when it is missing.
     while (dir.size() > 1 && dir.endsWith(u'/'))
         dir.chop(1);
+    // A folder refused is a list not written, as a write that failed is.
     if (!dir.startsWith(u'/')) {
+        ++p_.failedWrites;
         critical(p_.platform, QStringLiteral("出力先ﾃﾞｨﾚｸﾄﾘが不正です。"));
         return;
     }
     if (!files::folderExists(dir) && files::samePath(dir, defaultMacroDir(p_)))
         QDir().mkpath(dir);
     if (!files::folderExists(dir)) {
+        ++p_.failedWrites;
         critical(p_.platform, QStringLiteral("出力先ﾃﾞｨﾚｸﾄﾘが存在しません。"));
         return;
     }
@@ -231,7 +234,7 @@ void MacroDialog::onOk() {
             pending = u'「' + path + QStringLiteral("」\n") + error;
     }
     if (!pending.isEmpty()) {
-        p_.showPendingError(pending);
+        p_.showWriteFailure(pending);
         return;
     }
     // Without the sound the hint line says that the lists are written: the dialog just closes.

@@ -40,7 +40,7 @@ void PrintCommand(Program& p) {
     }
     Result<std::unique_ptr<PrintSurface>> opened = p.platform.openPrinter();
     if (!opened) {
-        say(p.platform, opened.error());
+        p.showWriteFailure(opened.error());
         return;
     }
     const std::unique_ptr<PrintSurface> printer = std::move(*opened);

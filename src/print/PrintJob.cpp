@@ -63,7 +63,7 @@ bool PrintJob::load() {
         // only wait for the user to stop it.
         surface_.abandon();
         closed_ = true;
-        say(p_.platform, error);
+        p_.showWriteFailure(error);
         return false;
     }
     return true;
@@ -84,7 +84,7 @@ PrintJob::Tick PrintJob::onTick() {
                 error = finishError;
             close();
             if (!error.isEmpty())
-                say(p_.platform, error);
+                p_.showWriteFailure(error);
             return Tick::Closed;
         }
         stopRequest_ = false;
@@ -144,7 +144,7 @@ QString PrintJob::printHeader() {
 void PrintJob::fail(const QString& error) {
     surface_.abandon();
     close();
-    say(p_.platform, error);
+    p_.showWriteFailure(error);
 }
 
 void PrintJob::close() {

@@ -19,4 +19,9 @@ void Program::showPendingError(QString& pending) {
     say(platform, text);
 }
 
+void Program::showWriteFailure(const QString& text) {
+    ++failedWrites;
+    say(platform, text);
+}
+
 } // namespace kestrin

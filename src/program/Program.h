@@ -45,6 +45,10 @@ struct Program {
     // The folders the running request that opens files has looked through for stale
     // temporary files (OpeningRequest); none outside one.
     files::StaleTemporarySweep* temporarySweep = nullptr;
+    // Writes asked for in this run that ended in an error: a saved file, a download list, a
+    // converted file, a printout, the settings. kestrin-cli ends with exit status 1 when
+    // there was one.
+    int failedWrites = 0;
 
     QString programFolder; // where the program writes its files; ends in "/"
     // The main window as the view last reported it, in twips (dialogs place themselves by it).
@@ -61,6 +65,9 @@ struct Program {
 
     // Shows a pending error once in a message box without icon, and clears it.
     void showPendingError(QString& pending);
+    // Shows why a write asked for failed, as a pending error is shown, and counts it in
+    // failedWrites.
+    void showWriteFailure(const QString& text);
 
     // Runs f with CurrentForm set to form and restores CurrentForm afterwards.
     template <typename F> void withForm(int form, F&& f) {

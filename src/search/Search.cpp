@@ -52,8 +52,7 @@ void OpenResultWindows(Program& p) {
         s.columnCaption = p.nets[s.net].columnCaption;
         s.topEntry = 1;
         s.caretRow = 0;
-        if (!p.frame().createCatalogueWindow(r)) {
-            critical(p.platform, QStringLiteral("メモリが足りません。このファイルを閉じます。"));
+        if (!CreateCatalogueWindowOrSay(p, r)) {
             p.frame().destroyCatalogueWindow(r);
             p.forms.freeSlot(r);
             if (p.forms.OpenResultCount > 0)

@@ -178,6 +178,18 @@ TEST_F(StartupFixture, SecondStartHandsItsFileOverAndEnds) {
     EXPECT_EQ(fake.waitDepth, 0);
 }
 
+TEST_F(StartupFixture, SecondStartHandsEveryFileOverInItsOrder) {
+    fake.otherCopyRunning = true;
+    p.commandLine = catalogue(QStringLiteral("a.dat"));
+    const QString b = catalogue(QStringLiteral("b.dat"));
+    const QString c = catalogue(QStringLiteral("c.dat"));
+    startup.extraFiles = {b, dir.file(QStringLiteral("missing.dat")), c};
+    EXPECT_EQ(startup.begin(), Startup::Outcome::HandedOver);
+    EXPECT_EQ(get(QStringLiteral("Settei"), QStringLiteral("Command")),
+              p.commandLine + u'\n' + b + u'\n' + c);
+    EXPECT_TRUE(fake.shown.empty());
+}
+
 TEST_F(StartupFixture, SecondStartWithoutFileIsRefused) {
     fake.otherCopyRunning = true;
     EXPECT_EQ(startup.begin(), Startup::Outcome::Refused);
@@ -269,6 +281,15 @@ TEST_F(StartupFixture, RunningCopyTakesTheHandoverOnceAndOnlyWhenIdle) {
     EXPECT_EQ(p.settings.recent[0], a);
     fake.fireTimers(1000);
     EXPECT_EQ(openForms(), std::vector<int>{1});
+
+    // Several files handed over at once open in their order.
+    const QString b = catalogue(QStringLiteral("b.dat"));
+    const QString c = catalogue(QStringLiteral("c.dat"));
+    put(QStringLiteral("Settei"), QStringLiteral("Command"), b + u'\n' + c);
+    fake.fireTimers(1000);
+    EXPECT_EQ(openForms(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(p.forms[2].path, b);
+    EXPECT_EQ(p.forms[3].path, c);
 }
 
 TEST_F(StartupFixture, CancelAtShutdownKeepsTheProgramAndEarlierClosesStand) {

@@ -106,14 +106,14 @@ TEST_F(BatchErrors, TwoScriptsAreRefusedBeforeEitherRuns) {
 }
 
 // A save that fails is the program's message, as in the window, and the script goes on (its
-// exit status stays 0: the line was carried out); nothing is written anywhere.
+// exit status at the end is 1); nothing is written anywhere.
 TEST_F(BatchErrors, ASaveAsThatFailsIsSaidAndTheFileStaysAsItWas) {
     nifty();
     dir.write(QStringLiteral("notafolder"), "x");
     const QByteArray before = dir.read(QStringLiteral("fgal.dat"));
     const CliRun r = run(QStringLiteral("open fgal.dat\ntoggle fgal.dat 1\n"
                                         "save-as fgal.dat notafolder/x.dat\nshow\n"));
-    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.status, 1) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("「") + dir.file(QStringLiteral("notafolder/x.dat")) +
                                  QStringLiteral("」\n") +
                                  kestrin::test::systemTextOfAProgram(ENOTDIR) +
@@ -147,7 +147,7 @@ TEST_F(BatchErrors, SavesOnAFullDiskAreSaidAndLeaveTheFileAsItWas) {
             const CliRun r = run(QStringLiteral("open fgal.dat\ntoggle fgal.dat 1\n") +
                                      QString::fromUtf8(save) + QStringLiteral("\nshow\n"),
                                  dir.file(QStringLiteral("disk")));
-            c.expectEq(r.status, 0, QString::fromUtf8(save) + QStringLiteral(": ") + r.err);
+            c.expectEq(r.status, 1, QString::fromUtf8(save) + QStringLiteral(": ") + r.err);
             c.expect(r.out.startsWith(failed + QStringLiteral("*NIFTY-Serve [FGAL.DAT]\n")) ||
                          r.out.startsWith(failed + QStringLiteral("NIFTY-Serve [FGAL.DAT]\n")),
                      QString::fromUtf8(save) + QStringLiteral(" says: ") + r.out);
@@ -182,6 +182,90 @@ TEST_F(BatchErrors, AScriptThatCannotBeReadOnIsReported) {
     EXPECT_EQ(QString::fromUtf8(proc.readAllStandardError()),
               QStringLiteral("kestrin-cli batch: cannot read \"-\": ") +
                   kestrin::test::systemTextOfAProgram(EBADF) + u'\n');
+}
+
+// Every kind of write a script asks for that fails leaves the script going on and its exit
+// status 1 at the end; a later line that cannot be carried out still gives 2.
+TEST_F(BatchErrors, AnyFailedWriteEndsTheScriptWithStatusOne) {
+    nifty();
+    dir.write(QStringLiteral("notafolder"), "x");
+    QDir().mkpath(dir.file(QStringLiteral("out/sub")));
+    const struct {
+        const char* name;
+        const char* lines;
+    } cases[] = {
+        {"save", "save-as fgal.dat notafolder/x.dat\n"},
+        {"save-all", "save-as fgal.dat notafolder/x.dat\nsave-all\n"},
+        {"list to a file name that is a folder", "answer yes\ndownlist out 1=sub\n"},
+        {"list to a missing folder", "downlist notafolder/out\n"},
+        {"conversion of a missing file", "convert-pack out missing.txt\n"},
+        {"print", "print fgal.dat notafolder/a.pdf\n"},
+        {"settings", "set BackFile 1\n"},
+    };
+    const QString config = dir.file(QStringLiteral("config"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The settings folder is a file: a settings write fails (and only that one tries).
+        const bool settings = QByteArray(c.name) == "settings";
+        if (settings)
+            dir.write(QStringLiteral("config"), "x");
+        const QString script = QStringLiteral("open fgal.dat\ntoggle fgal.dat 1\n") +
+                               QString::fromUtf8(c.lines) + QStringLiteral("show\n");
+        const CliRun r = run(script);
+        EXPECT_EQ(r.status, 1) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.endsWith(QStringLiteral("+    2  a\n     1  b\n")))
+            << r.out.toStdString();
+        const CliRun stopped = run(script + QStringLiteral("frobnicate\n"));
+        EXPECT_EQ(stopped.status, 2);
+        if (settings)
+            QFile::remove(config);
+    }
+    // A settings file made read-only is said once and kept as it is; each set still failed.
+    const QString ini = dir.write(QStringLiteral("config/Kestrin/Kestrin.ini"), "[Settei]\n");
+    ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner));
+    for (const char* lines : {"set BackFile 1\n", "set BackFile 1\nset SaveChange 1\n"}) {
+        SCOPED_TRACE(lines);
+        const CliRun r = run(QString::fromUtf8(lines) + QStringLiteral("show\n"));
+        EXPECT_EQ(r.status, 1) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_EQ(r.out.count(QStringLiteral("読み取り専用")), 1) << r.out.toStdString();
+    }
+    EXPECT_EQ(dir.read(QStringLiteral("config/Kestrin/Kestrin.ini")), QByteArray("[Settei]\n"));
+    QFile::remove(ini);
+
+    // The same lines with nothing in their way.
+    const CliRun r = run(QStringLiteral("open fgal.dat\ntoggle fgal.dat 1\ndownlist out\n"
+                                        "print fgal.dat a.pdf\nset BackFile 1\n"
+                                        "save-as fgal.dat x.dat\n"));
+    EXPECT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+}
+
+// A closed standard input is never a descriptor the toolkit opened meanwhile: "-" says that
+// it is closed, and a script from a file runs as ever.
+TEST_F(BatchErrors, AClosedStandardInputIsSaidAndAScriptFileStillRuns) {
+    nifty();
+    const QString script = dir.write(QStringLiteral("s.txt"), "open fgal.dat\ntoggle fgal.dat 1\n"
+                                                              "save fgal.dat\n");
+    for (const QString& name : {QStringLiteral("-"), script}) {
+        SCOPED_TRACE(name.toStdString());
+        QProcess proc;
+        proc.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KESTRIN_HOME"), dir.file(QStringLiteral("home")));
+        proc.setProcessEnvironment(env);
+        proc.setChildProcessModifier([] { ::close(0); });
+        proc.start(QStringLiteral(KESTRIN_CLI), {QStringLiteral("batch"), name});
+        ASSERT_TRUE(proc.waitForStarted(30000));
+        ASSERT_TRUE(proc.waitForFinished(30000));
+        const QString err = QString::fromUtf8(proc.readAllStandardError());
+        if (name == u"-") {
+            EXPECT_EQ(proc.exitCode(), 2);
+            EXPECT_EQ(err.toStdString(), "kestrin-cli batch: standard input is closed\n");
+            EXPECT_FALSE(dir.read(QStringLiteral("fgal.dat")).contains("*   2"));
+        } else {
+            EXPECT_EQ(proc.exitCode(), 0) << err.toStdString();
+            EXPECT_TRUE(dir.read(QStringLiteral("fgal.dat")).contains("*   2"));
+        }
+    }
 }
 
 } // namespace

@@ -72,9 +72,9 @@ TEST_F(PrintVerb, BadLinesAndFailuresAreSaid) {
     }
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}).isEmpty());
 
-    // A file that cannot be written is said among the messages; the script goes on.
+    // A file that cannot be written is said among the messages; the script goes on, to exit 1.
     const CliRun r = run(QStringLiteral("open fgal.dat\nprint fgal.dat no/such/dir/a.pdf\nshow\n"));
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("「") + dir.file("no/such/dir/a.pdf")))
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("NIFTY-Serve [FGAL.DAT]")));

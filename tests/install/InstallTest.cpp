@@ -38,11 +38,13 @@ TEST(Install, IntoATemporaryPrefixGivesAMenuEntryIconsACatalogueTypeAndWorkingPr
     ASSERT_EQ(install.status, 0) << install.out.toStdString() << install.err.toStdString();
 
     const QString share = prefix + QStringLiteral("/share");
-    for (const QString& f : {QStringLiteral("/bin/kestrin"), QStringLiteral("/bin/kestrin-cli"),
-                             QStringLiteral("/share/kestrin/help/index.html"),
-                             QStringLiteral("/share/kestrin/pictures/title.png"),
-                             QStringLiteral("/share/applications/kestrin.desktop"),
-                             QStringLiteral("/share/mime/packages/kestrin.xml")})
+    for (const QString& f :
+         {QStringLiteral("/bin/kestrin"), QStringLiteral("/bin/kestrin-cli"),
+          QStringLiteral("/share/kestrin/help/index.html"),
+          QStringLiteral("/share/kestrin/pictures/title.png"),
+          QStringLiteral("/share/applications/io.github.kestrin_bbs.kestrin.desktop"),
+          QStringLiteral("/share/metainfo/io.github.kestrin_bbs.kestrin.metainfo.xml"),
+          QStringLiteral("/share/mime/packages/kestrin.xml")})
         EXPECT_TRUE(QFile::exists(prefix + f)) << f.toStdString();
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         EXPECT_TRUE(QFile::exists(
@@ -51,7 +53,8 @@ TEST(Install, IntoATemporaryPrefixGivesAMenuEntryIconsACatalogueTypeAndWorkingPr
     EXPECT_FALSE(QFile::exists(share + QStringLiteral("/kestrin/desktop")));
 
     // The menu entry is valid and names the program in English and Japanese.
-    const QString desktop = share + QStringLiteral("/applications/kestrin.desktop");
+    const QString desktop =
+        share + QStringLiteral("/applications/io.github.kestrin_bbs.kestrin.desktop");
     const QString validator =
         QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     ASSERT_FALSE(validator.isEmpty()) << "desktop-file-validate is missing: run scripts/setup";
@@ -63,6 +66,26 @@ TEST(Install, IntoATemporaryPrefixGivesAMenuEntryIconsACatalogueTypeAndWorkingPr
     EXPECT_TRUE(entry.contains(QStringLiteral("\nName[ja]=")));
     EXPECT_TRUE(entry.contains(QStringLiteral("\nIcon=kestrin\n")));
     EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=application/x-kestrin-catalogue;\n")));
+    // Every file it is given reaches the program, and the desktop ties the windows to it.
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=kestrin %F\n")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nStartupWMClass=io.github.kestrin_bbs.kestrin\n")));
+
+    // The software centre's description validates, pedantically and without the network, with
+    // nothing to say but that it is valid; with the menu entry it names, as a tree too.
+    const QString appstream = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
+    ASSERT_FALSE(appstream.isEmpty()) << "appstreamcli is missing: run scripts/setup";
+    const ProgramRun metainfo =
+        run(appstream,
+            {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"),
+             share + QStringLiteral("/metainfo/io.github.kestrin_bbs.kestrin.metainfo.xml")});
+    EXPECT_EQ(metainfo.status, 0);
+    EXPECT_EQ(metainfo.out + metainfo.err, QStringLiteral("✔ Validation was successful.\n"));
+    const ProgramRun tree =
+        run(appstream, {QStringLiteral("validate-tree"), QStringLiteral("--no-net"),
+                        QStringLiteral("--pedantic"), prefix});
+    EXPECT_EQ(tree.status, 0) << tree.out.toStdString() << tree.err.toStdString();
+    EXPECT_FALSE((tree.out + tree.err).contains(QStringLiteral("W: ")))
+        << tree.out.toStdString() << tree.err.toStdString();
 
     // The installed programs run from there.
     const QString cli = prefix + QStringLiteral("/bin/kestrin-cli");

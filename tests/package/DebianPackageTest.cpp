@@ -79,6 +79,8 @@ TEST(DebianPackage, CpackMakesAPackageThatInstallsAndRunsFromATemporaryRoot) {
                           "libqt6printsupport6", "fonts-ipafont-gothic", "fonts-ipafont-mincho",
                           "libpulse0", "libcups2", "qt6-qpa-plugins"})
         EXPECT_TRUE(depends.contains(QLatin1String(p))) << p << " in " << depends.toStdString();
+    EXPECT_TRUE(
+        field(control, QStringLiteral("Recommends")).contains(QStringLiteral("qt6-wayland")));
     EXPECT_TRUE(control.contains(QStringLiteral("\n Kestrin manages and searches")));
     EXPECT_TRUE(control.contains(QStringLiteral("\n パソコン通信のファイルライブラリの目録")));
 
@@ -87,7 +89,9 @@ TEST(DebianPackage, CpackMakesAPackageThatInstallsAndRunsFromATemporaryRoot) {
     for (const char* f :
          {"./usr/bin/kestrin", "./usr/bin/kestrin-cli", "./usr/share/kestrin/help/index.html",
           "./usr/share/kestrin/samples/nifty_fgal3.dat", "./usr/share/kestrin/sounds/",
-          "./usr/share/applications/kestrin.desktop", "./usr/share/mime/packages/kestrin.xml",
+          "./usr/share/applications/io.github.kestrin_bbs.kestrin.desktop",
+          "./usr/share/metainfo/io.github.kestrin_bbs.kestrin.metainfo.xml",
+          "./usr/share/mime/packages/kestrin.xml",
           "./usr/share/icons/hicolor/48x48/apps/kestrin.png", "./usr/share/man/man1/kestrin.1.gz",
           "./usr/share/man/man1/kestrin-cli.1.gz", "./usr/share/man/ja/man1/kestrin.1.gz",
           "./usr/share/man/ja/man1/kestrin-cli.1.gz",
