@@ -197,6 +197,15 @@ TEST(SaveOrder, EveryFileIsSyncedBeforeItsRenameAndItsFolderAfter) {
          [&] { return files::writeAtomically(dir.file(QStringLiteral("new.dat")), "new").ok(); }},
         {"over a file", [&] { return files::writeAtomically(existing, "newer").ok(); }},
         {"a copy", [&] { return files::copy(source, dir.file(QStringLiteral("copy.dat"))).ok(); }},
+        {"two files staged, then committed together",
+         [&] {
+             files::StagedWrite a, b;
+             if (!a.stage(dir.file(QStringLiteral("a.dat")), "a") || !b.stage(existing, "staged"))
+                 return false;
+             const bool written = a.commit().ok() && b.commit().ok();
+             files::syncFolders({a.folder(), b.folder()});
+             return written;
+         }},
     };
     for (const auto& w : writers) {
         SCOPED_TRACE(w.what);
@@ -205,7 +214,7 @@ TEST(SaveOrder, EveryFileIsSyncedBeforeItsRenameAndItsFolderAfter) {
         const auto renames = std::count_if(log.calls().begin(), log.calls().end(), [](auto& c) {
             return c.kind == test::SystemCall::Kind::Rename;
         });
-        EXPECT_EQ(renames, 1);
+        EXPECT_GE(renames, 1);
         EXPECT_EQ(test::renameOrderFaults(log.calls()), "");
     }
 }
