@@ -310,6 +310,24 @@ void SaveAllCommand(Program& p) {
     p.CurrentForm = saved;
 }
 
+QString unfinishedSaveQuestion(const QString& path, const QString& copy, bool cutShort) {
+    const QString kept = QStringLiteral("保存しようとした内容が「") + copy +
+                         QStringLiteral("」に残っています。\n\n");
+    if (cutShort)
+        return u'「' + path +
+               QStringLiteral("」は保存の途中で中断されたため、正しくない可能性があります。\n") +
+               kept + QStringLiteral("この内容に戻しますか？");
+    return u'「' + path + QStringLiteral("」は保存の途中で中断された後に変更されています。\n") +
+           kept +
+           QStringLiteral("この内容に戻しますか？\n"
+                          "戻す前に、今のファイルを控えの横に番号を付けて残します。");
+}
+
+bool cutShortSave(const QString& path, const QByteArray& current, const QByteArray& saved) {
+    const std::optional<qint64> oldSize = files::inPlaceOldSize(path);
+    return oldSize && files::cutShortBy(current, saved, *oldSize);
+}
+
 bool RecoverUnfinishedSave(Program& p, const QString& path) {
     if (p.temporarySweep)
         p.temporarySweep->removeOf(path);
@@ -340,24 +358,9 @@ bool RecoverUnfinishedSave(Program& p, const QString& path) {
     }
     // Whether the file is as the cut write left it, or was changed since (by hand, by another
     // program): the file's content decides, since the cut write changed its time itself.
-    const std::optional<qint64> oldSize = files::inPlaceOldSize(path);
-    const bool cutShort = oldSize && files::cutShortBy(*current, *saved, *oldSize);
-    const QString kept = QStringLiteral("保存しようとした内容が「") + copy +
-                         QStringLiteral("」に残っています。\n\n");
-    const Answer a =
-        cutShort
-            ? ask(p.platform,
-                  u'「' + path +
-                      QStringLiteral(
-                          "」は保存の途中で中断されたため、正しくない可能性があります。\n") +
-                      kept + QStringLiteral("この内容に戻しますか？"),
-                  Answer::Yes, Icon::Exclamation)
-            : ask(p.platform,
-                  u'「' + path +
-                      QStringLiteral("」は保存の途中で中断された後に変更されています。\n") + kept +
-                      QStringLiteral("この内容に戻しますか？\n"
-                                     "戻す前に、今のファイルを控えの横に番号を付けて残します。"),
-                  Answer::No, Icon::Exclamation);
+    const bool cutShort = cutShortSave(path, *current, *saved);
+    const Answer a = ask(p.platform, unfinishedSaveQuestion(path, copy, cutShort),
+                         cutShort ? Answer::Yes : Answer::No, Icon::Exclamation);
     if (a != Answer::Yes)
         return true;
     if (!cutShort) {

@@ -69,6 +69,14 @@ void SaveAllCommand(Program& p);
 void CloseCommand(Program& p);
 void CloseAllCommand(Program& p);
 
+// The question RecoverUnfinishedSave asks about a file whose save in place left copy: about a
+// file as the cut write left it (cutShort; Yes the default), or about one changed since (No
+// the default).
+QString unfinishedSaveQuestion(const QString& path, const QString& copy, bool cutShort);
+// Whether the file's content (current) is as a save in place of the copy's text (saved) leaves
+// it when it is cut short, by the size recorded with the copy; false without a record.
+bool cutShortSave(const QString& path, const QByteArray& current, const QByteArray& saved);
+
 // Before a file is opened: removes the hidden temporary files that a save of it killed
 // half-way left, and when a save in place of it was cut short (its whole copy of the new text
 // is still in the program folder), says so, naming both, and asks (Yes the default): Yes puts
