@@ -5,6 +5,7 @@
 #include "cli/Utf8Writer.h"
 
 #include "catalogue/ConvertedOpen.h"
+#include "catalogue/LibraryInfoDialog.h"
 #include "catalogue/Opening.h"
 #include "catalogue/Saving.h"
 #include "import/LogImport.h"
@@ -75,7 +76,10 @@ private:
 // not opened.
 class CliFrame : public Frame {
 public:
-    void runLibraryInfoDialog(LibraryInfoDialog&) override { netSetAsked = true; }
+    bool runDialog(DialogLogic& dialog) override {
+        netSetAsked = netSetAsked || dynamic_cast<LibraryInfoDialog*>(&dialog);
+        return false;
+    }
     bool netSetAsked = false;
 };
 
@@ -165,9 +169,11 @@ int runImport(const QStringList& args) {
     CliFrame frame;
     Program p(platform, &frame);
     platform.loadSettings(p);
+    p.refuseSavesWithRecoveryCopy = true;
 
     // The data files, in order, into slots 1, 2, ...: a file that would need a question is
     // refused rather than opened on a guess.
+    const OpeningRequest opening(p);
     for (const QString& data : dataFiles) {
         bool asked = false;
         platform.onQuestion = [&](const MessageBox& box) {

@@ -60,7 +60,7 @@ void NetAddDialog::load() {
         work[size_t(n - 1)] = p_.nets[n];
         work[size_t(n - 1)].name = trimBlanks(p_.nets[n].name);
     }
-    closed = accepted = false;
+    reopen();
     showPage(1);
 }
 
@@ -110,28 +110,26 @@ void NetAddDialog::onCheckClicked(int row, bool on) {
     }
 }
 
-bool NetAddDialog::onOk() {
-    const QString failure = ApplyNetDefinitions(p_, work);
-    if (!failure.isEmpty()) {
-        say(p_.platform, failure);
-        return false;
+void NetAddDialog::onOk() {
+    if (const Result<> stored = ApplyNetDefinitions(p_, work); !stored) {
+        say(p_.platform, stored.message());
+        return;
     }
-    closed = accepted = true;
-    return true;
+    end(Ending::Accepted);
 }
 
 void NetAddDialog::onCancel() {
-    closed = true;
+    end(Ending::Cancelled);
 }
 
-QString ApplyNetDefinitions(Program& p, const std::array<NetDefinition, NetTable::kNets>& nets) {
+Result<> ApplyNetDefinitions(Program& p, const std::array<NetDefinition, NetTable::kNets>& nets) {
     WaitCursor wait(p.platform);
     const NetTable before = p.nets;
     for (int n = 1; n <= NetTable::kNets; ++n) {
         p.nets[n] = nets[size_t(n - 1)];
         p.nets[n].name = trimBlanks(p.nets[n].name);
     }
-    const QString failure = WriteNetDefinitions(p, before);
+    Result<> stored = WriteNetDefinitions(p, before);
 
     for (int form = 1; form <= FormTable::kMaxData; ++form) {
         FormSlot& s = p.forms[form];
@@ -147,13 +145,13 @@ QString ApplyNetDefinitions(Program& p, const std::array<NetDefinition, NetTable
         }
         p.frame().catalogueChanged(form); // the third header line is the net's caption
     }
-    return failure;
+    return stored;
 }
 
 void ShowNetAddDialog(Program& p) {
     NetAddDialog dialog(p);
     dialog.load();
-    p.frame().runNetAddDialog(dialog);
+    p.frame().runDialog(dialog);
 }
 
 void NetAddCommand(Program& p) {

@@ -62,7 +62,7 @@ void ToolbarDialog::load() {
     layout = cleanToolbarLayout(p_.settings.ToolbarLayout);
     FillToolbarLists();
     okEnabled = false;
-    closed = accepted = false;
+    reopen();
 }
 
 void ToolbarDialog::FillToolbarLists() {
@@ -176,22 +176,15 @@ void ToolbarDialog::onOk() {
     {
         WaitCursor wait(p_.platform);
         p_.settings.ToolbarLayout = layout;
-        error = WriteToolbarLayout(p_);
+        error = WriteToolbarLayout(p_).message();
         p_.frame().toolbarLayoutChanged();
     }
-    closed = accepted = true;
+    end(Ending::Accepted);
     p_.showPendingError(error);
 }
 
 void ToolbarDialog::onCancel() {
-    closed = true;
-}
-
-void ToolbarSettingsCommand(Program& p) {
-    ClearStatusHint(p);
-    ToolbarDialog dialog(p);
-    dialog.load();
-    p.frame().runToolbarDialog(dialog);
+    end(Ending::Cancelled);
 }
 
 } // namespace kestrin

@@ -65,7 +65,7 @@ protected:
             nets[size_t(i - 1)] = p.nets[i];
         nets[size_t(n - 1)].name = name;
         nets[size_t(n - 1)].fields[1] = {1, 8};
-        EXPECT_EQ(ApplyNetDefinitions(p, nets), QString());
+        EXPECT_EQ(ApplyNetDefinitions(p, nets).error(), QString());
     }
 
     test::TempDir dir;
@@ -109,7 +109,7 @@ TEST_F(SettingsTwoCopies, EveryDialogsOkReachesTheFileAtOnce) {
     t.list1Selected = 0;
     t.onHide();
     t.onOk();
-    ASSERT_TRUE(t.accepted);
+    ASSERT_TRUE(t.accepted());
     EXPECT_EQ(onDisk(QStringLiteral("Settei"), QStringLiteral("ToolBar")), ToolbarLayoutText(a->p));
     EXPECT_NE(ToolbarLayoutText(a->p), QString::fromLatin1(Settings::defaultToolbarLayout()));
 
