@@ -559,6 +559,8 @@ Result<std::unique_ptr<PrintSurface>> QtPlatform::openPrinter() {
     if (!pr.isValid())
         return Opened::failure(
             QStringLiteral("プリンタ「%1」が見つかりません。").arg(pr.printerName()));
+    // Lines and page numbers stay where every printer prints them.
+    pr.setPageLayout(PdfFileSurface::withMinimumMargins(pr.pageLayout()));
     return std::make_unique<PrinterSurface>(pr);
 }
 
