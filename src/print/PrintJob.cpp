@@ -50,11 +50,12 @@ QString PrintJob::caption() const {
 
 bool PrintJob::load() {
     WaitCursor wait(p_.platform);
+    reopen();
     line_ = 0;
     copy_ = 1;
     stopRequest_ = false;
     if (!FormTable::validForm(form_) || !p_.forms[form_].inUse()) {
-        closed_ = true;
+        end(Ending::Accepted);
         return false;
     }
     // The caption without the sign of unsaved changes.
@@ -67,7 +68,7 @@ bool PrintJob::load() {
         // Without the font nothing could be printed, and a form whose timer never runs would
         // only wait for the user to stop it.
         surface_.abandon();
-        closed_ = true;
+        end(Ending::Accepted);
         p_.showWriteFailure(error);
         return false;
     }
@@ -75,7 +76,7 @@ bool PrintJob::load() {
 }
 
 PrintJob::Tick PrintJob::onTick() {
-    if (closed_)
+    if (ended())
         return Tick::Closed;
     if (stopRequest_) {
         PlaySoundEvent(p_, PrintStop);
@@ -153,7 +154,7 @@ void PrintJob::fail(const QString& error) {
 }
 
 void PrintJob::close() {
-    closed_ = true;
+    end(Ending::Accepted);
     stopRequest_ = false;
 }
 
