@@ -344,31 +344,38 @@ DataFileReadResult readDataFile(FormTable& forms, const NetTable& nets, int form
 QByteArray serialiseDataFile(const FormSlot& slot, const NetTable& nets,
                              const std::function<void(int)>& progress) {
     QByteArray out;
-    qsizetype estimate = 64;
-    for (int i = 1; i <= slot.entryCount(); ++i)
-        estimate += 2 * slot.entryView(i).size() + 3;
-    out.reserve(estimate);
+    serialiseDataFile(slot, nets, out, progress);
+    return out;
+}
 
-    auto line = [&out](QStringView text) {
-        cp932::encodeAppend(text, out);
-        out += "\r\n";
-    };
-    if (slot.isResult())
-        line(kSearchResultMarker);
-    line(QStringLiteral("NetName=") + nets.name(slot.net));
-    if (slot.isData() && !slot.Command.isEmpty())
-        line(QStringLiteral("Command=") + slot.Command);
-    if (!slot.Msg1.isEmpty())
-        line(QStringLiteral("Msg1=") + slot.Msg1);
-    if (!slot.Msg2.isEmpty())
-        line(QStringLiteral("Msg2=") + slot.Msg2);
-
+void serialiseDataFile(const FormSlot& slot, const NetTable& nets, QByteArray& out,
+                       const std::function<void(int)>& progress) {
     const int n = slot.entryCount();
+    QString head;
+    if (slot.isResult())
+        head += QString::fromUtf16(kSearchResultMarker) + QStringLiteral("\r\n");
+    head += QStringLiteral("NetName=") + nets.name(slot.net) + QStringLiteral("\r\n");
+    if (slot.isData() && !slot.Command.isEmpty())
+        head += QStringLiteral("Command=") + slot.Command + QStringLiteral("\r\n");
+    if (!slot.Msg1.isEmpty())
+        head += QStringLiteral("Msg1=") + slot.Msg1 + QStringLiteral("\r\n");
+    if (!slot.Msg2.isEmpty())
+        head += QStringLiteral("Msg2=") + slot.Msg2 + QStringLiteral("\r\n");
+    // Room for the most the text can take: two bytes a character, a mark and a line end each.
+    qsizetype room = 2 * head.size();
+    for (int i = 1; i <= n; ++i)
+        room += 2 * slot.entryView(i).size() + 3;
+    out.resize(room);
+    char* const start = out.data();
+    char* p = cp932::encodeInto(head, start);
+
     int lastPercent = -1;
     for (int i = 1; i <= n; ++i) {
         if (slot.mark(i) != MarkState::Unmarked)
-            out += '*';
-        line(slot.entryView(i));
+            *p++ = '*';
+        p = cp932::encodeInto(slot.entryView(i), p);
+        *p++ = '\r';
+        *p++ = '\n';
         if (progress) {
             const int percent = percentOf(i, n);
             if (percent != lastPercent) {
@@ -377,7 +384,7 @@ QByteArray serialiseDataFile(const FormSlot& slot, const NetTable& nets,
             }
         }
     }
-    return out;
+    out.resize(p - start);
 }
 
 } // namespace kestrin

@@ -214,6 +214,14 @@ int runImport(const QStringList& args) {
         return 1;
     }
 
+    // The changed files that have a file of their own get their new texts written first and
+    // are then synced and renamed one after another; the loop below reports each in its turn.
+    SaveBatch batch(p);
+    for (int f = 1; f <= FormTable::kMaxData; ++f)
+        if (p.forms[f].inUse() && p.forms[f].changed)
+            batch.stage(f);
+    batch.commit();
+
     // Save every changed data file; a new one under its suggested name, never over a file.
     for (int f = 1; f <= FormTable::kMaxData; ++f) {
         FormSlot& s = p.forms[f];
@@ -230,8 +238,7 @@ int runImport(const QStringList& args) {
         }
         const bool created = s.path.startsWith(u'*');
         if (created) {
-            const Result<QString> target =
-                createTarget(newDir, files::safeFileName(s.path.mid(1)));
+            const Result<QString> target = createTarget(newDir, files::safeFileName(s.path.mid(1)));
             if (!target) {
                 err(u'"' + target.file() + QStringLiteral("\": ") + target.error());
                 status = 1;
@@ -244,7 +251,7 @@ int runImport(const QStringList& args) {
         const bool backup = p.settings.options.BackFile;
         if (created)
             p.settings.options.BackFile = false;
-        const bool saved = SaveForm(p);
+        const bool saved = batch.save();
         p.settings.options.BackFile = backup;
         if (saved) {
             err(QStringLiteral("saved ") + s.path);
@@ -254,7 +261,8 @@ int runImport(const QStringList& args) {
             status = 1;
         }
     }
-    return p.failedWrites > 0 ? 1 : status;
+    // Every file is written and closed by now: the fifty files' entries are left unfreed.
+    exitNow(p.failedWrites > 0 ? 1 : status);
 }
 
 } // namespace kestrin::cli

@@ -165,12 +165,8 @@ void decodeInto(std::string_view bytes, QString& out) {
     out.truncate(dst - start);
 }
 
-void encodeAppend(QStringView text, QByteArray& out) {
+char* encodeInto(QStringView text, char* p) {
     const Tables& t = tables();
-    // At most two bytes a character: write into the room, then cut to what was written.
-    const qsizetype start = out.size();
-    out.resize(start + text.size() * 2);
-    char* p = out.data() + start;
     for (QChar qc : text) {
         char16_t c = qc.unicode();
         if (c < 0x80) {
@@ -186,7 +182,15 @@ void encodeAppend(QStringView text, QByteArray& out) {
             *p++ = '?';
         }
     }
-    out.resize(p - out.constData());
+    return p;
+}
+
+void encodeAppend(QStringView text, QByteArray& out) {
+    // At most two bytes a character: write into the room, then cut to what was written.
+    const qsizetype start = out.size();
+    out.resize(start + text.size() * 2);
+    char* const end = encodeInto(text, out.data() + start);
+    out.resize(end - out.constData());
 }
 
 QByteArray encode(QStringView text) {

@@ -34,6 +34,9 @@ QByteArray encode(QStringView text);
 
 // Appends the encoded text to out (no allocation for the result itself).
 void encodeAppend(QStringView text, QByteArray& out);
+// Writes the encoded text at out, which has room for two bytes a character, and gives the end
+// of what it wrote.
+char* encodeInto(QStringView text, char* out);
 
 // Number of bytes the text takes in code page 932 (the gauges count these).
 qsizetype byteLength(QStringView text);
