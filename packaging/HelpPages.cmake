@@ -209,6 +209,10 @@ help_text(SEARCH_HELP ${CLI} search --help)
 help_text(BATCH_HELP ${CLI} batch --help)
 help_text(GUI_HELP ${GUI} --help)
 help_text(SHOW_HELP ${CLI} show --help)
+# The record fields of TSV and JSON: the "Fields:" list of show's help.
+string(REGEX REPLACE "^.*\nFields:\n" "" fields_text "${SHOW_HELP}")
+string(REGEX REPLACE "\n[^ ].*$" "" fields_text "${fields_text}")
+help_to_roff("${fields_text}" CLI_FIELDS)
 help_to_roff("${CLI_HELP}" CLI_COMMANDS)
 help_to_roff("${SEARCH_HELP}" CLI_SEARCH)
 help_to_roff("${BATCH_HELP}" CLI_BATCH)
@@ -250,9 +254,7 @@ endforeach()
 foreach(term IN LISTS search_terms)
   collect_options(search "${term}")
 endforeach()
-# The fields "--fields LIST" takes: the terms of the "Fields:" list of show's help.
-string(REGEX REPLACE "^.*\nFields:\n" "" fields_text "${SHOW_HELP}")
-string(REGEX REPLACE "\n[^ ].*$" "" fields_text "${fields_text}")
+# The fields "--fields LIST" takes.
 help_terms("${fields_text}" field_terms)
 list(JOIN field_terms " " FIELDS)
 
