@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/DataFile.h"
 
+#include "catalogue/CatalogueText.h"
+
 #include "platform/Files.h"
 #include "program/FormTable.h"
 #include "program/NetTable.h"
 #include "text/Cp932.h"
 #include "text/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -385,6 +388,94 @@ void serialiseDataFile(const FormSlot& slot, const NetTable& nets, QByteArray& o
         }
     }
     out.resize(p - start);
+}
+
+void CatalogueText::read(std::string_view bytes, const NetTable& nets) {
+    entries_.clear();
+    expanded_.clear();
+    net = 0;
+    Command.clear();
+    Msg1.clear();
+    Msg2.clear();
+    cp932::decodeInto(bytes, text_);
+    const char16_t* const t = reinterpret_cast<const char16_t*>(text_.constData());
+    const qsizetype tn = text_.size();
+    {
+        qsizetype e = 0;
+        bool tab = false;
+        e = lineEnd(t, 0, tn, tab);
+        result = isSearchResultMarker(QStringView(t, e));
+    }
+    const bool data = !result;
+    qsizetype ti = 0;
+    bool firstLine = true;
+    while (ti < tn) {
+        bool hasTab = false;
+        qsizetype te = lineEnd(t, ti, tn, hasTab);
+        const QStringView line(t + ti, te - ti);
+        const bool markerLine = firstLine && !data;
+        switch (markerLine ? LineKind::Ignored : classifyLine(t + ti, te - ti)) {
+        case LineKind::Ignored:
+            break;
+        case LineKind::NetName:
+            net = nets.findByName(trimBlanks(valueOf(line)));
+            break;
+        case LineKind::Command:
+            if (data)
+                Command = upper(trimBlanks(valueOf(line)));
+            break;
+        case LineKind::Msg1:
+            Msg1 = valueOf(line).toString();
+            break;
+        case LineKind::Msg2:
+            Msg2 = valueOf(line).toString();
+            break;
+        case LineKind::Entry: {
+            qsizetype at = ti;
+            qsizetype size = te - ti;
+            MarkState mark = MarkState::Unmarked;
+            if (data && size > 0 && t[at] == u'*') {
+                ++at;
+                --size;
+                mark = MarkState::ExistingMark;
+            }
+            if (hasTab) {
+                const qsizetype from = expanded_.size();
+                for (qsizetype i = at; i < at + size; ++i) {
+                    if (t[i] == u'\t')
+                        expanded_ += QLatin1StringView("        ");
+                    else
+                        expanded_ += QChar(t[i]);
+                }
+                entries_.push_back(Line{from, expanded_.size() - from, mark, true});
+            } else {
+                entries_.push_back(Line{at, size, mark, false});
+            }
+            break;
+        }
+        }
+        firstLine = false;
+        if (te < tn && t[te] == u'\r' && te + 1 < tn && t[te + 1] == u'\n')
+            te += 2;
+        else if (te < tn)
+            ++te;
+        ti = te;
+    }
+    if (!data)
+        return;
+    // Newest first, as NormaliseOrder keeps a data slot.
+    const int n = entryCount();
+    int i = 1;
+    while (i <= n && EntryNumber(entry(i)) <= 0)
+        ++i;
+    if (i > n)
+        return;
+    const double first = EntryNumber(entry(i));
+    int j = i + 1;
+    while (j <= n && EntryNumber(entry(j)) <= 0)
+        ++j;
+    if (j <= n && first < EntryNumber(entry(j)))
+        std::reverse(entries_.begin(), entries_.end());
 }
 
 } // namespace kestrin

@@ -286,6 +286,13 @@ void SaveAllCommand(Program& p) {
     p.CurrentForm = saved;
 }
 
+QString unfinishedSaveQuestion(const QString& path, const QString& copy) {
+    return u'「' + path +
+           QStringLiteral("」は保存の途中で中断されたため、正しくない可能性があります。\n") +
+           QStringLiteral("保存しようとした内容が「") + copy +
+           QStringLiteral("」に残っています。\n\n") + QStringLiteral("この内容に戻しますか？");
+}
+
 bool RecoverUnfinishedSave(Program& p, const QString& path) {
     files::removeStaleTemporariesOf(path);
     const QString copy = files::inPlaceCopyOf(path);
@@ -302,12 +309,7 @@ bool RecoverUnfinishedSave(Program& p, const QString& path) {
         return true;
     }
     const Answer a =
-        ask(p.platform,
-            u'「' + path +
-                QStringLiteral("」は保存の途中で中断されたため、正しくない可能性があります。\n") +
-                QStringLiteral("保存しようとした内容が「") + copy +
-                QStringLiteral("」に残っています。\n\n") + QStringLiteral("この内容に戻しますか？"),
-            Answer::Yes, Icon::Exclamation);
+        ask(p.platform, unfinishedSaveQuestion(path, copy), Answer::Yes, Icon::Exclamation);
     if (a != Answer::Yes)
         return true;
     if (const Result<> written = files::writeAtomically(path, *saved); !written) {

@@ -68,6 +68,9 @@ void SaveAllCommand(Program& p);
 void CloseCommand(Program& p);
 void CloseAllCommand(Program& p);
 
+// The question RecoverUnfinishedSave asks about a file whose save in place left copy.
+QString unfinishedSaveQuestion(const QString& path, const QString& copy);
+
 // Before a file is opened: removes the hidden temporary files that a save of it killed
 // half-way left, and when a save in place of it was cut short (its whole copy of the new text
 // is still in the program folder), says so, naming both, and asks (Yes the default): Yes puts

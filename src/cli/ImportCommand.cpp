@@ -37,7 +37,10 @@ const char kImportUsage[] =
     "none when it is no); the last answer given repeats. A data file saved in another encoding\n"
     "than Shift-JIS asks whether to open it converted and takes the next --answer too. The logs\n"
     "are read in the --encoding given; auto (the default) tells each log's from its bytes.\n"
-    "Messages go to stdout, one a line.\n";
+    "Messages go to stdout, one a line; each file saved is said on stderr (\"saved PATH\"). The\n"
+    "exit status is 0 when every data file opened, every log was read and every changed file\n"
+    "was saved, 1 when one was not (nothing is saved when the import stopped half-way), 2 for\n"
+    "a wrong option.\n";
 
 void err(const QString& text) {
     const QByteArray b = toOutputUtf8(QStringLiteral("kestrin-cli import: ") + text + u'\n');

@@ -86,6 +86,29 @@ Result<QByteArray> readAll(const QString& path) {
     return bytes;
 }
 
+Result<> readInto(const QString& path, QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return Result<>::failure(f.errorString(), path);
+    // A file may be longer by the time it is read than it said it was: read to its end.
+    qsizetype have = 0;
+    bytes.resize(std::max<qsizetype>(f.size(), 0) + 1);
+    for (;;) {
+        const qint64 got = f.read(bytes.data() + have, bytes.size() - have);
+        if (got < 0) {
+            bytes.clear();
+            return Result<>::failure(f.errorString(), path);
+        }
+        if (got == 0)
+            break;
+        have += qsizetype(got);
+        if (have == bytes.size())
+            bytes.resize(bytes.size() * 2);
+    }
+    bytes.resize(have);
+    return {};
+}
+
 QByteArray firstLine(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))

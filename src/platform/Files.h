@@ -33,6 +33,10 @@ qint64 size(const QString& path); // -1 when it cannot be read
 // The whole file, or the error that says why it cannot be read (naming the file).
 Result<QByteArray> readAll(const QString& path);
 
+// The whole file into bytes, in the room bytes already has (grown when the file needs more);
+// a failure says why, as readAll's does.
+Result<> readInto(const QString& path, QByteArray& bytes);
+
 // The first line of a file (bytes up to CR or LF), empty when unreadable.
 QByteArray firstLine(const QString& path);
 // The first line of bytes already read (up to CR or LF).
