@@ -197,15 +197,18 @@ int runArchiveSearch(const QStringList& args, OutputFormat format,
     int windows = 0;
     qint64 bytesRead = 0;
     ProgressLine progress(int(paths.size()));
+    std::vector<ArchiveRoom> rooms(size_t(std::max(1, jobs)));
     OrderedPool<ArchiveFile>::run(
         int(paths.size()), jobs,
         [&](int task, ArchiveFile& f, int worker) {
-            openArchiveFile(paths[task], nets, "search", false, false, f);
+            ArchiveRoom& room = rooms[size_t(worker)];
+            openArchiveFile(paths[task], nets, "search", false, false, room, f);
             if (f.outcome != ArchiveFile::Outcome::Data)
                 return;
-            criteria[size_t(worker)].findHits(f.catalogue, nets, f.hits);
+            criteria[size_t(worker)].findHits(room.catalogue, nets, f.hits);
             if (!f.hits.empty())
-                writeCatalogue(f.out, style, f, nets, nullptr, nullptr, &f.hits);
+                writeCatalogue(f.out, style, f.path, room.catalogue, nets, nullptr, nullptr,
+                               &f.hits);
         },
         [&](int task, ArchiveFile& f) {
             bytesRead += f.size;
@@ -219,7 +222,7 @@ int runArchiveSearch(const QStringList& args, OutputFormat format,
             failed = failed || f.failed;
             if (f.outcome == ArchiveFile::Outcome::Data) {
                 opened.insert(f.canonical);
-                searchable = searchable || criteria[0].searchable(nets, f.catalogue.net);
+                searchable = searchable || criteria[0].searchable(nets, f.net);
                 if (!begun) {
                     begun = true;
                     QByteArray start;

@@ -156,12 +156,16 @@ int runShow(const QStringList& given) {
         write(start);
     }
 
+    std::vector<ArchiveRoom> rooms(size_t(std::max(1, *jobsOption)));
     OrderedPool<ArchiveFile>::run(
         int(paths.size()), *jobsOption,
-        [&](int task, ArchiveFile& f, int) {
-            openArchiveFile(paths[task], nets, "show", true, convert, f);
+        [&](int task, ArchiveFile& f, int worker) {
+            ArchiveRoom& room = rooms[size_t(worker)];
+            openArchiveFile(paths[task], nets, "show", true, convert, room, f);
             if (f.outcome == ArchiveFile::Outcome::Data)
-                writeCatalogue(f.out, style, f, nets);
+                writeCatalogue(f.out, style, f.path, room.catalogue, nets);
+            else if (f.outcome == ArchiveFile::Outcome::Result)
+                f.result = room.catalogue; // linked where it is written
         },
         [&](int task, ArchiveFile& f) {
             bytesRead += f.size;
@@ -180,8 +184,8 @@ int runShow(const QStringList& given) {
                 if (linkable.size() < FormTable::kMaxData)
                     linkable << f.path;
             } else if (f.outcome == ArchiveFile::Outcome::Result) {
-                linkResult(f.catalogue, linkable, nets, links);
-                writeCatalogue(f.out, style, f, nets, &links, &linkable);
+                linkResult(f.result, linkable, nets, links);
+                writeCatalogue(f.out, style, f.path, f.result, nets, &links, &linkable);
             }
             if (f.outcome != ArchiveFile::Outcome::NotOpened) {
                 if (windows > 0)

@@ -44,7 +44,7 @@ public:
             }
             return;
         }
-        const int window = 4 * jobs;
+        const int window = 2 * jobs;
         std::vector<Slot> slots(static_cast<size_t>(window));
         std::vector<int> doneTask(static_cast<size_t>(window),
                                   -1); // the task whose result the slot holds
