@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <unistd.h>
@@ -24,7 +25,9 @@
 namespace kestrin::cli {
 
 Result<int> takeJobsOption(QStringList& args) {
-    int jobs = coreCount();
+    // One job per core, eight at most: each job holds a whole catalogue and its output, and
+    // the reading and writing do not gain from more.
+    int jobs = std::min(coreCount(), 8);
     QStringList kept;
     ArgumentWalk walk(args);
     while (walk.next()) {

@@ -23,7 +23,7 @@ namespace kestrin::cli {
 // file, and what each one gives is written in the order of the files (OrderedPool).
 
 // Takes every "--jobs N" (or "--jobs=N") out of args, up to a "--": the last one counts;
-// without one, one job per core. A value that is not a whole number from 1 up is a failure.
+// without one, one job per core, eight at most. A value that is not a whole number from 1 up is a failure.
 Result<int> takeJobsOption(QStringList& args);
 
 // The files the FILE arguments of an archive command stand for, in order: a file as it is;
