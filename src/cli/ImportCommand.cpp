@@ -5,6 +5,7 @@
 #include "cli/Utf8Writer.h"
 
 #include "catalogue/ConvertedOpen.h"
+#include "catalogue/LibraryInfoDialog.h"
 #include "catalogue/Opening.h"
 #include "catalogue/Saving.h"
 #include "import/LogImport.h"
@@ -75,7 +76,10 @@ private:
 // not opened.
 class CliFrame : public Frame {
 public:
-    void runLibraryInfoDialog(LibraryInfoDialog&) override { netSetAsked = true; }
+    bool runDialog(DialogLogic& dialog) override {
+        netSetAsked = netSetAsked || dynamic_cast<LibraryInfoDialog*>(&dialog);
+        return false;
+    }
     bool netSetAsked = false;
 };
 

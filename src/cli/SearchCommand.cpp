@@ -357,7 +357,7 @@ int runSearch(const QStringList& given) {
         SearchInput check = in;
         check.enter(dialog);
         session.platform.setOutput(said);
-        if (!request.confirmed())
+        if (!dialog.accepted())
             return 2;
     }
 

@@ -26,8 +26,9 @@ inline QString decode(const QByteArray& bytes) {
     return decode(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
-// Decodes a whole buffer into out, reusing the room out already has.
-void decodeInto(std::string_view bytes, QString& out);
+// Decodes a whole buffer into out, reusing the room out already has. Gives the number of
+// bytes kept as placeholders.
+qsizetype decodeInto(std::string_view bytes, QString& out);
 
 // Encodes to code page 932. A character with no CP932 form becomes "?" (0x3F).
 QByteArray encode(QStringView text);

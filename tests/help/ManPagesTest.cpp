@@ -135,6 +135,13 @@ TEST(ManPages, ManShowsEachPageWithoutAWarning) {
         EXPECT_EQ(proc.exitCode(), 0) << c.file;
         EXPECT_EQ(QString::fromUtf8(proc.readAllStandardError()).toStdString(), "") << c.file;
         EXPECT_TRUE(out.contains(QString::fromUtf8(c.heading))) << c.file;
-        EXPECT_TRUE(out.contains(QString::fromUtf8(c.text))) << c.file << "\n" << out.toStdString();
+        // A justified line spreads its words by blanks that move with every line filled
+        // before it: the words are compared with single blanks between them.
+        const auto words = [](QString t) {
+            static const QRegularExpression blanks(QStringLiteral("  +"));
+            return t.replace(blanks, QStringLiteral(" "));
+        };
+        EXPECT_TRUE(words(out).contains(words(QString::fromUtf8(c.text)))) << c.file << "\n"
+                                                                           << out.toStdString();
     }
 }
