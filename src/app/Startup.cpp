@@ -188,7 +188,7 @@ bool Shutdown(Program& p) {
         p.stopFlag = false;
         return false;
     }
-    QString pending = SaveSettingsOnExit(p);
+    QString pending = SaveSettingsOnExit(p).message();
     PlaySoundEvent(p, ProgEnd);
     p.showPendingError(pending);
     return true;

@@ -28,11 +28,13 @@ void CliPlatform::loadSettings(Program& p) {
     }
 }
 
-QString CliPlatform::saveSettings() {
+Result<> CliPlatform::saveSettings() {
     store.setWrites(IniSettingsStore::Writes::Persist);
     store.sync();
     store.setWrites(IniSettingsStore::Writes::KeepInMemory);
-    return store.syncError();
+    if (const QString error = store.syncError(); !error.isEmpty())
+        return Result<>::failure(error);
+    return {};
 }
 
 void CliPlatform::print(QStringView head, QStringView text) {
