@@ -391,8 +391,11 @@ int runSearch(const QStringList& given) {
             if (box.icon == Icon::Critical || box.icon == Icon::None)
                 openFailed = true;
         };
-        for (const QString& file : turn)
-            OpenFiles(p, BatchSession::absolutePath(file));
+        {
+            const OpeningRequest opening(p);
+            for (const QString& file : turn)
+                OpenFiles(p, BatchSession::absolutePath(file));
+        }
         session.platform.onNotice = nullptr;
         if (p.forms.OpenDataCount == 0)
             continue;
