@@ -20,7 +20,8 @@ const char kUsage[] =
     "  show [--format text|tsv|json] [--fields LIST] [--jobs N] [--convert] FILE|FOLDER...\n"
     "                   print each catalogue: caption, three header lines, one entry a line\n"
     "                   behind a two-character mark column (\"* \" marked), in UTF-8;\n"
-    "                   tsv and json give each entry's fields, mark and line instead\n"
+    "                   tsv and json give each entry's fields instead (\"kestrin-cli show\n"
+    "                   --help\" lists them)\n"
     // A command's synopsis stays on one line: the manual page and the completion are made
     // from these lines.
     "  import [--data FILE]... [--answer yes|no] [--pcvan-key KEY] [--new-dir DIR] "
