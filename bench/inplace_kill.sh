@@ -74,8 +74,9 @@ run_saves() {
 
 # The whole copy a save in place of a catalogue keeps: the hash of its path, "-", its name.
 copy_of() {
+  # (no folder yet when no save in place began)
   find "$work/home/unfinished-saves" -maxdepth 1 -name "????????????????????-$1" 2>/dev/null |
-    head -1
+    head -1 || true
 }
 
 # How long the opening takes, and one save run to its end: its files are the new texts. The
@@ -176,7 +177,7 @@ for ((r = 1; r <= rounds; ++r)); do
     wrong=$((wrong + 1))
     echo "round $r, again: exit status $status with $asked copies kept"
   fi
-  stale=$(find "$work/home/unfinished-saves" -name '.*.kestrin-save' 2>/dev/null | wc -l)
+  stale=$(find "$work/home/unfinished-saves" -name '.*.kestrin-save' 2>/dev/null | wc -l || true)
   echo "round $r, again: $asked asked and kept, copies lost $lost, wrong $wrong, stale temporaries $stale"
   total_asked=$((total_asked + asked)) total_lost=$((total_lost + lost))
   total_wrong=$((total_wrong + wrong)) total_stale=$((total_stale + stale))
