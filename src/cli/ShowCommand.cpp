@@ -62,7 +62,8 @@ int runShow(const QStringList& given) {
         std::fputs(
             "Prints each catalogue: its caption, three header lines and one entry a line behind a\n"
             "two-character mark column (\"* \" marked), in UTF-8; --format tsv or json gives each\n"
-            "entry's fields, mark and line instead. A FILE holding \"*\" is a pattern.\n"
+            "entry's fields, mark and line instead. A FILE that does not exist and holds \"*\"\n"
+            "or \"?\" is a pattern; one that exists is that file, whatever it holds.\n"
             "A catalogue saved in another encoding (UTF-8, EUC-JP, ISO-2022-JP) is shown\n"
             "as its bytes read in Shift-JIS; --convert shows it converted, answering Yes to\n"
             "that one question (every other keeps its No: show never writes a file).\n"
@@ -132,13 +133,13 @@ int runShow(const QStringList& given) {
     Program p(platform, &frame);
     platform.loadSettings(p);
 
-    // A FILE whose name holds "*" is a pattern, as in the open command: its files in name
-    // order.
+    // A FILE that is a pattern (files::typedPattern), as in the open command: its files in
+    // name order.
     QStringList paths;
     for (const QString& arg : args) {
         const QString path = QFileInfo(arg).absoluteFilePath();
         const QString folder = files::folderPart(path);
-        const QStringList matches = files::fileNamePart(path).contains(u'*')
+        const QStringList matches = files::typedPattern(path)
                                         ? files::matchingFiles(folder, files::fileNamePart(path))
                                         : QStringList();
         if (matches.isEmpty())
