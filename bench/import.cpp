@@ -4,8 +4,18 @@
 // here: 20 forums of 10 libraries, 1250 listed entries each (about 250 000 lines, 20 MB); the first
 // 50 libraries have open data files that lack, miss or hold older versions of some listed entries,
 // so every kind of merge step runs.
+//
+// The whole import as kestrin-cli import runs it: fifty data files of about 9 000 entries opened
+// from disk, a log of 18 MB listing the newest 5 000 of each library merged into them (some
+// 20 000 entries added, 30 000 updated, 7 500 removed, marked ones recorded in the day's deletion
+// file), and every file saved; against decoding that log.
+//   bench_import --write-files=DIR   writes those files (fgal01.dat ..., big.log) into DIR and
+//                                    ends (for bench/import_vs_decode.sh)
 
+#include "catalogue/Opening.h"
+#include "catalogue/Saving.h"
 #include "import/ImportContext.h"
+#include "import/LogImport.h"
 #include "import/LogReaders.h"
 #include "import/LogSource.h"
 #include "import/NetDetect.h"
@@ -17,6 +27,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
+#include <QFile>
+
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -186,12 +200,150 @@ void BM_RecogniseShiftJisLog(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * log.size());
 }
 
+// The files of the whole import: fifty catalogues and the log.
+constexpr int kFullLibraries = 50;
+constexpr int kFullNewest = 9400; // the newest entry's number
+constexpr int kFullListed = 5000; // the log lists entries kFullNewest down to this many below
+
+struct FullImport {
+    std::vector<QByteArray> catalogues;
+    QByteArray log;
+};
+
+const FullImport& fullImport() {
+    static const FullImport c = [] {
+        FullImport c;
+        auto add = [&](const QString& l) {
+            cp932::encodeAppend(l, c.log);
+            c.log += "\r\n";
+        };
+        add(QStringLiteral("ようこそNIFTY-Serveへ"));
+        for (int f = 0; f < kFullLibraries / kLibrariesPerForum; ++f) {
+            add(QStringLiteral("＜画像フォーラム %1＞                                      ")
+                    .arg(f) +
+                goWord(f));
+            add(QStringLiteral("＞  4"));
+            for (int lib = 1; lib <= kLibrariesPerForum; ++lib) {
+                const int library = f * kLibrariesPerForum + lib - 1;
+                add(QStringLiteral("－ LIB %1 ライブラリ %2 －").arg(lib, 2).arg(library));
+                add(QStringLiteral("番号  ID       登録日付 バイト  参照   データ名"));
+                for (int n = kFullNewest; n > kFullNewest - kFullListed; --n) {
+                    if (n % 33 == 0)
+                        continue; // withdrawn since the file was saved
+                    add(entryLine(library, n, 100 + n % 50, n % 250 == 0));
+                    if (n % 20 == 0)
+                        add(QStringLiteral("＞"));
+                }
+                QString file = QStringLiteral("NetName=NIFTY-Serve\r\nCommand=") + goWord(f) +
+                               u'/' + QString::number(lib) +
+                               QStringLiteral("\r\nMsg1=＜画像フォーラム＞\r\n");
+                for (int n = kFullNewest; n >= 1; --n) {
+                    if (n > kFullNewest - kFullListed && n % 12 == 0)
+                        continue; // new in the log
+                    if (n % 13 == 0)
+                        file += u'*';
+                    file += entryLine(library, n, 100 + n % 50 - (n % 7 == 0), false) +
+                            QStringLiteral("\r\n");
+                }
+                c.catalogues.push_back(cp932::encode(file));
+            }
+            add(QStringLiteral("FGAL File Finder    FGALFF"));
+        }
+        return c;
+    }();
+    return c;
+}
+
+QString fullFileName(int k) {
+    return QStringLiteral("fgal%1.dat").arg(k + 1, 2, 10, QLatin1Char('0'));
+}
+
+bool writeFullImport(const QString& dir) {
+    const FullImport& c = fullImport();
+    QDir().mkpath(dir);
+    for (size_t k = 0; k < c.catalogues.size(); ++k) {
+        QFile f(dir + u'/' + fullFileName(int(k)));
+        if (!f.open(QIODevice::WriteOnly) || f.write(c.catalogues[k]) < 0)
+            return false;
+    }
+    QFile log(dir + QStringLiteral("/big.log"));
+    return log.open(QIODevice::WriteOnly) && log.write(c.log) >= 0;
+}
+
+void BM_DecodeFullImportLog(benchmark::State& state) {
+    const QByteArray& bytes = fullImport().log;
+    for (auto _ : state) {
+        LogSource log(bytes);
+        QString line;
+        int64_t chars = 0;
+        while (log.next(line))
+            chars += line.size();
+        benchmark::DoNotOptimize(chars);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+
+// Opening the fifty files, importing the log and saving every changed file, as kestrin-cli
+// import does; the files are put back between the rounds, outside the figure.
+void BM_OpenImportAndSaveFiftyFiles(benchmark::State& state) {
+    const FullImport& c = fullImport();
+    test::TempDir dir;
+    const QString logPath = dir.write(QStringLiteral("big.log"), c.log);
+    QDir().mkpath(dir.path() + QStringLiteral("/files"));
+    ImportCounters counts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t k = 0; k < c.catalogues.size(); ++k)
+            dir.write(QStringLiteral("files/") + fullFileName(int(k)), c.catalogues[k]);
+        QDir(dir.path() + QStringLiteral("/home")).removeRecursively();
+        test::FakePlatform platform;
+        auto p = std::make_unique<Program>(platform);
+        p->settings.soundOn = false;
+        state.ResumeTiming();
+        OpenFiles(*p, dir.path() + QStringLiteral("/files/*.dat"));
+        counts = ImportLogs(*p, {logPath});
+        SaveBatch batch(*p);
+        for (int f = 1; f <= FormTable::kMaxData; ++f)
+            if (p->forms[f].inUse() && p->forms[f].changed)
+                batch.stage(f);
+        batch.commit();
+        for (int f = 1; f <= FormTable::kMaxData; ++f) {
+            if (!p->forms[f].inUse() || !p->forms[f].changed)
+                continue;
+            p->CurrentForm = f;
+            if (!batch.save())
+                state.SkipWithError("a file was not saved");
+        }
+        state.PauseTiming();
+        if (p->forms.OpenDataCount != kFullLibraries)
+            state.SkipWithError("not every file opened");
+        p.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * c.log.size());
+    state.counters["added"] = double(counts.added);
+    state.counters["updated"] = double(counts.updated);
+    state.counters["deleted"] = double(counts.deleted);
+}
+
 BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportIntoFiftyFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportIntoFiftyFilesRecognised)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportUtf8IntoFiftyFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecogniseShiftJisLog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeFullImportLog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenImportAndSaveFiftyFiles)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char prefix[] = "--write-files=";
+        if (std::strncmp(argv[i], prefix, sizeof prefix - 1) == 0)
+            return writeFullImport(QString::fromLocal8Bit(argv[i] + sizeof prefix - 1)) ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

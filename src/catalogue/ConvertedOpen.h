@@ -15,6 +15,11 @@ struct MessageBox;
 // default: bytes stay as read, every byte kept. A Shift-JIS file asks nothing.
 bool OfferConvertedOpen(Program& p, const QString& path, QByteArray& bytes);
 
+// OfferConvertedOpen answered without a user, for a command that only reads: gives the
+// question it asks (empty for a Shift-JIS file, which asks nothing); with convert, the bytes
+// become their CP932 text as a Yes makes them.
+QString answerConvertedOpen(const QString& path, QByteArray& bytes, bool convert);
+
 // Whether a message box is that question (a front end without a user answers it itself).
 bool isConvertedOpenQuestion(const MessageBox& box);
 

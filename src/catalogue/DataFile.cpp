@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/DataFile.h"
 
+#include "catalogue/CatalogueText.h"
+
 #include "platform/Files.h"
 #include "program/FormTable.h"
 #include "program/NetTable.h"
 #include "text/Cp932.h"
 #include "text/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -344,31 +347,38 @@ DataFileReadResult readDataFile(FormTable& forms, const NetTable& nets, int form
 QByteArray serialiseDataFile(const FormSlot& slot, const NetTable& nets,
                              const std::function<void(int)>& progress) {
     QByteArray out;
-    qsizetype estimate = 64;
-    for (int i = 1; i <= slot.entryCount(); ++i)
-        estimate += 2 * slot.entryView(i).size() + 3;
-    out.reserve(estimate);
+    serialiseDataFile(slot, nets, out, progress);
+    return out;
+}
 
-    auto line = [&out](QStringView text) {
-        cp932::encodeAppend(text, out);
-        out += "\r\n";
-    };
-    if (slot.isResult())
-        line(kSearchResultMarker);
-    line(QStringLiteral("NetName=") + nets.name(slot.net));
-    if (slot.isData() && !slot.Command.isEmpty())
-        line(QStringLiteral("Command=") + slot.Command);
-    if (!slot.Msg1.isEmpty())
-        line(QStringLiteral("Msg1=") + slot.Msg1);
-    if (!slot.Msg2.isEmpty())
-        line(QStringLiteral("Msg2=") + slot.Msg2);
-
+void serialiseDataFile(const FormSlot& slot, const NetTable& nets, QByteArray& out,
+                       const std::function<void(int)>& progress) {
     const int n = slot.entryCount();
+    QString head;
+    if (slot.isResult())
+        head += QString::fromUtf16(kSearchResultMarker) + QStringLiteral("\r\n");
+    head += QStringLiteral("NetName=") + nets.name(slot.net) + QStringLiteral("\r\n");
+    if (slot.isData() && !slot.Command.isEmpty())
+        head += QStringLiteral("Command=") + slot.Command + QStringLiteral("\r\n");
+    if (!slot.Msg1.isEmpty())
+        head += QStringLiteral("Msg1=") + slot.Msg1 + QStringLiteral("\r\n");
+    if (!slot.Msg2.isEmpty())
+        head += QStringLiteral("Msg2=") + slot.Msg2 + QStringLiteral("\r\n");
+    // Room for the most the text can take: two bytes a character, a mark and a line end each.
+    qsizetype room = 2 * head.size();
+    for (int i = 1; i <= n; ++i)
+        room += 2 * slot.entryView(i).size() + 3;
+    out.resize(room);
+    char* const start = out.data();
+    char* p = cp932::encodeInto(head, start);
+
     int lastPercent = -1;
     for (int i = 1; i <= n; ++i) {
         if (slot.mark(i) != MarkState::Unmarked)
-            out += '*';
-        line(slot.entryView(i));
+            *p++ = '*';
+        p = cp932::encodeInto(slot.entryView(i), p);
+        *p++ = '\r';
+        *p++ = '\n';
         if (progress) {
             const int percent = percentOf(i, n);
             if (percent != lastPercent) {
@@ -377,7 +387,95 @@ QByteArray serialiseDataFile(const FormSlot& slot, const NetTable& nets,
             }
         }
     }
-    return out;
+    out.resize(p - start);
+}
+
+void CatalogueText::read(std::string_view bytes, const NetTable& nets) {
+    entries_.clear();
+    expanded_.clear();
+    net = 0;
+    Command.clear();
+    Msg1.clear();
+    Msg2.clear();
+    cp932::decodeInto(bytes, text_);
+    const char16_t* const t = reinterpret_cast<const char16_t*>(text_.constData());
+    const qsizetype tn = text_.size();
+    {
+        qsizetype e = 0;
+        bool tab = false;
+        e = lineEnd(t, 0, tn, tab);
+        result = isSearchResultMarker(QStringView(t, e));
+    }
+    const bool data = !result;
+    qsizetype ti = 0;
+    bool firstLine = true;
+    while (ti < tn) {
+        bool hasTab = false;
+        qsizetype te = lineEnd(t, ti, tn, hasTab);
+        const QStringView line(t + ti, te - ti);
+        const bool markerLine = firstLine && !data;
+        switch (markerLine ? LineKind::Ignored : classifyLine(t + ti, te - ti)) {
+        case LineKind::Ignored:
+            break;
+        case LineKind::NetName:
+            net = nets.findByName(trimBlanks(valueOf(line)));
+            break;
+        case LineKind::Command:
+            if (data)
+                Command = upper(trimBlanks(valueOf(line)));
+            break;
+        case LineKind::Msg1:
+            Msg1 = valueOf(line).toString();
+            break;
+        case LineKind::Msg2:
+            Msg2 = valueOf(line).toString();
+            break;
+        case LineKind::Entry: {
+            qsizetype at = ti;
+            qsizetype size = te - ti;
+            MarkState mark = MarkState::Unmarked;
+            if (data && size > 0 && t[at] == u'*') {
+                ++at;
+                --size;
+                mark = MarkState::ExistingMark;
+            }
+            if (hasTab) {
+                const qsizetype from = expanded_.size();
+                for (qsizetype i = at; i < at + size; ++i) {
+                    if (t[i] == u'\t')
+                        expanded_ += QLatin1StringView("        ");
+                    else
+                        expanded_ += QChar(t[i]);
+                }
+                entries_.push_back(Line{from, expanded_.size() - from, mark, true});
+            } else {
+                entries_.push_back(Line{at, size, mark, false});
+            }
+            break;
+        }
+        }
+        firstLine = false;
+        if (te < tn && t[te] == u'\r' && te + 1 < tn && t[te + 1] == u'\n')
+            te += 2;
+        else if (te < tn)
+            ++te;
+        ti = te;
+    }
+    if (!data)
+        return;
+    // Newest first, as NormaliseOrder keeps a data slot.
+    const int n = entryCount();
+    int i = 1;
+    while (i <= n && EntryNumber(entry(i)) <= 0)
+        ++i;
+    if (i > n)
+        return;
+    const double first = EntryNumber(entry(i));
+    int j = i + 1;
+    while (j <= n && EntryNumber(entry(j)) <= 0)
+        ++j;
+    if (j <= n && first < EntryNumber(entry(j)))
+        std::reverse(entries_.begin(), entries_.end());
 }
 
 } // namespace kestrin

@@ -67,5 +67,8 @@ DataFileReadResult readDataFile(FormTable& forms, const NetTable& nets, int form
 // each time it changes. Marks are not touched.
 QByteArray serialiseDataFile(const FormSlot& slot, const NetTable& nets,
                              const std::function<void(int)>& progress = {});
+// The same into bytes, whose room is used again (what it held is replaced).
+void serialiseDataFile(const FormSlot& slot, const NetTable& nets, QByteArray& bytes,
+                       const std::function<void(int)>& progress = {});
 
 } // namespace kestrin

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -154,7 +155,30 @@ template <Escape E> char* escaped(char* p, QStringView text) {
 }
 
 char* putInt(char* p, long long v) {
-    return std::to_chars(p, p + 24, v).ptr;
+    if (v < 0 || v >= 100000000)
+        return std::to_chars(p, p + 24, v).ptr;
+    // Up to eight digits, as rows, counts and sizes are, two at a time.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
+                                     "25262728293031323334353637383940414243444546474849"
+                                     "50515253545556575859606162636465666768697071727374"
+                                     "75767778798081828384858687888990919293949596979899";
+    char digits[8];
+    char* d = digits + 8;
+    unsigned u = unsigned(v);
+    while (u >= 100) {
+        d -= 2;
+        std::memcpy(d, kPairs + (u % 100) * 2, 2);
+        u /= 100;
+    }
+    if (u >= 10) {
+        d -= 2;
+        std::memcpy(d, kPairs + u * 2, 2);
+    } else {
+        *--d = char('0' + u);
+    }
+    const size_t n = size_t(digits + 8 - d);
+    std::memcpy(p, d, n);
+    return p + n;
 }
 
 // A number as JSON writes it (an integer without a fraction); nothing for one JSON cannot
@@ -170,6 +194,81 @@ char* putNumber(char* p, double v, bool json) {
 char* putNull(char* p, bool json) {
     return json ? put(p, "null") : p;
 }
+
+// A value as text: quoted and escaped for JSON, escaped for TSV; line keeps every byte.
+template <bool Line> char* putText(char* p, QStringView text, bool json) {
+    if (!json)
+        return escaped < Line ? Escape::TsvLine : Escape::TsvField > (p, text);
+    *p++ = '"';
+    p = escaped < Line ? Escape::JsonLine : Escape::JsonField > (p, text);
+    *p++ = '"';
+    return p;
+}
+
+// The number of a column as NumericValue reads it, kept whole when it is digits and blanks
+// alone (as nearly every column is), so that it is written without a conversion; none when
+// the column is blank.
+struct ColumnNumber {
+    enum class Kind : uint8_t { None, Whole, Real } kind = Kind::None;
+    bool read = false;
+    long long whole = 0;
+    double real = 0;
+
+    ColumnNumber() = default;
+    explicit ColumnNumber(QStringView text) {
+        if (text.size() <= 18) {
+            long long v = 0;
+            bool digits = false;
+            bool plain = true;
+            for (const QChar c : text) {
+                const unsigned d = unsigned(c.unicode()) - '0';
+                if (d <= 9) {
+                    v = v * 10 + d;
+                    digits = true;
+                } else if (c.unicode() != ' ') {
+                    plain = false;
+                    break;
+                }
+            }
+            if (plain) {
+                kind = Kind::Whole;
+                whole = digits ? v : 0;
+                return;
+            }
+        }
+        real = NumericValue(text);
+        kind = Kind::Real;
+    }
+    ColumnNumber times(int factor) const {
+        ColumnNumber n = *this;
+        if (kind == Kind::Whole && whole < (1LL << 52))
+            n.whole *= factor;
+        else if (kind == Kind::Whole)
+            n = ofReal(double(whole) * factor);
+        else
+            n.real *= factor;
+        return n;
+    }
+    char* put(char* p, bool json) const {
+        switch (kind) {
+        case Kind::None:
+            return putNull(p, json);
+        case Kind::Whole:
+            return putInt(p, whole);
+        case Kind::Real:
+            break;
+        }
+        return putNumber(p, real, json);
+    }
+
+private:
+    static ColumnNumber ofReal(double v) {
+        ColumnNumber n;
+        n.kind = Kind::Real;
+        n.real = v;
+        return n;
+    }
+};
 
 // Characters start.. of a line (from 1), at most length of them; empty past the end.
 QStringView columns(QStringView text, int start, int length) {
@@ -246,7 +345,10 @@ bool isoDateInto(QStringView c, char* out) {
     if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] ||
         (month == 2 && day == 29 && !leap))
         return false;
-    std::to_chars(out, out + 4, year);
+    out[0] = char('0' + year / 1000);
+    out[1] = char('0' + year / 100 % 10);
+    out[2] = char('0' + year / 10 % 10);
+    out[3] = char('0' + year % 10);
     out[4] = '-';
     out[5] = char('0' + month / 10);
     out[6] = char('0' + month % 10);
@@ -260,11 +362,6 @@ bool isoDateInto(QStringView c, char* out) {
 
 std::string_view recordFieldName(RecordField field) {
     return kNames[size_t(field)];
-}
-
-bool isWindowField(RecordField field) {
-    return field == RecordField::Path || field == RecordField::Caption ||
-           field == RecordField::Net || field == RecordField::NetNumber;
 }
 
 const std::vector<RecordField>& allRecordFields() {
@@ -308,6 +405,7 @@ QString isoDate(QStringView column) {
 }
 
 RecordWriter::RecordWriter(Format format, std::vector<RecordField> fields) : format_(format) {
+    defaultFields_ = fields.empty();
     if (fields.empty()) {
         fields_ = allRecordFields();
         for (RecordField f : fields_)
@@ -362,6 +460,10 @@ void RecordWriter::appendWindowStart(QByteArray& out, RecordWindow& w, bool firs
         w.written[2] = json ? QByteArray("null") : QByteArray();
     w.written[3] = w.netNumber >= 1 ? QByteArray::number(w.netNumber)
                                     : (json ? QByteArray("null") : QByteArray());
+    w.writtenSize = 0;
+    for (const QByteArray& cell : w.written)
+        w.writtenSize += cell.size();
+    w.writtenRow = w.written[0] + '\t' + w.written[1] + '\t' + w.written[2] + '\t' + w.written[3];
     if (!json)
         return;
     if (!firstWindow)
@@ -385,134 +487,159 @@ void RecordWriter::appendWindowEnd(QByteArray& out, const RecordWindow&) const {
         out += "]}";
 }
 
+namespace {
+
+// One entry being written: its columns cut once, its numbers read once.
+class EntryWriting {
+public:
+    EntryWriting(const RecordWindow& w, const RecordEntry& e)
+        : w_(w), e_(e), offset_(w.result ? FormTable::kResultPrefix : 0) {
+        if (!w.net)
+            return;
+        for (size_t k = 1; k <= 6; ++k) {
+            const FieldRange& r = w.net->fields[k];
+            has_[k] = r.start > 0 && r.length > 0;
+            if (has_[k])
+                column_[k] = columns(e.text, r.start + offset_, r.length);
+        }
+    }
+
+    // The field's name (JSON) and value, behind the separator unless it is the first.
+    template <bool Json>
+    [[gnu::always_inline]] inline char* named(char* p, RecordField f, bool first) {
+        if constexpr (Json) {
+            if (!first)
+                *p++ = ',';
+            *p++ = '"';
+            p = put(p, kNames[size_t(f)]);
+            *p++ = '"';
+            *p++ = ':';
+        } else if (!first) {
+            *p++ = '\t';
+        }
+        return value<Json>(p, f);
+    }
+
+    char* windowRow(char* p) const {
+        std::memcpy(p, w_.writtenRow.constData(), size_t(w_.writtenRow.size()));
+        return p + w_.writtenRow.size();
+    }
+
+    template <bool Json> [[gnu::always_inline]] inline char* value(char* p, RecordField f) {
+        const size_t field = size_t(netField(f));
+        switch (f) {
+        case RecordField::Path:
+        case RecordField::Caption:
+        case RecordField::Net:
+        case RecordField::NetNumber: {
+            const QByteArray& cell = w_.written[size_t(f)];
+            std::memcpy(p, cell.constData(), size_t(cell.size()));
+            return p + cell.size();
+        }
+        case RecordField::Row:
+            return putInt(p, e_.row);
+        case RecordField::Item: {
+            const QStringView digits = libraryEntryNumberText(
+                w_.netNumber, e_.text.mid(std::min<qsizetype>(offset_, e_.text.size())));
+            return holdsNumber(digits) ? ColumnNumber(digits).put(p, Json) : putNull(p, Json);
+        }
+        case RecordField::SourcePath:
+            return e_.sourcePath.isEmpty() ? putNull(p, Json)
+                                           : putText<false>(p, e_.sourcePath, Json);
+        case RecordField::SourceRow:
+            return e_.sourceRow > 0 ? putInt(p, e_.sourceRow) : putNull(p, Json);
+        case RecordField::Date: {
+            char iso[12];
+            if (!has_[field] || !isoDateInto(column_[field], iso + 1))
+                return putNull(p, Json);
+            iso[0] = iso[11] = '"';
+            return Json ? put(p, std::string_view(iso, 12)) : put(p, std::string_view(iso + 1, 10));
+        }
+        case RecordField::Size:
+        case RecordField::SizeBytes:
+        case RecordField::Count: {
+            ColumnNumber& n = f == RecordField::Count ? count_ : size_;
+            if (!n.read) {
+                n = has_[field] && !isBlank(column_[field]) ? ColumnNumber(column_[field])
+                                                            : ColumnNumber();
+                n.read = true;
+            }
+            if (f == RecordField::SizeBytes && w_.netNumber == NetTable::YuiNet)
+                return n.times(1024).put(p, Json);
+            return n.put(p, Json);
+        }
+        case RecordField::Mark:
+            if (Json)
+                *p++ = '"';
+            p = put(p, markWord(e_.mark));
+            if (Json)
+                *p++ = '"';
+            return p;
+        case RecordField::Line:
+            return putText<true>(p, e_.text, Json);
+        default: // the text fields: id, file_name, data_name and the columns as written
+            return has_[field] ? putText<false>(p, trimmedBlanks(column_[field]), Json)
+                               : putNull(p, Json);
+        }
+    }
+
+private:
+    const RecordWindow& w_;
+    const RecordEntry& e_;
+    const int offset_;
+    std::array<QStringView, 7> column_{};
+    std::array<bool, 7> has_{};
+    ColumnNumber size_, count_;
+};
+
+// The fields from First on, in the default order, each known where it is written.
+template <bool Json, int First, int... I>
+char* allFields(EntryWriting& writing, char* p, std::integer_sequence<int, I...>) {
+    ((p = writing.named<Json>(p, RecordField(First + I), I == 0)), ...);
+    return p;
+}
+
+template <bool Json>
+char* entryRecord(const std::vector<RecordField>& fields, bool defaultFields, EntryWriting& writing,
+                  char* p) {
+    // The window's four fields lead every row of TSV and stay on the window object in JSON.
+    constexpr int first = int(RecordField::Row);
+    if (defaultFields && Json)
+        return allFields<Json, first>(writing, p,
+                                      std::make_integer_sequence<int, kRecordFieldCount - first>());
+    if (defaultFields) {
+        p = writing.windowRow(p);
+        *p++ = '\t';
+        return allFields<Json, first>(writing, p,
+                                      std::make_integer_sequence<int, kRecordFieldCount - first>());
+    }
+    bool firstField = true;
+    for (const RecordField f : fields) {
+        p = writing.named<Json>(p, f, firstField);
+        firstField = false;
+    }
+    return p;
+}
+
+} // namespace
+
 void RecordWriter::appendEntry(QByteArray& out, const RecordWindow& w, const RecordEntry& e,
                                bool firstEntry) const {
     const bool json = format_ == Format::Json;
     const std::vector<RecordField>& fields = json ? entryFields_ : fields_;
-    const int offset = w.result ? FormTable::kResultPrefix : 0;
-    const QStringView own = e.text.mid(std::min<qsizetype>(offset, e.text.size()));
-
     // Every value is at most as long as the line, the window's and the source's texts aside.
-    qsizetype most =
-        4 + qsizetype(fields.size()) * kMostPerField + e.sourcePath.size() * kMostPerUnit;
-    for (RecordField f : fields) {
-        if (f == RecordField::SourcePath)
-            continue;
-        if (isWindowField(f))
-            most += w.written[size_t(f)].size();
-        else
-            most += e.text.size() * kMostPerUnit;
-    }
-    char* p = room(out, most);
-
-    if (json)
+    char* p =
+        room(out, 4 + w.writtenSize + e.sourcePath.size() * kMostPerUnit +
+                      qsizetype(fields.size()) * (kMostPerField + e.text.size() * kMostPerUnit));
+    EntryWriting writing(w, e);
+    if (json) {
         p = put(p, firstEntry ? "\n{" : ",\n{");
-    bool first = true;
-    for (RecordField f : fields) {
-        if (json) {
-            if (!first)
-                *p++ = ',';
-            *p++ = '"';
-            p = put(p, recordFieldName(f));
-            p = put(p, "\":");
-        } else if (!first) {
-            *p++ = '\t';
-        }
-        first = false;
-
-        if (isWindowField(f)) {
-            const QByteArray& cell = w.written[size_t(f)];
-            std::memcpy(p, cell.constData(), size_t(cell.size()));
-            p += cell.size();
-            continue;
-        }
-        const int field = netField(f);
-        QStringView column;
-        bool hasField = false;
-        if (field != 0 && w.net) {
-            const FieldRange& r = w.net->field(field);
-            hasField = r.start > 0 && r.length > 0;
-            if (hasField)
-                column = columns(e.text, r.start + offset, r.length);
-        }
-        switch (f) {
-        case RecordField::Row:
-            p = putInt(p, e.row);
-            break;
-        case RecordField::Item: {
-            const QStringView digits = libraryEntryNumberText(w.netNumber, own);
-            p = holdsNumber(digits) ? putNumber(p, columnValue(digits), json) : putNull(p, json);
-            break;
-        }
-        case RecordField::SourcePath:
-            if (e.sourcePath.isEmpty()) {
-                p = putNull(p, json);
-            } else if (json) {
-                *p++ = '"';
-                p = escaped<Escape::JsonField>(p, e.sourcePath);
-                *p++ = '"';
-            } else {
-                p = escaped<Escape::TsvField>(p, e.sourcePath);
-            }
-            break;
-        case RecordField::SourceRow:
-            p = e.sourceRow > 0 ? putInt(p, e.sourceRow) : putNull(p, json);
-            break;
-        case RecordField::Date: {
-            char iso[10];
-            if (hasField && isoDateInto(column, iso)) {
-                if (json)
-                    *p++ = '"';
-                p = put(p, std::string_view(iso, 10));
-                if (json)
-                    *p++ = '"';
-            } else {
-                p = putNull(p, json);
-            }
-            break;
-        }
-        case RecordField::Size:
-        case RecordField::SizeBytes:
-        case RecordField::Count:
-            if (!hasField || isBlank(column)) {
-                p = putNull(p, json);
-            } else {
-                double v = columnValue(column);
-                if (f == RecordField::SizeBytes && w.netNumber == NetTable::YuiNet)
-                    v *= 1024;
-                p = putNumber(p, v, json);
-            }
-            break;
-        case RecordField::Mark:
-            if (json)
-                *p++ = '"';
-            p = put(p, markWord(e.mark));
-            if (json)
-                *p++ = '"';
-            break;
-        case RecordField::Line:
-            if (json) {
-                *p++ = '"';
-                p = escaped<Escape::JsonLine>(p, e.text);
-                *p++ = '"';
-            } else {
-                p = escaped<Escape::TsvLine>(p, e.text);
-            }
-            break;
-        default: // the text fields: id, file_name, data_name and the columns as written
-            if (!hasField) {
-                p = putNull(p, json);
-            } else if (json) {
-                *p++ = '"';
-                p = escaped<Escape::JsonField>(p, trimmedBlanks(column));
-                *p++ = '"';
-            } else {
-                p = escaped<Escape::TsvField>(p, trimmedBlanks(column));
-            }
-            break;
-        }
+        p = entryRecord<true>(fields, defaultFields_, writing, p);
+        *p++ = '}';
+    } else {
+        p = entryRecord<false>(fields, defaultFields_, writing, p);
+        *p++ = '\n';
     }
-    *p++ = json ? '}' : '\n';
     done(out, p);
 }
 

@@ -48,7 +48,9 @@ inline constexpr int kRecordFieldCount = int(RecordField::Line) + 1;
 std::string_view recordFieldName(RecordField field);
 // Whether the field says something of the window rather than of the entry (JSON writes it on
 // the window object).
-bool isWindowField(RecordField field);
+constexpr bool isWindowField(RecordField field) {
+    return field <= RecordField::NetNumber;
+}
 
 // Every field, in the default order.
 const std::vector<RecordField>& allRecordFields();
@@ -65,8 +67,11 @@ struct RecordWindow {
     bool result = false;                 // a result window: each entry has the command prefix
     std::array<QStringView, 3> header{}; // the three header lines (JSON)
 
-    // Filled by RecordWriter::appendWindowStart: the window's fields as written.
+    // Filled by RecordWriter::appendWindowStart: the window's fields as written, and how many
+    // bytes they take together.
     std::array<QByteArray, 4> written;
+    qsizetype writtenSize = 0;
+    QByteArray writtenRow; // TSV: the four, tab-separated, as a row of every field begins
 };
 
 // One entry of it.
@@ -121,6 +126,7 @@ private:
     Format format_;
     std::vector<RecordField> fields_;
     std::vector<RecordField> entryFields_; // what JSON writes on each entry object
+    bool defaultFields_ = false;           // every field in the default order
 };
 
 // The two-digit-year date of a listing ("96/11/28", "96-11-27") as "YYYY-MM-DD", the year

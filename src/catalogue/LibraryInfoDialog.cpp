@@ -14,7 +14,7 @@ void LibraryInfoDialog::load() {
     WaitCursor wait(p_.platform);
     form_ = p_.CurrentForm;
     caption = QStringLiteral("ライブラリ情報変更");
-    closed = accepted = false;
+    reopen();
     if (!FormTable::validForm(form_)) {
         // Only reachable when no window is current: there is nothing to edit.
         loadError = QStringLiteral("ライブラリ情報を変更するウィンドウがありません。");
@@ -59,7 +59,7 @@ int LibraryInfoDialog::netOfEntry(int i) const {
 }
 
 void LibraryInfoDialog::onOk() {
-    closed = accepted = true;
+    end(Ending::Accepted);
     if (!FormTable::validForm(form_))
         return;
     p_.CurrentForm = form_;
@@ -98,7 +98,7 @@ void LibraryInfoDialog::onOk() {
 }
 
 void LibraryInfoDialog::onCancel() {
-    closed = true;
+    end(Ending::Cancelled);
 }
 
 void LibraryInfoDialog::onAddNet() {
@@ -111,7 +111,7 @@ void LibraryInfoDialog::onAddNet() {
 void ShowNetSetDialog(Program& p) {
     LibraryInfoDialog dialog(p);
     dialog.load();
-    p.frame().runLibraryInfoDialog(dialog);
+    p.frame().runDialog(dialog);
 }
 
 void LibraryInfoCommand(Program& p) {

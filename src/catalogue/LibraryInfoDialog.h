@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "program/DialogLogic.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,16 +16,16 @@ struct Program;
 // The library information dialog frmNetSet: its state and handlers. The view shows the state
 // and forwards the user's actions. It edits the net, Command, Msg1 and Msg2 of the form that
 // was current when it loaded; nothing changes until OK.
-class LibraryInfoDialog {
+class LibraryInfoDialog : public DialogLogic {
 public:
     explicit LibraryInfoDialog(Program& p);
 
     // Fills the controls from CurrentForm (remembered to the end). Shows a failure in a
     // message box; the dialog opens all the same.
     void load();
-    void onOk();
-    void onCancel(); // also Esc and the close box
-    void onAddNet(); // "ﾈｯﾄの追加(&A)": the net dialog, then the list again
+    void onOk() override;
+    void onCancel() override; // also Esc and the close box
+    void onAddNet();          // "ﾈｯﾄの追加(&A)": the net dialog, then the list again
     // The net list: every named net in net order, the form's net selected.
     void refillNets();
 
@@ -42,8 +44,6 @@ public:
     // netAddDialog (shows the net dialog modally) and addNetEnabled.
     bool addNetEnabled = false;
     std::function<void()> netAddDialog;
-    bool closed = false;
-    bool accepted = false;
     QString loadError;
 
     static constexpr int kHelpContext = 103;

@@ -258,7 +258,7 @@ void LoadDataFile(Program& p, const QString& path) {
         slot.caption = QStringLiteral(" [") + fileName + u']';
         LibraryInfoDialog dialog(p);
         dialog.load();
-        p.frame().runLibraryInfoDialog(dialog);
+        p.frame().runDialog(dialog);
         if (slot.net == 0) {
             p.forms.freeSlot(form);
             ++p.loadCount;

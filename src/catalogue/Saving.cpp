@@ -113,30 +113,26 @@ QString withoutStar(const QString& path) {
 
 } // namespace
 
-bool SaveForm(Program& p) {
-    const int form = p.CurrentForm;
-    if (!FormTable::validForm(form))
-        return false;
-    FormSlot& slot = p.forms[form];
-    const bool overCutFile = savesOverCutFile(slot);
-    if (overCutFile && !agreeToCutFile(p, slot))
-        return false;
-    WaitCursor wait(p.platform);
-    QString pending;
+namespace {
 
+void backUp(Program& p, const FormSlot& slot) {
     if (p.settings.options.BackFile && files::exists(slot.path)) {
         const QString backup = backupName(slot.path);
         // A failed backup is not reported; the save goes on.
         if (!files::samePath(backup, slot.path))
             static_cast<void>(files::copy(slot.path, backup));
     }
+}
 
+// The new text of a slot, with the gauge, into the buffer given (its room is kept).
+void serialise(Program& p, const FormSlot& slot, QByteArray& bytes) {
     BeginGauge(p);
-    const QByteArray bytes =
-        serialiseDataFile(slot, p.nets, [&p](int percent) { UpdateGauge(p, percent); });
-    const Result<> written = files::writeAtomically(slot.path, bytes);
-    EndGauge(p);
+    serialiseDataFile(slot, p.nets, bytes, [&p](int percent) { UpdateGauge(p, percent); });
+}
 
+// What SaveForm does once the file is written or its write has failed.
+bool finishSave(Program& p, int form, const Result<>& written, bool overCutFile) {
+    FormSlot& slot = p.forms[form];
     if (!written) {
         // The old file is untouched and the slot stays changed, new marks and all.
         p.showWriteFailure(written.message());
@@ -161,6 +157,83 @@ bool SaveForm(Program& p) {
         p.frame().catalogueChanged(form);
     }
     return true;
+}
+
+} // namespace
+
+bool SaveForm(Program& p) {
+    const int form = p.CurrentForm;
+    if (!FormTable::validForm(form))
+        return false;
+    FormSlot& slot = p.forms[form];
+    const bool overCutFile = savesOverCutFile(slot);
+    if (overCutFile && !agreeToCutFile(p, slot))
+        return false;
+    WaitCursor wait(p.platform);
+    backUp(p, slot);
+    QByteArray bytes;
+    serialise(p, slot, bytes);
+    const Result<> written = files::writeAtomically(slot.path, bytes);
+    EndGauge(p);
+    return finishSave(p, form, written, overCutFile);
+}
+
+struct SaveBatch::Staged {
+    int form = 0;
+    QString path; // the slot's path when it was staged
+    bool backUp = false;
+    files::StagedWrite write;
+    std::optional<Result<>> written; // once committed
+};
+
+SaveBatch::SaveBatch(Program& p) : p_(p) {}
+SaveBatch::~SaveBatch() = default;
+
+void SaveBatch::stage(int form) {
+    if (!FormTable::validForm(form))
+        return;
+    const FormSlot& slot = p_.forms[form];
+    if (!slot.inUse() || slot.path.isEmpty() || slot.path.startsWith(u'*') ||
+        savesOverCutFile(slot))
+        return;
+    WaitCursor wait(p_.platform);
+    serialise(p_, slot, buffer_);
+    Staged s{form, slot.path, p_.settings.options.BackFile, {}, {}};
+    const bool staged = s.write.stage(slot.path, buffer_);
+    EndGauge(p_);
+    if (staged)
+        staged_.push_back(std::move(s));
+}
+
+void SaveBatch::commit() {
+    std::vector<QByteArray> folders;
+    for (Staged& s : staged_) {
+        if (s.written)
+            continue;
+        if (s.backUp) {
+            const bool backFile = p_.settings.options.BackFile;
+            p_.settings.options.BackFile = true;
+            backUp(p_, p_.forms[s.form]);
+            p_.settings.options.BackFile = backFile;
+        }
+        s.written = s.write.commit();
+        if (*s.written)
+            folders.push_back(s.write.folder());
+    }
+    files::syncFolders(folders);
+}
+
+bool SaveBatch::save() {
+    const int form = p_.CurrentForm;
+    for (auto it = staged_.begin(); it != staged_.end(); ++it) {
+        if (it->form != form || !it->written || it->path != p_.forms[form].path)
+            continue;
+        const Result<> written = *it->written;
+        staged_.erase(it);
+        WaitCursor wait(p_.platform);
+        return finishSave(p_, form, written, false);
+    }
+    return SaveForm(p_);
 }
 
 void SaveCommand(Program& p) {
@@ -213,6 +286,13 @@ void SaveAllCommand(Program& p) {
     p.CurrentForm = saved;
 }
 
+QString unfinishedSaveQuestion(const QString& path, const QString& copy) {
+    return u'「' + path +
+           QStringLiteral("」は保存の途中で中断されたため、正しくない可能性があります。\n") +
+           QStringLiteral("保存しようとした内容が「") + copy +
+           QStringLiteral("」に残っています。\n\n") + QStringLiteral("この内容に戻しますか？");
+}
+
 bool RecoverUnfinishedSave(Program& p, const QString& path) {
     files::removeStaleTemporariesOf(path);
     const QString copy = files::inPlaceCopyOf(path);
@@ -229,12 +309,7 @@ bool RecoverUnfinishedSave(Program& p, const QString& path) {
         return true;
     }
     const Answer a =
-        ask(p.platform,
-            u'「' + path +
-                QStringLiteral("」は保存の途中で中断されたため、正しくない可能性があります。\n") +
-                QStringLiteral("保存しようとした内容が「") + copy +
-                QStringLiteral("」に残っています。\n\n") + QStringLiteral("この内容に戻しますか？"),
-            Answer::Yes, Icon::Exclamation);
+        ask(p.platform, unfinishedSaveQuestion(path, copy), Answer::Yes, Icon::Exclamation);
     if (a != Answer::Yes)
         return true;
     if (const Result<> written = files::writeAtomically(path, *saved); !written) {

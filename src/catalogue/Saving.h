@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <vector>
 
 namespace kestrin {
 
@@ -25,6 +28,35 @@ bool savesOverCutFile(const FormSlot& slot);
 // Returns true when the file was written.
 bool SaveForm(Program& p);
 
+// Saving several slots as SaveForm saves each, with the waits for the disk taken together:
+// every slot's new text is written to its temporary file first (stage), then each file is
+// synced and renamed over its own in turn, each folder synced once after (commit), and then
+// each slot is finished as SaveForm finishes it, its error shown in its turn (save). A kill at
+// any instant leaves every file old or new.
+class SaveBatch {
+public:
+    explicit SaveBatch(Program& p);
+    ~SaveBatch(); // what was staged and not committed is removed
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+
+    // Writes the slot's new text to its temporary file, silently. A slot that may need a
+    // question (it was cut short from its own file) or that has no file yet, or whose folder
+    // takes no temporary file, is not staged: save() leaves it to SaveForm.
+    void stage(int form);
+    // Backs up (with "BackFile" as it was at stage()), syncs and renames every staged file,
+    // then syncs their folders.
+    void commit();
+    // SaveForm for CurrentForm, taking the committed write of its slot when it has one.
+    bool save();
+
+private:
+    struct Staged;
+    Program& p_;
+    QByteArray buffer_; // the new texts are encoded into the same room, one after another
+    std::vector<Staged> staged_;
+};
+
 // "上書き保存(&S)": asks for a name first when the slot has none.
 void SaveCommand(Program& p);
 // "名前を付けて保存(&A)...": asks for a name; the slot then belongs to the new file.
@@ -35,6 +67,9 @@ void SaveAllCommand(Program& p);
 // "閉じる(&C)" and "すべて閉じる(&L)".
 void CloseCommand(Program& p);
 void CloseAllCommand(Program& p);
+
+// The question RecoverUnfinishedSave asks about a file whose save in place left copy.
+QString unfinishedSaveQuestion(const QString& path, const QString& copy);
 
 // Before a file is opened: removes the hidden temporary files that a save of it killed
 // half-way left, and when a save in place of it was cut short (its whole copy of the new text

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "catalogue/LibraryInfoDialog.h"
 #include "marks/DirDialog.h"
 #include "program/Frame.h"
+#include "search/SearchDialog.h"
 #include "search/SearchRun.h"
 
 #include <QString>
@@ -16,38 +18,29 @@ namespace kestrin::cli {
 // left as cancelled and the file is not opened.
 class BatchFrame : public Frame {
 public:
-    void runLibraryInfoDialog(LibraryInfoDialog& dialog) override {
-        libraryInfoWanted = true;
-        if (onLibraryInfoDialog)
-            onLibraryInfoDialog(dialog);
-    }
-    // The search dialog is filled in and confirmed by the command that opened it; the search
-    // run, left alone, goes to its end at once.
-    void runSearchDialog(SearchDialog& dialog) override {
-        if (onSearchDialog)
-            onSearchDialog(dialog);
-    }
-
-    // The search run goes to its end, unless the script has stopped meanwhile: its window is
-    // then closed as its close box closes it, without a question.
-    void runSearchProgress(SearchRun& run) override {
-        while (!run.closed()) {
-            if (scriptStopped) {
-                run.onCloseBox();
-                break;
-            }
-            run.tick();
+    // The dialogs the batch front end answers itself; every other one stays as it loaded.
+    bool runDialog(DialogLogic& dialog) override {
+        if (auto* info = dynamic_cast<LibraryInfoDialog*>(&dialog)) {
+            libraryInfoWanted = true;
+            if (onLibraryInfoDialog)
+                onLibraryInfoDialog(*info);
+            return true;
         }
-    }
-
-    // The output-folder chooser answers with outputFolder; left empty, it is cancelled.
-    void runDirDialog(DirDialog& dialog) override {
-        if (outputFolder.isEmpty()) {
-            dialog.onCancel();
-            return;
+        // The search dialog is filled in and confirmed by the command that opened it.
+        if (auto* search = dynamic_cast<SearchDialog*>(&dialog)) {
+            if (onSearchDialog)
+                onSearchDialog(*search);
+            return true;
         }
-        dialog.onDirChanged(outputFolder);
-        dialog.onOk();
+        if (auto* run = dynamic_cast<SearchRun*>(&dialog)) {
+            runSearch(*run);
+            return true;
+        }
+        if (auto* folder = dynamic_cast<DirDialog*>(&dialog)) {
+            chooseFolder(*folder);
+            return true;
+        }
+        return false;
     }
 
     std::function<void(SearchDialog&)> onSearchDialog;
@@ -57,6 +50,29 @@ public:
     // Set by the session when the script stops in the middle of a line.
     bool scriptStopped = false;
     QString outputFolder;
+
+private:
+    // The search run goes to its end, unless the script has stopped meanwhile: its window is
+    // then closed as its close box closes it, without a question.
+    void runSearch(SearchRun& run) {
+        while (!run.ended()) {
+            if (scriptStopped) {
+                run.onCloseBox();
+                break;
+            }
+            run.tick();
+        }
+    }
+
+    // The output-folder chooser answers with outputFolder; left empty, it is cancelled.
+    void chooseFolder(DirDialog& dialog) {
+        if (outputFolder.isEmpty()) {
+            dialog.onCancel();
+            return;
+        }
+        dialog.onDirChanged(outputFolder);
+        dialog.onOk();
+    }
 };
 
 } // namespace kestrin::cli

@@ -30,16 +30,20 @@ const char kYuiUsage[] =
     "after its first \".\"). A listing whose name gives no library number takes the next\n"
     "--key; when none is left it is skipped. The listings are read in the --encoding given;\n"
     "auto (the default) tells each listing's from its bytes. Messages go to stdout, the count\n"
-    "last; the exit status is 1 when nothing was converted.\n";
+    "last; the exit status is 1 when nothing was converted, 2 for a wrong option.\n";
 
 const char kPackUsage[] =
     "usage: kestrin-cli convert-pack [--encoding auto|cp932|utf-8|euc-jp|iso-2022-jp]\n"
     "                                --out DIR FILE...\n"
     "\n"
     "Splits PACK13000 files of NIFTY-Serve, PC-VAN and 東京BBS into data files in DIR (not\n"
-    "the folder of an input), one per library. The files are read in the --encoding given;\n"
-    "auto (the default) tells each file's from its bytes. Messages go to stdout, the count\n"
-    "last; the exit status is 1 when no data file was written.\n";
+    "the folder of an input), one per library: the input's name up to its first \".\" and the\n"
+    "library number in two digits (NIFTY.03), the first three letters of the PC-VAN library\n"
+    "(PCVAN.SIG), or \"dat\" for 東京BBS (TOKYO.dat); a taken name gets the smallest free\n"
+    "number instead (1.03, 1.SIG, TOKYO.1). A file of another kind is refused, naming it.\n"
+    "The files are read in the --encoding given; auto (the default) tells each file's from\n"
+    "its bytes. Messages go to stdout, the count last; the exit status is 1 when no data file\n"
+    "was written, 2 for a wrong option.\n";
 
 int usage(const char* command, const char* text, const QString& problem) {
     const QByteArray b = toOutputUtf8(QStringLiteral("kestrin-cli ") + QLatin1String(command) +

@@ -5,6 +5,7 @@
 #include "cli/Utf8Writer.h"
 
 #include "catalogue/ConvertedOpen.h"
+#include "catalogue/LibraryInfoDialog.h"
 #include "catalogue/Opening.h"
 #include "catalogue/Saving.h"
 #include "import/LogImport.h"
@@ -37,7 +38,10 @@ const char kImportUsage[] =
     "none when it is no); the last answer given repeats. A data file saved in another encoding\n"
     "than Shift-JIS asks whether to open it converted and takes the next --answer too. The logs\n"
     "are read in the --encoding given; auto (the default) tells each log's from its bytes.\n"
-    "Messages go to stdout, one a line.\n";
+    "Messages go to stdout, one a line; each file saved is said on stderr (\"saved PATH\"). The\n"
+    "exit status is 0 when every data file opened, every log was read and every changed file\n"
+    "was saved, 1 when one was not (nothing is saved when the import stopped half-way), 2 for\n"
+    "a wrong option.\n";
 
 void err(const QString& text) {
     const QByteArray b = toOutputUtf8(QStringLiteral("kestrin-cli import: ") + text + u'\n');
@@ -72,7 +76,10 @@ private:
 // not opened.
 class CliFrame : public Frame {
 public:
-    void runLibraryInfoDialog(LibraryInfoDialog&) override { netSetAsked = true; }
+    bool runDialog(DialogLogic& dialog) override {
+        netSetAsked = netSetAsked || dynamic_cast<LibraryInfoDialog*>(&dialog);
+        return false;
+    }
     bool netSetAsked = false;
 };
 
@@ -214,6 +221,14 @@ int runImport(const QStringList& args) {
         return 1;
     }
 
+    // The changed files that have a file of their own get their new texts written first and
+    // are then synced and renamed one after another; the loop below reports each in its turn.
+    SaveBatch batch(p);
+    for (int f = 1; f <= FormTable::kMaxData; ++f)
+        if (p.forms[f].inUse() && p.forms[f].changed)
+            batch.stage(f);
+    batch.commit();
+
     // Save every changed data file; a new one under its suggested name, never over a file.
     for (int f = 1; f <= FormTable::kMaxData; ++f) {
         FormSlot& s = p.forms[f];
@@ -230,8 +245,7 @@ int runImport(const QStringList& args) {
         }
         const bool created = s.path.startsWith(u'*');
         if (created) {
-            const Result<QString> target =
-                createTarget(newDir, files::safeFileName(s.path.mid(1)));
+            const Result<QString> target = createTarget(newDir, files::safeFileName(s.path.mid(1)));
             if (!target) {
                 err(u'"' + target.file() + QStringLiteral("\": ") + target.error());
                 status = 1;
@@ -244,7 +258,7 @@ int runImport(const QStringList& args) {
         const bool backup = p.settings.options.BackFile;
         if (created)
             p.settings.options.BackFile = false;
-        const bool saved = SaveForm(p);
+        const bool saved = batch.save();
         p.settings.options.BackFile = backup;
         if (saved) {
             err(QStringLiteral("saved ") + s.path);
@@ -254,7 +268,8 @@ int runImport(const QStringList& args) {
             status = 1;
         }
     }
-    return p.failedWrites > 0 ? 1 : status;
+    // Every file is written and closed by now: the fifty files' entries are left unfreed.
+    exitNow(p.failedWrites > 0 ? 1 : status);
 }
 
 } // namespace kestrin::cli

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/ArchiveRoad.h"
 #include "cli/BatchSession.h"
 #include "cli/Commands.h"
 #include "cli/SearchInput.h"
@@ -6,11 +7,16 @@
 #include "cli/Utf8Writer.h"
 
 #include "catalogue/Opening.h"
+#include "platform/OrderedPool.h"
 #include "program/NetTable.h"
+#include "program/Program.h"
+#include "search/ArchiveCriteria.h"
 #include "search/SearchDialog.h"
 
 #include <array>
 #include <cstdio>
+#include <unordered_set>
+#include <vector>
 
 namespace kestrin::cli {
 
@@ -21,8 +27,14 @@ const char kSearchUsage[] =
     "  --name TEXT        data name, any of them (with --all: every one)\n"
     "  --id TEXT          registrant ID, any of them\n"
     "  --file TEXT        file name, any of them\n"
-    "  --date-from YY/MM/DD | --date-to YY/MM/DD\n"
-    "  --size-min N | --size-max N | --count-min N | --count-max N\n"
+    "  --date-from YY/MM/DD\n"
+    "                     registered on that day or after it\n"
+    "  --date-to YY/MM/DD\n"
+    "                     registered on that day or before it\n"
+    "  --size-min N       a size of N or more, as the listing gives it\n"
+    "  --size-max N       a size of N or less\n"
+    "  --count-min N      downloaded N times or more\n"
+    "  --count-max N      downloaded N times or fewer\n"
     "  --format text|tsv|json\n"
     "                     the result windows as text (the default), as TSV or as JSON, as\n"
     "                     \"show --format\" writes them; the run's messages go to stderr then\n"
@@ -57,6 +69,169 @@ const Option kOptions[] = {
     {"--count-max", CountField, true, false},
 };
 
+void write(const QByteArray& bytes) {
+    standardOutput().writeBytes(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+// The search as TSV or JSON: over any number of files, every criterion given (one search of
+// each kind and option, each checked by the dialog's rules) matched by every hit, the files
+// read on jobs threads and their hits written in file order as "show" writes those entries.
+int runArchiveSearch(const QStringList& args, OutputFormat format,
+                     const std::vector<RecordField>& fields, int jobs) {
+    std::vector<SearchInput> inputs;
+    bool all = false;
+    QStringList files;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        QString a = args[i];
+        if (a == u"--") {
+            files << args.mid(i + 1);
+            break;
+        }
+        if (a == u"--all") {
+            all = true;
+            continue;
+        }
+        if (!a.startsWith(QStringLiteral("--"))) {
+            files << a;
+            continue;
+        }
+        QString value;
+        bool inlineValue = false;
+        if (a.contains(u'=')) {
+            value = a.mid(a.indexOf(u'=') + 1);
+            a = a.left(a.indexOf(u'='));
+            inlineValue = true;
+        }
+        const Option* option = nullptr;
+        for (const Option& o : kOptions)
+            if (a == QLatin1StringView(o.name))
+                option = &o;
+        if (!option)
+            return usage(QStringLiteral("unknown option \"") + args[i] + u'"');
+        if (!inlineValue) {
+            if (i + 1 >= args.size())
+                return usage(a + QStringLiteral(" needs a value"));
+            value = args[++i];
+        }
+        SearchInput* in = nullptr;
+        for (SearchInput& known : inputs)
+            if (known.kind == option->kind && (option->text || known.second == option->second))
+                in = &known;
+        if (!in) {
+            inputs.emplace_back();
+            in = &inputs.back();
+            in->kind = option->kind;
+            in->second = option->second;
+        }
+        if (option->text) {
+            if (in->texts.size() == 5)
+                return usage(QStringLiteral("five text criteria of a kind at most"));
+            in->texts << value;
+        } else {
+            if (!in->value.isNull())
+                return usage(a + QStringLiteral(" given twice"));
+            in->value = value;
+        }
+    }
+    if (inputs.empty())
+        return usage(QStringLiteral("no criterion given"));
+    SearchInput* names = nullptr;
+    for (SearchInput& in : inputs)
+        if (in.kind == DataNameField)
+            names = &in;
+    if (all && !names)
+        return usage(QStringLiteral("--all goes with --name only"));
+    if (names)
+        names->second = all;
+    if (files.isEmpty())
+        return usage(QStringLiteral("no data file given"));
+
+    CliPlatform platform(stderr);
+    Program p(platform);
+    platform.loadSettings(p);
+    // The dialog's own rules, for each criterion, before anything is read.
+    std::vector<SearchRequest> searches;
+    for (const SearchInput& in : inputs) {
+        SearchRequest request;
+        request.SearchMode = in.kind;
+        SearchDialog dialog(p, request);
+        dialog.load();
+        in.enter(dialog);
+        if (!request.confirmed())
+            return 2;
+        searches.push_back(request);
+    }
+    const NetTable& nets = p.nets;
+    const QStringList paths = archiveFiles(files);
+    std::vector<ArchiveCriteria> criteria(size_t(std::max(1, jobs)), ArchiveCriteria(searches));
+    const RecordWriter writer(format == OutputFormat::Json ? RecordWriter::Format::Json
+                                                           : RecordWriter::Format::Tsv,
+                              fields.empty() ? allRecordFields() : fields);
+    const CatalogueStyle style{format, &writer, false};
+
+    std::unordered_set<QString> opened;
+    bool failed = false;
+    bool searchable = false;
+    bool begun = false;
+    int windows = 0;
+    qint64 bytesRead = 0;
+    ProgressLine progress(int(paths.size()));
+    OrderedPool<ArchiveFile>::run(
+        int(paths.size()), jobs,
+        [&](int task, ArchiveFile& f, int worker) {
+            openArchiveFile(paths[task], nets, "search", false, false, f);
+            if (f.outcome != ArchiveFile::Outcome::Data)
+                return;
+            criteria[size_t(worker)].findHits(f.catalogue, nets, f.hits);
+            if (!f.hits.empty())
+                writeCatalogue(f.out, style, f, nets, nullptr, nullptr, &f.hits);
+        },
+        [&](int task, ArchiveFile& f) {
+            bytesRead += f.size;
+            // The same file named again is asked about, and not searched twice.
+            if (f.checked && opened.count(f.canonical)) {
+                f.said.resize(0);
+                appendSaid(f.said, alreadyOpenQuestion(f.path));
+                f.outcome = ArchiveFile::Outcome::NotOpened;
+            }
+            writeSaid(f.said, progress);
+            failed = failed || f.failed;
+            if (f.outcome == ArchiveFile::Outcome::Data) {
+                opened.insert(f.canonical);
+                searchable = searchable || criteria[0].searchable(nets, f.catalogue.net);
+                if (!begun) {
+                    begun = true;
+                    QByteArray start;
+                    writer.appendDocumentStart(start);
+                    write(start);
+                }
+                if (!f.hits.empty()) {
+                    if (format == OutputFormat::Json && windows > 0)
+                        write(",");
+                    ++windows;
+                    write(f.out);
+                }
+            }
+            progress.update(task + 1, bytesRead);
+            return standardOutput().error() == 0;
+        });
+    progress.clear();
+    if (opened.empty()) {
+        writeError(std::string_view("kestrin-cli search: no data file opened\n"));
+        exitNow(1);
+    }
+    QByteArray end;
+    writer.appendDocumentEnd(end, windows > 0);
+    write(end);
+    if (!searchable) {
+        QByteArray said;
+        appendSaid(said, QStringLiteral("開いているデータにはこの検索項目がありません。"));
+        appendSaid(said, QStringLiteral("検索を中止してもいいですか？"));
+        writeError(std::string_view(said.constData(), size_t(said.size())));
+    }
+    exitNow(failed ? 1 : 0);
+}
+
 } // namespace
 
 int runSearch(const QStringList& given) {
@@ -70,6 +245,19 @@ int runSearch(const QStringList& given) {
         return usage(fields.error());
     if (!fields->empty() && format == OutputFormat::Text)
         return usage(QStringLiteral("--fields goes with --format tsv or json"));
+    const Result<int> jobsOption = takeJobsOption(args);
+    if (!jobsOption)
+        return usage(jobsOption.error());
+    for (const QString& a : args) {
+        if (a == u"--")
+            break;
+        if (a == u"--help" || a == u"-h") {
+            std::fputs(kSearchUsage, stdout);
+            return 0;
+        }
+    }
+    if (format != OutputFormat::Text)
+        return runArchiveSearch(args, format, *fields, *jobsOption);
     // Structured output stays readable by a program: what the run says goes to stderr.
     std::FILE* const said = format == OutputFormat::Text ? stdout : stderr;
     SearchInput in;
@@ -145,7 +333,7 @@ int runSearch(const QStringList& given) {
         SearchInput check = in;
         check.enter(dialog);
         session.platform.setOutput(said);
-        if (!request.confirmed())
+        if (!dialog.accepted())
             return 2;
     }
 

@@ -31,7 +31,8 @@ void SearchInput::enter(SearchDialog& dialog) const {
         dialog.text1[size_t(i)] = texts[i];
     dialog.text2 = dialog.text3 = value;
     dialog.option = second ? 1 : 0;
-    if (!dialog.onOk())
+    dialog.onOk();
+    if (!dialog.ended())
         dialog.onCancel();
 }
 

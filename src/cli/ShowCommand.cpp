@@ -1,69 +1,81 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/ArchiveRoad.h"
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
 #include "cli/StructuredOutput.h"
 #include "cli/Utf8Writer.h"
 
-#include "catalogue/ConvertedOpen.h"
-#include "catalogue/Opening.h"
 #include "platform/Files.h"
+#include "platform/OrderedPool.h"
 #include "program/Program.h"
+#include "text/Text.h"
 
-#include <QFileInfo>
+#include <QHash>
 
 #include <cstdio>
+#include <unordered_set>
 
 namespace kestrin::cli {
 
 namespace {
 
-// Nobody can answer the library information dialog here: the file is skipped.
-class ShowFrame : public Frame {
-public:
-    void runLibraryInfoDialog(LibraryInfoDialog&) override { netDialogWanted = true; }
-    bool netDialogWanted = false;
-};
-
-void complain(const QString& path, const char* why) {
-    const QByteArray b = QByteArrayLiteral("kestrin-cli show: ") + path.toUtf8() +
-                         QByteArrayLiteral(": skipped: ") + why + '\n';
-    writeError(std::string_view(b.constData(), size_t(b.size())));
+// The first data file entry (files in order, entries in order) equal to each result entry's
+// line behind its command prefix.
+void linkResult(const CatalogueText& result, const QStringList& dataFiles, const NetTable& nets,
+                ResultLinks& links) {
+    const int n = result.entryCount();
+    links.file.assign(size_t(n) + 1, -1);
+    links.number.assign(size_t(n) + 1, 0);
+    links.mark.assign(size_t(n) + 1, MarkState::Unmarked);
+    QHash<QStringView, int> head;
+    std::vector<int> next(size_t(n) + 1, 0);
+    for (int i = n; i >= 1; --i) {
+        const QStringView e = result.entry(i);
+        int& h = head[e.mid(std::min<qsizetype>(FormTable::kResultPrefix, e.size()))];
+        next[size_t(i)] = h;
+        h = i;
+    }
+    QByteArray bytes;
+    CatalogueText data;
+    for (qsizetype k = 0; k < dataFiles.size() && !head.isEmpty(); ++k) {
+        if (!files::readInto(dataFiles[k], bytes))
+            continue;
+        data.read(std::string_view(bytes.constData(), size_t(bytes.size())), nets);
+        for (int j = 1; j <= data.entryCount() && !head.isEmpty(); ++j) {
+            auto it = head.find(data.entry(j));
+            if (it == head.end())
+                continue;
+            for (int i = it.value(); i != 0; i = next[size_t(i)]) {
+                links.file[size_t(i)] = int(k);
+                links.number[size_t(i)] = j;
+                links.mark[size_t(i)] = data.mark(j);
+            }
+            head.erase(it);
+        }
+    }
 }
 
-void printSlot(Utf8Writer& out, const Program& p, int form) {
-    const FormSlot& s = p.forms[form];
-    const QString columns =
-        s.net >= 1 && s.net <= NetTable::kNets ? p.nets[s.net].columnCaption : QString();
-    // Everything but the mark column comes from the file and may hold anything.
-    auto line = [&out](QStringView text) {
-        out.writeShown(text);
-        out.endLine();
-    };
-    line(s.caption);
-    line(s.Msg1);
-    line(s.Msg2);
-    if (s.isResult())
-        out.write(u"コマンド        ");
-    line(columns);
-    for (int i = 1; i <= s.entryCount(); ++i) {
-        const bool marked = p.forms.shownMark(form, i) != MarkState::Unmarked;
-        out.write(marked ? std::string_view("* ") : std::string_view("  "));
-        line(s.entryView(i));
-    }
+void write(const QByteArray& bytes) {
+    standardOutput().writeBytes(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 } // namespace
 
 int runShow(const QStringList& given) {
     const char usage[] =
-        "usage: kestrin-cli show [--format text|tsv|json] [--fields LIST] [--convert] FILE...\n";
+        "usage: kestrin-cli show [--format text|tsv|json] [--fields LIST] [--jobs N] [--convert] "
+        "FILE|FOLDER...\n";
     if (!given.isEmpty() && (given.first() == u"--help" || given.first() == u"-h")) {
         std::fputs(usage, stdout);
         std::fputs(
             "Prints each catalogue: its caption, three header lines and one entry a line behind a\n"
             "two-character mark column (\"* \" marked), in UTF-8; --format tsv or json gives each\n"
-            "entry's fields, mark and line instead. A FILE that does not exist and holds \"*\"\n"
-            "or \"?\" is a pattern; one that exists is that file, whatever it holds.\n"
+            "entry's fields, mark and line instead. A FILE that does not exist and holds \"*\" or\n"
+            "\"?\" is a pattern; one that exists is that file, whatever it holds. A FOLDER\n"
+            "stands for every *.dat file under it, any letter case: its own files in name order,\n"
+            "then its subfolders in name order, each the same way (a link to a folder already\n"
+            "walked is not followed again). Any number of files; they are read one at a time by\n"
+            "--jobs N threads (one per core by default), and printed in their order.\n"
             "A catalogue saved in another encoding (UTF-8, EUC-JP, ISO-2022-JP) is shown\n"
             "as its bytes read in Shift-JIS; --convert shows it converted, answering Yes to\n"
             "that one question (every other keeps its No: show never writes a file).\n"
@@ -74,9 +86,10 @@ int runShow(const QStringList& given) {
     }
     QStringList args = given;
     const Result<OutputFormat> formatOption = takeFormatOption(args);
-    if (!formatOption) {
-        const QByteArray b =
-            toOutputUtf8(QStringLiteral("kestrin-cli show: ") + formatOption.error() + u'\n');
+    const Result<int> jobsOption = formatOption ? takeJobsOption(args) : Result<int>(1);
+    if (!formatOption || !jobsOption) {
+        const QString why = !formatOption ? formatOption.error() : jobsOption.error();
+        const QByteArray b = toOutputUtf8(QStringLiteral("kestrin-cli show: ") + why + u'\n');
         writeError(std::string_view(b.constData(), size_t(b.size())));
         std::fputs(usage, stderr);
         return 2;
@@ -118,76 +131,77 @@ int runShow(const QStringList& given) {
         std::fputs(usage, stderr);
         return 2;
     }
-    StructuredOutput structured(format, std::move(*fields));
     CliPlatform platform(stderr);
-    bool questionAsked = false;
-    platform.onQuestion = [&questionAsked, convert](const MessageBox& box) {
-        // A file saved in another encoding is shown as it is, every byte kept, as the
-        // question's default does, or converted when asked for.
-        if (isConvertedOpenQuestion(box))
-            return convert ? Answer::Yes : Answer::No;
-        questionAsked = true;
-        return Answer::No;
-    };
-    ShowFrame frame;
-    Program p(platform, &frame);
+    Program p(platform);
     platform.loadSettings(p);
+    const NetTable& nets = p.nets;
 
-    // A FILE that is a pattern (files::typedPattern), as in the open command: its files in
-    // name order.
-    QStringList paths;
-    for (const QString& arg : args) {
-        const QString path = QFileInfo(arg).absoluteFilePath();
-        const QString folder = files::folderPart(path);
-        const QStringList matches = files::typedPattern(path)
-                                        ? files::matchingFiles(folder, files::fileNamePart(path))
-                                        : QStringList();
-        if (matches.isEmpty())
-            paths << path;
-        for (const QString& name : matches)
-            paths << (folder.endsWith(u'/') ? folder : folder + u'/') + name;
-    }
-
-    Utf8Writer& out = standardOutput();
+    const QStringList paths = archiveFiles(args);
+    // A file is shown once: the same file named again asks whether to open it again, which
+    // nobody answers. The data files shown first are those a saved result links to, as in
+    // the windows of one session.
+    std::unordered_set<QString> shown;
+    QStringList linkable;
+    ResultLinks links;
     int status = 0;
-    bool first = true;
-    for (const QString& path : paths) {
-        // Output that cannot be written any more is not worth reading more files for.
-        if (out.error() != 0)
-            break;
-        if (!files::exists(path)) {
-            platform.print(u'「' + path + QStringLiteral("」\nファイルが見つかりません。"));
-            status = 1;
-            continue;
-        }
-        questionAsked = false;
-        frame.netDialogWanted = false;
-        p.CurrentForm = 0;
-        p.stopFlag = false;
-        LoadDataFile(p, path);
-        const int form = p.CurrentForm;
-        const bool loaded = FormTable::validForm(form) && p.forms[form].inUse() &&
-                            p.forms[form].path == path && !questionAsked;
-        if (!loaded) {
-            if (questionAsked)
-                complain(path, "it needs an answer to the question above");
-            else if (frame.netDialogWanted)
-                complain(path, "it names no known net (a NetName= line)");
-            status = 1;
-            continue;
-        }
-        if (format != OutputFormat::Text) {
-            out.flush(); // what was said so far goes before the window
-            structured.add(p, form);
-            continue;
-        }
-        if (!first)
-            out.endLine();
-        first = false;
-        printSlot(out, p, form);
+    int windows = 0;
+    qint64 bytesRead = 0;
+    ProgressLine progress(int(paths.size()));
+    const RecordWriter writer(format == OutputFormat::Json ? RecordWriter::Format::Json
+                                                           : RecordWriter::Format::Tsv,
+                              fields->empty() ? allRecordFields() : *fields);
+    const CatalogueStyle style{format, &writer, standardOutput().terminal()};
+    if (format != OutputFormat::Text) {
+        QByteArray start;
+        writer.appendDocumentStart(start);
+        write(start);
     }
-    structured.finish();
-    // Half a million entries need not be freed one by one on the way out.
+
+    OrderedPool<ArchiveFile>::run(
+        int(paths.size()), *jobsOption,
+        [&](int task, ArchiveFile& f, int) {
+            openArchiveFile(paths[task], nets, "show", true, convert, f);
+            if (f.outcome == ArchiveFile::Outcome::Data)
+                writeCatalogue(f.out, style, f, nets);
+        },
+        [&](int task, ArchiveFile& f) {
+            bytesRead += f.size;
+            if (f.checked && shown.count(f.canonical)) {
+                f.said.resize(0);
+                appendSaid(f.said, alreadyOpenQuestion(f.path));
+                f.said += skippedLine("show", f.path, "it needs an answer to the question above");
+                f.failed = true;
+                f.outcome = ArchiveFile::Outcome::NotOpened;
+            }
+            writeSaid(f.said, progress);
+            if (f.failed)
+                status = 1;
+            if (f.outcome == ArchiveFile::Outcome::Data) {
+                shown.insert(f.canonical);
+                if (linkable.size() < FormTable::kMaxData)
+                    linkable << f.path;
+            } else if (f.outcome == ArchiveFile::Outcome::Result) {
+                linkResult(f.catalogue, linkable, nets, links);
+                writeCatalogue(f.out, style, f, nets, &links, &linkable);
+            }
+            if (f.outcome != ArchiveFile::Outcome::NotOpened) {
+                if (windows > 0)
+                    write(format == OutputFormat::Text   ? QByteArray("\n")
+                          : format == OutputFormat::Json ? QByteArray(",")
+                                                         : QByteArray());
+                ++windows;
+                write(f.out);
+            }
+            progress.update(task + 1, bytesRead);
+            // Output that cannot be written any more is not worth reading more files for.
+            return standardOutput().error() == 0;
+        });
+    progress.clear();
+    if (format != OutputFormat::Text) {
+        QByteArray end;
+        writer.appendDocumentEnd(end, windows > 0);
+        write(end);
+    }
     exitNow(status);
 }
 

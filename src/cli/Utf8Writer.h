@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QStringView>
 
 #include <cstdio>
@@ -22,6 +23,7 @@ public:
     Utf8Writer& operator=(const Utf8Writer&) = delete;
 
     std::FILE* file() const { return file_; }
+    bool terminal() const { return terminal_; }
 
     void write(QStringView text);
     void write(std::string_view utf8);
@@ -64,6 +66,12 @@ private:
     char* at_;
     char* end_;
 };
+
+// Appends the text in UTF-8 to out, exactly as a Utf8Writer writes it.
+void appendUtf8(QByteArray& out, QStringView text);
+// Appends text that came from a catalogue as writeShown writes it on a terminal (terminal) or
+// elsewhere.
+void appendShownUtf8(QByteArray& out, QStringView text, bool terminal);
 
 // The one writer of standard output. Whatever goes to standard error goes through
 // writeError(), which flushes it first, so that a terminal, or one file given both streams,

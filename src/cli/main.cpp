@@ -17,7 +17,7 @@ const char kUsage[] =
     "usage: kestrin-cli COMMAND [ARGUMENTS]\n"
     "\n"
     "Commands:\n"
-    "  show [--format text|tsv|json] FILE...\n"
+    "  show [--format text|tsv|json] [--convert] FILE...\n"
     "                   print each catalogue: caption, three header lines, one entry a line\n"
     "                   behind a two-character mark column (\"* \" marked), in UTF-8;\n"
     "                   tsv and json give each entry's fields, mark and line instead\n"

@@ -107,11 +107,8 @@ ImportCounters ImportLogs(Program& p, const QStringList& logPaths, TextEncoding 
                 continue;
             }
             // The file's encoding is decided once, before any reader sees a line.
-            Cp932Text text = toCp932(std::move(*bytes), encoding);
-            notes.add(path, text);
-            const int net = detectNetInLog(text.bytes);
-            LogSource log(std::move(text.bytes));
-            switch (net) {
+            LogSource log(std::move(*bytes), encoding);
+            switch (detectNetInLog(log)) {
             case NetTable::NiftyServe:
                 ReadNiftyLog(p, ctx, log);
                 break;
@@ -130,6 +127,8 @@ ImportCounters ImportLogs(Program& p, const QStringList& logPaths, TextEncoding 
                            QStringLiteral("メモ帳などで作成してください。"));
                 break;
             }
+            log.finish();
+            notes.add(path, log.encoding(), log.unmapped(), log.unreadable());
         }
 
         ctx.deletion = nullptr;

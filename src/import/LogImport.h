@@ -24,8 +24,8 @@ inline void ImportLogFiles(Program& p) {
 // Without the day's deletion file nothing is imported (the error alone is shown); a record
 // that cannot be written stops the merge there, and what was merged stays in memory. Either
 // sets stopped in the counts returned.
-// Each log is read in the encoding given (Auto: the one its bytes show) and converted to
-// CP932 before it is read; the summary gains a line naming the logs read in another encoding.
+// Each log is read in the encoding given (Auto: the one its bytes show); the summary gains a
+// line naming the logs read in another encoding or with bytes that are no character of it.
 ImportCounters ImportLogs(Program& p, const QStringList& logPaths,
                           const QDate& today = QDate::currentDate());
 ImportCounters ImportLogs(Program& p, const QStringList& logPaths, TextEncoding encoding,

@@ -39,19 +39,66 @@ const char* lineEnd(const char* p, const char* end) {
 
 } // namespace
 
-bool LogSource::next(QString& line, int64_t* rawBytes) {
-    if (p_ >= end_)
-        return false;
-    const char* q = lineEnd(p_, end_);
-    line = cp932::decode(std::string_view(p_, size_t(q - p_)));
-    if (rawBytes)
-        *rawBytes = q - p_;
+LogSource::LogSource(QByteArray bytes, TextEncoding encoding)
+    : bytes_(std::move(bytes)),
+      decoder_(encoding != TextEncoding::Auto ? encoding
+                                              : recogniseEncoding(std::string_view(
+                                                    bytes_.constData(), size_t(bytes_.size())))) {
+    p_ = bytes_.constData();
+    end_ = p_ + bytes_.size();
+}
+
+const char* LogSource::endOfLine() const {
+    return lineEnd(p_, end_);
+}
+
+void LogSource::pass(const char* q) {
     if (q < end_ && *q == '\r' && q + 1 < end_ && q[1] == '\n')
         q += 2;
     else if (q < end_)
         ++q;
     p_ = q;
+}
+
+bool LogSource::next(QString& line, int64_t* rawBytes) {
+    if (p_ >= end_)
+        return false;
+    const char* q = endOfLine();
+    // A string of its own for every line, as long as the line: the readers keep lines.
+    QString decoded;
+    decoder_.decode(std::string_view(p_, size_t(q - p_)), decoded);
+    line = std::move(decoded);
+    if (rawBytes)
+        *rawBytes = q - p_;
+    pass(q);
     return true;
+}
+
+bool LogSource::nextOfAtLeast(QString& line, int64_t minBytes) {
+    if (decoder_.encoding() == TextEncoding::Iso2022Jp) {
+        // Its designations carry over: every line is read.
+        int64_t bytes = 0;
+        while (next(line, &bytes))
+            if (bytes >= minBytes)
+                return true;
+        return false;
+    }
+    while (p_ < end_) {
+        const char* q = endOfLine();
+        if (q - p_ >= minBytes) {
+            decoder_.decode(std::string_view(p_, size_t(q - p_)), line);
+            pass(q);
+            return true;
+        }
+        pass(q);
+    }
+    return false;
+}
+
+void LogSource::finish() {
+    QString line;
+    while (next(line)) {
+    }
 }
 
 ReadProgress::ReadProgress(Program& p, int64_t total) : p_(p), total_(total) {
@@ -93,7 +140,7 @@ template <typename Read> void readFile(Program& p, ImportContext& ctx, Read read
         ctx.pendingError = bytes.message();
         return;
     }
-    LogSource log(toCp932(std::move(*bytes)).bytes);
+    LogSource log(std::move(*bytes), TextEncoding::Auto);
     read(p, ctx, log);
 }
 

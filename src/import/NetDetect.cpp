@@ -2,6 +2,7 @@
 #include "import/NetDetect.h"
 
 #include "import/ImportText.h"
+#include "import/LogSource.h"
 #include "platform/Files.h"
 #include "text/Cp932.h"
 #include "text/Encoding.h"
@@ -36,23 +37,23 @@ int bannerNet(const QString& line) {
     return 0;
 }
 
-int detectNetInLog(const QByteArray& bytes) {
+int detectNetInLog(LogSource log) {
     // The first banner decides: the scan stops there rather than running on through the log.
-    int net = 0;
+    // No banner is shorter than 18 bytes, in any of the encodings a log may come in.
     QString line;
-    files::forEachLine(bytes, [&](const char* a, const char* b) {
-        if (b - a < 18) // no banner is shorter than 18 bytes
-            return true;
-        cp932::decodeInto(std::string_view(a, size_t(b - a)), line);
-        net = bannerNet(logtext::trimmed(line).toString());
-        return net == 0;
-    });
-    return net;
+    while (log.nextOfAtLeast(line, 18))
+        if (const int net = bannerNet(logtext::trimmed(line).toString()))
+            return net;
+    return 0;
+}
+
+int detectNetInLog(const QByteArray& bytes) {
+    return detectNetInLog(LogSource(bytes));
 }
 
 int DetectNet(const QString& path) {
-    const Result<QByteArray> bytes = files::readAll(path);
-    return bytes ? detectNetInLog(toCp932(*bytes).bytes) : 0;
+    Result<QByteArray> bytes = files::readAll(path);
+    return bytes ? detectNetInLog(LogSource(std::move(*bytes), TextEncoding::Auto)) : 0;
 }
 
 } // namespace kestrin

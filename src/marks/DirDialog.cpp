@@ -15,7 +15,7 @@ DirDialog::DirDialog(Program& p) : p_(p) {}
 
 void DirDialog::load() {
     WaitCursor wait(p_.platform);
-    closed = false;
+    reopen();
     result.clear();
     drives = driveList(mountedRoots ? mountedRoots() : QStringList());
     QString start = p_.browseFolder;
@@ -104,19 +104,19 @@ QStringList DirDialog::subfolders() const {
 
 void DirDialog::onOk() {
     result = path;
-    closed = true;
+    end(Ending::Accepted);
 }
 
 void DirDialog::onCancel() {
     result.clear();
-    closed = true;
+    end(Ending::Cancelled);
 }
 
 QString ChooseOutputFolder(Program& p) {
     DirDialog d(p);
     d.load();
-    p.frame().runDirDialog(d);
-    return d.closed ? d.result : QString();
+    p.frame().runDialog(d);
+    return d.ended() ? d.result : QString();
 }
 
 } // namespace kestrin

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "program/DialogLogic.h"
+
 #include "platform/Files.h"
 
 #include <QString>
@@ -15,7 +17,7 @@ struct Program;
 // The output-folder chooser frmDir: a folder list, the path label over it and a list of the
 // mounted volumes. It opens where the last browse ended (Program::browseFolder; the process's
 // current folder the first time) and never changes the process's current folder.
-class DirDialog {
+class DirDialog : public DialogLogic {
 public:
     explicit DirDialog(Program& p);
 
@@ -39,8 +41,8 @@ public:
     // one, otherwise acts as OK.
     void onEnter(const QString& highlighted);
     // OK: the folder the path label shows, whatever the list highlights.
-    void onOk();
-    void onCancel(); // also Esc and the close box
+    void onOk() override;
+    void onCancel() override; // also Esc and the close box
     // The box "隠しﾃﾞｨﾚｸﾄﾘを表示(&H)"; it has no effect while the open folder is inside a
     // hidden one, where hidden folders always show.
     void onShowHidden(bool on);
@@ -58,7 +60,6 @@ public:
     int drive = -1;          // the selected volume
     QString result;          // the chosen folder; empty when cancelled
     bool showHidden = false; // the box; load() ticks it when the chooser opens in a hidden folder
-    bool closed = false;
 
     static constexpr int kDesignWidth = 3855;
     static constexpr int kDesignHeight = 3150;

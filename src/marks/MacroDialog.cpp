@@ -106,7 +106,8 @@ MacroDialog::MacroDialog(Program& p) : p_(p) {}
 
 void MacroDialog::load(const QDate& today) {
     WaitCursor wait(p_.platform);
-    closed = accepted = written = false;
+    reopen();
+    written = false;
     dir = p_.settings.MacroDir.isEmpty() ? defaultMacroDir(p_) : p_.settings.MacroDir;
 
     newMarks.fill(0);
@@ -241,21 +242,12 @@ void MacroDialog::onOk() {
     if (!PlaySoundEvent(p_, DownList))
         ShowStatusHint(p_, QStringLiteral("ダウンロードリストを作成しました。"));
     p_.settings.MacroDir = dir;
-    written = closed = accepted = true;
+    written = true;
+    end(Ending::Accepted);
 }
 
 void MacroDialog::onCancel() {
-    closed = true;
-    accepted = false;
-}
-
-void DownloadListCommand(Program& p) {
-    if (p.forms.OpenDataCount <= 0)
-        return;
-    ClearStatusHint(p);
-    MacroDialog d(p);
-    d.load();
-    p.frame().runMacroDialog(d);
+    end(Ending::Cancelled);
 }
 
 } // namespace kestrin

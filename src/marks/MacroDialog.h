@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "program/DialogLogic.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -28,7 +30,7 @@ QByteArray DownloadListBytes(const Program& p, int net);
 
 // The download list dialog frmMacro: its state and handlers. The view shows the state and
 // forwards the user's actions.
-class MacroDialog {
+class MacroDialog : public DialogLogic {
 public:
     static constexpr int kNets = 5;
 
@@ -43,8 +45,8 @@ public:
     void onBrowse(); // "参照(&S)": the folder chooser
     // Checks the folder, asks about existing lists, writes them. On success closes the dialog,
     // plays the sound and keeps the folder in MacroDir; otherwise the dialog stays open.
-    void onOk();
-    void onCancel(); // also Esc and the close box
+    void onOk() override;
+    void onCancel() override; // also Esc and the close box
 
     // OK is enabled while a checked net has a file name and the folder is an absolute path.
     void updateOk();
@@ -61,8 +63,6 @@ public:
     std::array<int64_t, kNets> newMarks{};
     QString dir; // Text2
     bool okEnabled = false;
-    bool closed = false;
-    bool accepted = false;
     // Whether the last OK wrote the lists (false also when it was turned back).
     bool written = false;
 
@@ -73,8 +73,5 @@ public:
 private:
     Program& p_;
 };
-
-// The menu command "ダウンロードリスト作成(&D)" (mnuOptMacro) and its toolbar button.
-void DownloadListCommand(Program& p);
 
 } // namespace kestrin

@@ -57,7 +57,7 @@ QString MarkDialog::optionCaption(int mark, int64_t count) {
 
 void MarkDialog::load() {
     WaitCursor wait(p_.platform);
-    closed = accepted = false;
+    reopen();
     form_ = p_.CurrentForm;
     markColours[0] = p_.settings.ChildFont.color;
     const bool dataCurrent = form_ >= 1 && form_ <= FormTable::kMaxData && p_.forms[form_].inUse();
@@ -140,21 +140,11 @@ void MarkDialog::onOk() {
             ShowMarkCounters(p_, p_.CurrentForm);
     }
     PlaySoundEvent(p_, MarkChange);
-    closed = accepted = true;
+    end(Ending::Accepted);
 }
 
 void MarkDialog::onCancel() {
-    closed = true;
-    accepted = false;
-}
-
-void MarkChangeCommand(Program& p) {
-    if (p.forms.OpenDataCount <= 0)
-        return;
-    ClearStatusHint(p);
-    MarkDialog d(p);
-    d.load();
-    p.frame().runMarkDialog(d);
+    end(Ending::Cancelled);
 }
 
 } // namespace kestrin

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "program/DialogLogic.h"
+
 #include "program/FormTable.h"
 
 #include <QString>
@@ -20,7 +22,7 @@ int64_t ChangeMarks(Program& p, int form, MarkState from, MarkState to);
 
 // The mark change dialog frmMark: its state and handlers. The view shows the state and
 // forwards the user's clicks; nothing changes until OK.
-class MarkDialog {
+class MarkDialog : public DialogLogic {
 public:
     explicit MarkDialog(Program& p);
 
@@ -33,8 +35,8 @@ public:
     void onFrom(int from);
     // Option2: the mark to change to.
     void onTo(int to);
-    void onOk();
-    void onCancel(); // also Esc and the close box
+    void onOk() override;
+    void onCancel() override; // also Esc and the close box
 
     // Unmarked, ExistingMark and NewMark entries of the scope now.
     std::array<int64_t, 3> countsNow() const;
@@ -52,8 +54,6 @@ public:
     // Text colour of the "from" and "to" option of each mark: a colour number &H00BBGGRR&,
     // -1 for the system's window text colour.
     std::array<int64_t, 3> markColours{-1, 0x00FF0000, 0x000000FF};
-    bool closed = false;
-    bool accepted = false;
 
     static constexpr int kHelpContext = 106;
     static constexpr int kDesignWidth = 4455;
@@ -69,8 +69,5 @@ private:
     Program& p_;
     int form_ = 0; // CurrentForm when the dialog loaded
 };
-
-// The menu command "マーク変更(&C)" (mnuOptMark) and its toolbar button.
-void MarkChangeCommand(Program& p);
 
 } // namespace kestrin

@@ -86,6 +86,29 @@ Result<QByteArray> readAll(const QString& path) {
     return bytes;
 }
 
+Result<> readInto(const QString& path, QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return Result<>::failure(f.errorString(), path);
+    // A file may be longer by the time it is read than it said it was: read to its end.
+    qsizetype have = 0;
+    bytes.resize(std::max<qsizetype>(f.size(), 0) + 1);
+    for (;;) {
+        const qint64 got = f.read(bytes.data() + have, bytes.size() - have);
+        if (got < 0) {
+            bytes.clear();
+            return Result<>::failure(f.errorString(), path);
+        }
+        if (got == 0)
+            break;
+        have += qsizetype(got);
+        if (have == bytes.size())
+            bytes.resize(bytes.size() * 2);
+    }
+    bytes.resize(have);
+    return {};
+}
+
 QByteArray firstLine(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -241,10 +264,23 @@ QString writeInPlace(const QByteArray& target, const QByteArray& bytes) {
     return QString();
 }
 
-// writeAtomically; a new file takes its mode, owner and group from model when one is given.
-// Without mayWriteInPlace a folder in which no file can be made is an error.
-QString writeReplacing(const QString& path, const QByteArray& bytes, const struct stat* model,
-                       bool mayWriteInPlace) {
+// The temporary file of a write of target, made and locked, with the mode and owner of the
+// file it is to replace.
+struct Temporary {
+    QByteArray target; // links followed
+    QByteArray folder;
+    QByteArray path;
+    int fd = -1;
+};
+
+// Makes the temporary file of a write of path; a new file takes its mode, owner and group
+// from model when one is given. On failure the error text, and *createError the errno of a
+// temporary file that could not be made (0 for any other failure); *existing tells whether
+// the target exists as an ordinary file.
+QString makeTemporary(const QString& path, const struct stat* model, Temporary& t, int* createError,
+                      bool* existingFile) {
+    *createError = 0;
+    *existingFile = false;
     QByteArray target = QFile::encodeName(path);
     struct stat st {};
     if (::lstat(target.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -255,6 +291,7 @@ QString writeReplacing(const QString& path, const QByteArray& bytes, const struc
     const bool existing = ::stat(target.constData(), &st) == 0;
     if (existing && S_ISDIR(st.st_mode))
         return errorText(EISDIR);
+    *existingFile = existing && S_ISREG(st.st_mode);
     if (!existing && model)
         st = *model;
 
@@ -264,15 +301,14 @@ QString writeReplacing(const QString& path, const QByteArray& bytes, const struc
                                            : target.left(slash);
     const QByteArray stem = temporaryStem(target.mid(slash + 1));
     removeStaleTemporaries(folder, stem);
+    t.target = target;
+    t.folder = folder;
 
     QByteArray temporary;
     const int fd = createTemporary(folder, stem, &temporary);
     if (fd < 0) {
-        const int error = errno;
-        if ((error == EACCES || error == EPERM) && existing && S_ISREG(st.st_mode) &&
-            mayWriteInPlace)
-            return writeInPlace(target, bytes);
-        return errorText(error);
+        *createError = errno;
+        return errorText(errno);
     }
     if (existing || model) {
         if (::fchown(fd, st.st_uid, st.st_gid) != 0)
@@ -281,20 +317,54 @@ QString writeReplacing(const QString& path, const QByteArray& bytes, const struc
     } else {
         ::fchmod(fd, newFileMode());
     }
-    int error = 0;
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0 ||
-        ::rename(temporary.constData(), target.constData()) != 0)
-        error = errno;
-    if (error)
-        ::unlink(temporary.constData());
-    ::close(fd);
-    if (error)
-        return errorText(error);
+    t.path = temporary;
+    t.fd = fd;
+    return QString();
+}
+
+void syncFolder(const QByteArray& folder) {
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+// The temporary file synced and renamed over its target; on failure it is removed. Closes it
+// either way.
+int syncAndRename(Temporary& t) {
+    int error = 0;
+    if (::fsync(t.fd) != 0 || ::rename(t.path.constData(), t.target.constData()) != 0)
+        error = errno;
+    if (error)
+        ::unlink(t.path.constData());
+    ::close(t.fd);
+    t.fd = -1;
+    return error;
+}
+
+// writeAtomically; a new file takes its mode, owner and group from model when one is given.
+// Without mayWriteInPlace a folder in which no file can be made is an error.
+QString writeReplacing(const QString& path, const QByteArray& bytes, const struct stat* model,
+                       bool mayWriteInPlace) {
+    Temporary t;
+    int createError = 0;
+    bool existingFile = false;
+    if (const QString error = makeTemporary(path, model, t, &createError, &existingFile);
+        !error.isEmpty()) {
+        if ((createError == EACCES || createError == EPERM) && existingFile && mayWriteInPlace)
+            return writeInPlace(t.target, bytes);
+        return error;
+    }
+    if (!writeAll(t.fd, bytes)) {
+        const int error = errno;
+        ::unlink(t.path.constData());
+        ::close(t.fd);
+        return errorText(error);
+    }
+    if (const int error = syncAndRename(t))
+        return errorText(error);
+    syncFolder(t.folder);
     return QString();
 }
 
@@ -303,6 +373,70 @@ QString writeReplacing(const QString& path, const QByteArray& bytes, const struc
 Result<> writeAtomically(const QString& path, const QByteArray& bytes) {
     const QString error = writeReplacing(path, bytes, nullptr, true);
     return error.isEmpty() ? Result<>() : Result<>::failure(error, path);
+}
+
+struct StagedWrite::File {
+    Temporary temporary;
+};
+
+StagedWrite::StagedWrite() = default;
+StagedWrite::StagedWrite(StagedWrite&&) noexcept = default;
+StagedWrite& StagedWrite::operator=(StagedWrite&& other) noexcept {
+    if (this != &other) {
+        discard();
+        file_ = std::move(other.file_);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+StagedWrite::~StagedWrite() {
+    discard();
+}
+
+void StagedWrite::discard() {
+    if (file_ && file_->temporary.fd >= 0) {
+        ::unlink(file_->temporary.path.constData());
+        ::close(file_->temporary.fd);
+    }
+    file_.reset();
+}
+
+bool StagedWrite::stage(const QString& path, const QByteArray& bytes) {
+    discard();
+    auto file = std::make_unique<File>();
+    int createError = 0;
+    bool existingFile = false;
+    if (!makeTemporary(path, nullptr, file->temporary, &createError, &existingFile).isEmpty())
+        return false;
+    file_ = std::move(file);
+    path_ = path;
+    if (!writeAll(file_->temporary.fd, bytes)) {
+        discard();
+        return false;
+    }
+    return true;
+}
+
+Result<> StagedWrite::commit() {
+    if (!file_ || file_->temporary.fd < 0)
+        return Result<>::failure(errorText(EBADF), path_);
+    if (const int error = syncAndRename(file_->temporary))
+        return Result<>::failure(errorText(error), path_);
+    return Result<>();
+}
+
+QByteArray StagedWrite::folder() const {
+    return file_ ? file_->temporary.folder : QByteArray();
+}
+
+void syncFolders(const std::vector<QByteArray>& folders) {
+    std::vector<QByteArray> done;
+    for (const QByteArray& f : folders) {
+        if (f.isEmpty() || std::find(done.begin(), done.end(), f) != done.end())
+            continue;
+        done.push_back(f);
+        syncFolder(f);
+    }
 }
 
 QString inPlaceCopyOf(const QString& path) {

@@ -7,8 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 namespace kestrin::files {
 
@@ -31,6 +33,10 @@ qint64 size(const QString& path); // -1 when it cannot be read
 // The whole file, or the error that says why it cannot be read (naming the file).
 Result<QByteArray> readAll(const QString& path);
 
+// The whole file into bytes, in the room bytes already has (grown when the file needs more);
+// a failure says why, as readAll's does.
+Result<> readInto(const QString& path, QByteArray& bytes);
+
 // The first line of a file (bytes up to CR or LF), empty when unreadable.
 QByteArray firstLine(const QString& path);
 // The first line of bytes already read (up to CR or LF).
@@ -52,6 +58,40 @@ inline constexpr char kTemporarySuffix[] = ".kestrin-save";
 // left as it was (except when a write in place fails after its first byte, which leaves the
 // copy); the failure names the file.
 Result<> writeAtomically(const QString& path, const QByteArray& bytes);
+
+// writeAtomically in two steps, so that the new texts of many files are all written before
+// any of them waits for the disk: stage() makes the temporary file as writeAtomically makes it
+// and writes the bytes, unsynced; commit() syncs it and renames it over the target. The
+// target's folder is then synced by syncFolders, once for all the files renamed into it. A
+// kill at any instant leaves each file old or new, and at most a temporary file that the next
+// write of the file removes.
+class StagedWrite {
+public:
+    StagedWrite();
+    StagedWrite(StagedWrite&&) noexcept;
+    StagedWrite& operator=(StagedWrite&&) noexcept;
+    ~StagedWrite(); // a temporary file not committed is removed
+
+    // False when it cannot be done (no file can be made in the folder, a failed write):
+    // nothing is left behind, and writeAtomically is the way to write the file, which also
+    // says why.
+    bool stage(const QString& path, const QByteArray& bytes);
+    bool staged() const { return file_ != nullptr; }
+    // On failure the temporary file is removed and the old file is as it was; the failure
+    // names the file.
+    Result<> commit();
+    // The folder the target is renamed in, links followed.
+    QByteArray folder() const;
+
+private:
+    struct File;
+    void discard();
+    std::unique_ptr<File> file_;
+    QString path_;
+};
+
+// Syncs each folder once, after the renames into it.
+void syncFolders(const std::vector<QByteArray>& folders);
 
 // Where a write in place of the file keeps the whole new text until the file holds it: a name
 // in the program folder's "unfinished-saves/" made of a hash of the file's absolute path and

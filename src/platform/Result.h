@@ -74,14 +74,6 @@ public:
     const QString& file() const { return file_; }
     QString message() const { return failureMessage(error_, file_); }
 
-    // Kept from the time these operations returned their error as a QString, empty on
-    // success: the error text alone and isEmpty() for success let the code and the tests
-    // written that way (the file tests compare writeAtomically and copy with QString() or with
-    // the system's text, the help window's tests ask isEmpty()) read and compile as they did.
-    // New code asks ok() and says message().
-    operator QString() const { return error_; }
-    bool isEmpty() const { return ok(); }
-
 private:
     bool failed_ = false;
     QString error_;

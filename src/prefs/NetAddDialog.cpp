@@ -60,7 +60,7 @@ void NetAddDialog::load() {
         work[size_t(n - 1)] = p_.nets[n];
         work[size_t(n - 1)].name = trimBlanks(p_.nets[n].name);
     }
-    closed = accepted = false;
+    reopen();
     showPage(1);
 }
 
@@ -110,18 +110,17 @@ void NetAddDialog::onCheckClicked(int row, bool on) {
     }
 }
 
-bool NetAddDialog::onOk() {
+void NetAddDialog::onOk() {
     const QString failure = ApplyNetDefinitions(p_, work);
     if (!failure.isEmpty()) {
         say(p_.platform, failure);
-        return false;
+        return;
     }
-    closed = accepted = true;
-    return true;
+    end(Ending::Accepted);
 }
 
 void NetAddDialog::onCancel() {
-    closed = true;
+    end(Ending::Cancelled);
 }
 
 QString ApplyNetDefinitions(Program& p, const std::array<NetDefinition, NetTable::kNets>& nets) {
@@ -153,7 +152,7 @@ QString ApplyNetDefinitions(Program& p, const std::array<NetDefinition, NetTable
 void ShowNetAddDialog(Program& p) {
     NetAddDialog dialog(p);
     dialog.load();
-    p.frame().runNetAddDialog(dialog);
+    p.frame().runDialog(dialog);
 }
 
 void NetAddCommand(Program& p) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "program/DialogLogic.h"
+
 #include "program/NetTable.h"
 
 #include <QString>
@@ -15,7 +17,7 @@ struct Program;
 // with its name, column header caption and six field rows (a check box, a start box and a
 // number-of-characters box). It works on its own copy; OK puts every definition into the
 // NetTable, stores the named ones and renames the open windows of changed nets.
-class NetAddDialog {
+class NetAddDialog : public DialogLogic {
 public:
     static constexpr int kPages = NetTable::kNets;
     static constexpr int kRows = 6;
@@ -35,9 +37,9 @@ public:
     void onTextChanged(int box, const QString& text);
     // The check box of row r (0 to 5) was ticked or cleared.
     void onCheckClicked(int row, bool on);
-    // True when the dialog closes; a failure is shown and keeps it open.
-    bool onOk();
-    void onCancel(); // also Esc
+    // Stores the definitions and ends the dialog; a failure is shown and keeps it open.
+    void onOk() override;
+    void onCancel() override; // also Esc
 
     static int startBox(int row) { return row + 2; }
     static int numberBox(int row) { return row + 8; }
@@ -55,8 +57,6 @@ public:
     std::array<QString, kBoxes> texts;
     std::array<bool, kRows> checked{};
     std::array<bool, kRows> rowEnabled{}; // both boxes of the row
-    bool closed = false;
-    bool accepted = false;
 
 private:
     NetDefinition& current() { return work[size_t(page - 1)]; }

@@ -53,7 +53,7 @@ void OthersDialog::load() {
         checked[size_t(i)] = OptionFlag(p_, i);
     loaded_ = checked;
     okEnabled = false;
-    closed = accepted = false;
+    reopen();
 }
 
 void OthersDialog::onBoxClicked(int i) {
@@ -77,19 +77,12 @@ void OthersDialog::onOk() {
             }
         error = SaveOptionFlags(p_, changed);
     }
-    closed = accepted = true;
+    end(Ending::Accepted);
     p_.showPendingError(error);
 }
 
 void OthersDialog::onCancel() {
-    closed = true;
-}
-
-void OtherSettingsCommand(Program& p) {
-    ClearStatusHint(p);
-    OthersDialog dialog(p);
-    dialog.load();
-    p.frame().runOthersDialog(dialog);
+    end(Ending::Cancelled);
 }
 
 } // namespace kestrin

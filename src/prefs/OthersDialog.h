@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "program/DialogLogic.h"
+
 #include "program/OptionFlags.h"
 
 #include <QString>
@@ -14,7 +16,7 @@ struct Program;
 
 // The other-settings dialog frmOthers: eleven check boxes, one per option flag, in the order
 // of their store keys. OK keeps them and stores at once the boxes the user changed.
-class OthersDialog {
+class OthersDialog : public DialogLogic {
 public:
     static constexpr int kBoxes = int(kOptionFlags.size());
     static constexpr int kHelpContext = 8;
@@ -27,15 +29,13 @@ public:
     void load();
     // A click on box i: the view has already changed checked[i]; any click enables OK.
     void onBoxClicked(int i);
-    void onOk();     // SaveOptionFlags of the changed boxes, then close
-    void onCancel(); // also Esc: nothing changes
+    void onOk() override;     // SaveOptionFlags of the changed boxes, then close
+    void onCancel() override; // also Esc: nothing changes
 
     static QString boxCaption(int i);
 
     std::array<bool, kBoxes> checked{};
     bool okEnabled = false;
-    bool closed = false;
-    bool accepted = false;
 
 private:
     Program& p_;
@@ -53,8 +53,5 @@ void SetOptionFlag(Program& p, int box, bool on);
 // file durable and has the handover watch follow "SecondStart" at once. Returns an error
 // text, empty on success.
 QString SaveOptionFlags(Program& p, const std::vector<int>& boxes);
-
-// "その他の設定(&O)..." (mnuSetOther) and its toolbar button.
-void OtherSettingsCommand(Program& p);
 
 } // namespace kestrin

@@ -100,7 +100,7 @@ void SoundDialog::load() {
     WaitCursor wait(p_.platform);
     style = p_.settings.options.WavPro ? Style::Classic : Style::PropertySheet;
     refill_ = false;
-    closed = accepted = false;
+    reopen();
     for (int e = 0; e < kEvents; ++e) {
         const Split s = splitSoundFile(p_.settings.soundFiles[size_t(e)], soundFolder_);
         folder[size_t(e)] = s.folder;
@@ -378,20 +378,12 @@ void SoundDialog::onOk() {
                 joinSoundFile(folder[size_t(e)], name[size_t(e)], soundFolder_);
         error = WriteSoundSettings(p_, before, soundWasOn);
     }
-    closed = accepted = true;
+    end(Ending::Accepted);
     p_.showPendingError(error);
 }
 
 void SoundDialog::onCancel() {
-    closed = true;
-}
-
-void SoundSettingsCommand(Program& p) {
-    ClearStatusHint(p);
-    // The toolkit always has the tab control the property sheet is built on.
-    SoundDialog dialog(p);
-    dialog.load();
-    p.frame().runSoundDialog(dialog);
+    end(Ending::Cancelled);
 }
 
 } // namespace kestrin

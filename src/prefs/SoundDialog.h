@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "program/DialogLogic.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +23,7 @@ class Timer;
 // event list, a file list that walks folders and drives, test, help and the on/off box).
 // While it is open it keeps a folder (ending in "/") and a name (empty: no sound) per event;
 // the events' files change only on OK.
-class SoundDialog {
+class SoundDialog : public DialogLogic {
 public:
     enum class Style { PropertySheet, Classic };
     static constexpr int kEvents = 16;
@@ -59,8 +61,8 @@ public:
     void onTest();                   // "ﾃｽﾄ(&T)", a double click or Enter on the events
     void onHelp();                   // "ﾍﾙﾌﾟ(&H)"
 
-    void onOk();
-    void onCancel(); // also Esc
+    void onOk() override;
+    void onCancel() override; // also Esc
 
     // The folder and name an event's stored file opens with.
     struct Split {
@@ -121,9 +123,6 @@ public:
     int fileSelected = -1;
     bool enableChecked = true;
 
-    bool closed = false;
-    bool accepted = false;
-
     // The mounted volume roots the older style lists as drives (tests replace it).
     std::function<QStringList()> driveRoots;
     // Called when state changed outside a handler the view called (the preview's end). The
@@ -144,8 +143,5 @@ private:
     bool refill_ = false;
     std::unique_ptr<Timer> previewTimer_;
 };
-
-// "サウンド(&W)..." (mnuSetWav) and its toolbar button: the dialog in the style "WavPro" picks.
-void SoundSettingsCommand(Program& p);
 
 } // namespace kestrin

@@ -62,7 +62,7 @@ void ToolbarDialog::load() {
     layout = cleanToolbarLayout(p_.settings.ToolbarLayout);
     FillToolbarLists();
     okEnabled = false;
-    closed = accepted = false;
+    reopen();
 }
 
 void ToolbarDialog::FillToolbarLists() {
@@ -179,19 +179,12 @@ void ToolbarDialog::onOk() {
         error = WriteToolbarLayout(p_);
         p_.frame().toolbarLayoutChanged();
     }
-    closed = accepted = true;
+    end(Ending::Accepted);
     p_.showPendingError(error);
 }
 
 void ToolbarDialog::onCancel() {
-    closed = true;
-}
-
-void ToolbarSettingsCommand(Program& p) {
-    ClearStatusHint(p);
-    ToolbarDialog dialog(p);
-    dialog.load();
-    p.frame().runToolbarDialog(dialog);
+    end(Ending::Cancelled);
 }
 
 } // namespace kestrin

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "program/DialogLogic.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +17,7 @@ struct Program;
 // The toolbar configuration dialog frmToolBarS: a working copy of the ToolbarLayout shown as
 // two lists (the buttons shown, in layout order with their separators, and the buttons not
 // shown), five editing buttons, and OK, which makes the working copy the layout.
-class ToolbarDialog {
+class ToolbarDialog : public DialogLogic {
 public:
     static constexpr int kEntries = 61;
     static constexpr int kMaxItems = 60; // List1 holds at most this many; the entry after is 99
@@ -34,8 +36,8 @@ public:
     void onSeparator(); // "ｾﾊﾟﾚｰﾄ(&S)"
     void onUp();        // "↑(&U)"
     void onDown();      // "↓(&D)"
-    void onOk();
-    void onCancel(); // also Esc
+    void onOk() override;
+    void onCancel() override; // also Esc
 
     // Both lists from the working layout.
     void FillToolbarLists();
@@ -49,8 +51,6 @@ public:
     std::vector<int> list2Buttons; // parallel to list2
     int list2Selected = -1;
     bool okEnabled = false;
-    bool closed = false;
-    bool accepted = false;
 
 private:
     QString itemText(int entry) const;
@@ -69,8 +69,5 @@ inline bool isLayoutItem(int v) {
 // items the toolbar shows, in order, each button at its last place, at most 60, then 99 and
 // zeros.
 std::array<int16_t, 61> cleanToolbarLayout(const std::array<int16_t, 61>& layout);
-
-// "ツールバー(&T)..." (mnuSetTool) and its toolbar button.
-void ToolbarSettingsCommand(Program& p);
 
 } // namespace kestrin

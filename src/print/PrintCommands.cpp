@@ -47,9 +47,9 @@ void PrintCommand(Program& p) {
     PrintJob job(p, *printer, chosen.copies);
     if (!job.load())
         return;
-    if (!p.frame().runPrintForm(job))
+    if (!p.frame().runDialog(job))
         job.runToEnd();
-    if (!job.closed()) // the form went away without closing itself
+    if (!job.ended()) // the form went away without closing itself
         printer->abandon();
 }
 

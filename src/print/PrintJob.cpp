@@ -50,11 +50,12 @@ QString PrintJob::caption() const {
 
 bool PrintJob::load() {
     WaitCursor wait(p_.platform);
+    reopen();
     line_ = 0;
     copy_ = 1;
     stopRequest_ = false;
     if (!FormTable::validForm(form_) || !p_.forms[form_].inUse()) {
-        closed_ = true;
+        end(Ending::Accepted);
         return false;
     }
     const QString error = surface_.setFont(p_.settings.PrintFont);
@@ -62,7 +63,7 @@ bool PrintJob::load() {
         // Without the font nothing could be printed, and a form whose timer never runs would
         // only wait for the user to stop it.
         surface_.abandon();
-        closed_ = true;
+        end(Ending::Accepted);
         p_.showWriteFailure(error);
         return false;
     }
@@ -70,7 +71,7 @@ bool PrintJob::load() {
 }
 
 PrintJob::Tick PrintJob::onTick() {
-    if (closed_)
+    if (ended())
         return Tick::Closed;
     if (stopRequest_) {
         PlaySoundEvent(p_, PrintStop);
@@ -148,7 +149,7 @@ void PrintJob::fail(const QString& error) {
 }
 
 void PrintJob::close() {
-    closed_ = true;
+    end(Ending::Accepted);
     stopRequest_ = false;
 }
 

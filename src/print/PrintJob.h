@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "program/DialogLogic.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +16,7 @@ struct Program;
 // form prints the window that was CurrentForm when it opened. Its view runs onTick() from a
 // timer and shows caption(), the gauge and the Stop button; the batch front end runs it to
 // the end in one go.
-class PrintJob {
+class PrintJob : public DialogLogic {
 public:
     // What the view does after a step.
     enum class Tick {
@@ -40,7 +42,6 @@ public:
     void runToEnd();
 
     int form() const { return form_; }
-    bool closed() const { return closed_; }
     bool stopRequested() const { return stopRequest_; }
     int line() const { return line_; }
     int copy() const { return copy_; }
@@ -70,7 +71,6 @@ private:
     int copy_ = 1;
     int copies_ = 1;
     bool stopRequest_ = false;
-    bool closed_ = false;
     bool completed_ = false;
     int percent_ = 0;
     QString gaugeText_ = QStringLiteral("0%");

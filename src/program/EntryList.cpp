@@ -75,12 +75,12 @@ void EntryList::push_back(QString text) {
 }
 
 void EntryList::insert(size_t at, QString text) {
-    places_.insert(places_.begin() + std::ptrdiff_t(at), placeFor(std::move(text)));
+    places_.insert(at, placeFor(std::move(text)));
 }
 
 void EntryList::erase(size_t at) {
     release(places_[at]);
-    places_.erase(places_.begin() + std::ptrdiff_t(at));
+    places_.erase(at);
 }
 
 void EntryList::replace(size_t at, QString text) {
@@ -90,7 +90,7 @@ void EntryList::replace(size_t at, QString text) {
 }
 
 void EntryList::reverse() {
-    std::reverse(places_.begin(), places_.end());
+    places_.reverse();
 }
 
 void EntryList::clear() {

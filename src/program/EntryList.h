@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "program/GapVector.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -107,7 +109,7 @@ private:
     Place toSide(QString&& text);
     void release(Place p);
 
-    std::vector<Place> places_;
+    GapVector<Place> places_;
     QString block_;
     std::vector<QString> side_;
     std::vector<uint32_t> freeSide_; // side strings no entry uses any more

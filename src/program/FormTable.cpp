@@ -74,7 +74,7 @@ void FormTable::insertEntry(int form, int i, QString text, MarkState mark) {
     i = std::clamp(i, 1, s.entryCount() + 1);
     s.entries.insert(size_t(i - 1), std::move(text));
     if (s.isData()) {
-        s.marks.insert(s.marks.begin() + (i - 1), mark);
+        s.marks.insert(size_t(i - 1), mark);
         countMark(s, mark, +1);
         ++totals_.entryCount;
     } else {
@@ -89,7 +89,7 @@ void FormTable::removeEntry(int form, int i) {
     s.entries.erase(size_t(i - 1));
     if (s.isData()) {
         countMark(s, s.marks[size_t(i - 1)], -1);
-        s.marks.erase(s.marks.begin() + (i - 1));
+        s.marks.erase(size_t(i - 1));
         --totals_.entryCount;
     } else {
         s.links.erase(s.links.begin() + (i - 1));
@@ -172,7 +172,7 @@ MarkState FormTable::shownMark(int form, int i) const {
 void FormTable::reverseEntries(int form) {
     FormSlot& s = (*this)[form];
     s.entries.reverse();
-    std::reverse(s.marks.begin(), s.marks.end());
+    s.marks.reverse();
     std::reverse(s.links.begin(), s.links.end());
 }
 

@@ -29,7 +29,7 @@ struct FormSlot {
     QString path;    // empty for a result; "*" + proposed name for a file never saved
     int topEntry = 1;
     EntryList entries;             // entry i (1-based) is entries[i - 1]
-    std::vector<MarkState> marks;  // data slots only, parallel to entries
+    GapVector<MarkState> marks;    // data slots only, parallel to entries
     std::vector<SourceLink> links; // result slots only, parallel to entries
     int newMarks = 0;
     int existingMarks = 0;

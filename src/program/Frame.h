@@ -5,17 +5,7 @@
 
 namespace kestrin {
 
-class DirDialog;
-class LibraryInfoDialog;
-class MacroDialog;
-class MarkDialog;
-class PrintJob;
-class NetAddDialog;
-class OthersDialog;
-class SoundDialog;
-class ToolbarDialog;
-class SearchDialog;
-class SearchRun;
+class DialogLogic;
 
 // What the core asks of the main window and its child windows. The GUI implements it; the
 // batch front end and most tests use this do-nothing base.
@@ -46,34 +36,17 @@ public:
     // The recent-file list changed.
     virtual void recentFilesChanged() {}
 
-    // Shows the library information dialog modally; the logic decides what OK changes.
-    virtual void runLibraryInfoDialog(LibraryInfoDialog& /*dialog*/) {}
-
-    // Shows the printing progress form modally over a loaded job and returns once the form
-    // has closed. False when there is no window to show it in: the caller runs the job.
-    virtual bool runPrintForm(PrintJob& /*job*/) { return false; }
-    // Show the mark change, download list and output-folder dialogs modally over their
-    // loaded logic. Without a view the dialogs stay as they loaded: nothing is changed and
-    // the folder chooser answers as cancelled.
-    virtual void runMarkDialog(MarkDialog& /*dialog*/) {}
-    virtual void runMacroDialog(MacroDialog& /*dialog*/) {}
-    virtual void runDirDialog(DirDialog& /*dialog*/) {}
-    // The settings dialogs, shown modally in the same way.
-    virtual void runOthersDialog(OthersDialog& /*dialog*/) {}
-    virtual void runToolbarDialog(ToolbarDialog& /*dialog*/) {}
-    virtual void runSoundDialog(SoundDialog& /*dialog*/) {}
-    virtual void runNetAddDialog(NetAddDialog& /*dialog*/) {}
+    // Shows a dialog or modal form modally over its loaded logic and returns once it has
+    // ended. The GUI shows each kind of dialog through its view; false when nobody showed it
+    // (the batch front end for most dialogs, the tests that play no user): the dialog stays
+    // as it loaded, so nothing is changed, a folder chooser answers as cancelled, and a
+    // printing job or a search run is left for the caller to run to its end.
+    virtual bool runDialog(DialogLogic& /*dialog*/) { return false; }
 
     // The ToolbarLayout changed: hide the toolbar, lay it out again, show it when it is on.
     virtual void toolbarLayoutChanged() {}
     // "SecondStart" changed: the watch for handed-over command lines follows it.
     virtual void handoverWatchChanged() {}
-    // Shows the search dialog modally; OK or Cancel leave their outcome in the request the
-    // dialog was made for. The default leaves it cancelled.
-    virtual void runSearchDialog(SearchDialog& /*dialog*/) {}
-    // Shows the search progress window modally over a loaded run and ticks it from a timer
-    // until it closes. The default does nothing: the run then goes to its end at once.
-    virtual void runSearchProgress(SearchRun& /*run*/) {}
     // Hides the main window while the search runs, and shows it again.
     virtual void setMainWindowVisible(bool /*visible*/) {}
 };

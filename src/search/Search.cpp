@@ -17,8 +17,8 @@ void SubSearch(Program& p, int kind) {
     request.SearchMode = kind;
     SearchDialog dialog(p, request);
     dialog.load();
-    p.frame().runSearchDialog(dialog);
-    if (!request.confirmed())
+    p.frame().runDialog(dialog);
+    if (!dialog.accepted())
         return;
     RunSearch(p, request);
 }
@@ -27,7 +27,7 @@ void RunSearch(Program& p, const SearchRequest& request) {
     SearchRun run(p, request);
     p.frame().setMainWindowVisible(false);
     run.load();
-    p.frame().runSearchProgress(run);
+    p.frame().runDialog(run);
     // A frame that does not step the run itself leaves it to run to its end here.
     run.runToEnd();
     p.frame().setMainWindowVisible(true);

@@ -11,6 +11,7 @@ namespace kestrin {
 SearchDialog::SearchDialog(Program& p, SearchRequest& request) : p_(p), request_(request) {}
 
 void SearchDialog::load() {
+    reopen();
     WaitCursor wait(p_.platform);
     kind = request_.SearchMode;
     caption = searchCaption(kind);
@@ -48,11 +49,8 @@ void SearchDialog::load() {
     }
 }
 
-bool SearchDialog::onOk() {
-    auto refuse = [this](const char16_t* text) {
-        critical(p_.platform, QString::fromUtf16(text));
-        return false;
-    };
+void SearchDialog::onOk() {
+    auto refuse = [this](const char16_t* text) { critical(p_.platform, QString::fromUtf16(text)); };
     std::array<QString, 5> criteria;
     switch (kind) {
     case DataNameField:
@@ -81,13 +79,13 @@ bool SearchDialog::onOk() {
         criteria[0] = text2;
         break;
     default:
-        return false;
+        return;
     }
     request_.SearchCriteria = criteria;
     // ID and file-name searches have no option buttons: always the first.
     const bool first = option == 0 || !frameShown[4];
     request_.SearchMode = kind + int(first ? SearchOption::First : SearchOption::Second);
-    return true;
+    end(Ending::Accepted);
 }
 
 } // namespace kestrin

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "program/DialogLogic.h"
+
 #include "search/SearchRequest.h"
 
 #include <QString>
@@ -15,7 +17,7 @@ struct Program;
 // captions, where Frame4 and the buttons stand, the texts typed and the option chosen. OK
 // checks the input and leaves the mode and criteria in the request; Cancel leaves the mode at
 // the kind.
-class SearchDialog {
+class SearchDialog : public DialogLogic {
 public:
     static constexpr int kHelpContext = 101;
     static constexpr int kDesignWidth = 4455;
@@ -27,11 +29,10 @@ public:
 
     // Shapes the dialog for request.SearchMode (the kind, 1 to 6).
     void load();
-    // OK (Command1): true when the input was accepted and the dialog closes; otherwise the
-    // refusal has been shown and the dialog stays open with its input.
-    bool onOk();
-    // Cancel (Command2) or Esc: the mode stays at the kind.
-    void onCancel() {}
+    // OK (Command1): the dialog ends accepted with the request filled in; a refusal is shown
+    // and the dialog stays open with its input.
+    void onOk() override;
+    // Cancel (Command2) or Esc, the base's onCancel: the mode stays at the kind.
 
     int kind = 1;
     QString caption;

@@ -83,7 +83,8 @@ void SearchRun::load() {
     hits = 0;
     processed = 0;
     currentResultSlot = kFirstResultSlot;
-    closed_ = hitsKept_ = reachedEnd_ = endSoundPlayed_ = false;
+    reopen();
+    hitsKept_ = reachedEnd_ = endSoundPlayed_ = false;
     dropped_ = 0;
     currentForm = kNoFormLeft;
     for (int f = 1; f <= FormTable::kMaxData; ++f) {
@@ -99,7 +100,7 @@ void SearchRun::load() {
 }
 
 bool SearchRun::tick() {
-    if (closed_)
+    if (ended())
         return true;
     interrupted_ = false;
     if (stopRequest != 0 && handleStop())
@@ -142,11 +143,11 @@ bool SearchRun::tick() {
     const FormSlot& s = p_.forms[currentForm];
     if (matcher_.matches(s.entryView(currentEntry), p_.nets[s.net].field(matcher_.field())))
         addHit();
-    return interrupted_ || stopRequest != 0 || closed_;
+    return interrupted_ || stopRequest != 0 || ended();
 }
 
 void SearchRun::runToEnd() {
-    while (!closed_)
+    while (!ended())
         tick();
 }
 
@@ -274,7 +275,7 @@ void SearchRun::FinishSearchRun() {
 }
 
 void SearchRun::onCloseBox() {
-    if (closed_)
+    if (ended())
         return;
     FinishSearchRun();
     close();
@@ -292,7 +293,7 @@ void SearchRun::onMoved(int leftTwips, int topTwips) {
 }
 
 void SearchRun::close() {
-    closed_ = true;
+    end(Ending::Accepted);
     notifyChanged();
     if (p_.settings.options.PosMemory)
         return;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "program/DialogLogic.h"
+
 #include "program/FormTable.h"
 #include "search/SearchMatcher.h"
 #include "search/SearchRequest.h"
@@ -20,7 +22,7 @@ struct Program;
 // into the pending result slot of its net (caption "_/" + the net number). The view calls
 // tick() from its timer, as many times per event as fit in a few milliseconds, and stops at
 // once when a tick returns true; the batch front end calls runToEnd().
-class SearchRun {
+class SearchRun : public DialogLogic {
 public:
     static constexpr int kDesignWidth = 5055;
     static constexpr int kDesignHeight = 2055;
@@ -49,7 +51,6 @@ public:
     // Completes the pending result slots: net, Msg1 and Msg2 from the labels, no path.
     void FinishSearchRun();
 
-    bool closed() const { return closed_; }
     // Whether the run's hits are to be shown (it finished, or a stop kept them).
     bool hitsKept() const { return hitsKept_; }
     // Whether the run went through every data file, and whether its end sound played then.
@@ -100,7 +101,6 @@ private:
     SearchRequest request_;
     SearchMatcher matcher_;
     std::array<QString, NetTable::kNets + 1> markers_; // pending captions by net, made once
-    bool closed_ = false;
     bool hitsKept_ = false;
     bool reachedEnd_ = false;
     bool endSoundPlayed_ = false;

@@ -110,7 +110,7 @@ QString decode(std::string_view bytes) {
     return out;
 }
 
-void decodeInto(std::string_view bytes, QString& out) {
+qsizetype decodeInto(std::string_view bytes, QString& out) {
     const Tables& t = tables();
     // One character at most per byte: room for all, then cut to what was written. A string
     // that already has the room is written over in place.
@@ -119,6 +119,7 @@ void decodeInto(std::string_view bytes, QString& out) {
     char16_t* start = dst;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
+    qsizetype placeholders = 0;
     while (p < end) {
         unsigned char b = *p;
         if (b < 0x80) {
@@ -155,22 +156,24 @@ void decodeInto(std::string_view bytes, QString& out) {
                 }
             }
             *dst++ = char16_t(0xDC00 + b);
+            ++placeholders;
             ++p;
             continue;
         }
         char16_t ch = t.single[b];
-        *dst++ = ch == kInvalid ? char16_t(0xDC00 + b) : ch;
+        if (ch == kInvalid) {
+            ch = char16_t(0xDC00 + b);
+            ++placeholders;
+        }
+        *dst++ = ch;
         ++p;
     }
     out.truncate(dst - start);
+    return placeholders;
 }
 
-void encodeAppend(QStringView text, QByteArray& out) {
+char* encodeInto(QStringView text, char* p) {
     const Tables& t = tables();
-    // At most two bytes a character: write into the room, then cut to what was written.
-    const qsizetype start = out.size();
-    out.resize(start + text.size() * 2);
-    char* p = out.data() + start;
     for (QChar qc : text) {
         char16_t c = qc.unicode();
         if (c < 0x80) {
@@ -186,7 +189,15 @@ void encodeAppend(QStringView text, QByteArray& out) {
             *p++ = '?';
         }
     }
-    out.resize(p - out.constData());
+    return p;
+}
+
+void encodeAppend(QStringView text, QByteArray& out) {
+    // At most two bytes a character: write into the room, then cut to what was written.
+    const qsizetype start = out.size();
+    out.resize(start + text.size() * 2);
+    char* const end = encodeInto(text, out.data() + start);
+    out.resize(end - out.constData());
 }
 
 QByteArray encode(QStringView text) {

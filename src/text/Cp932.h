@@ -26,14 +26,18 @@ inline QString decode(const QByteArray& bytes) {
     return decode(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
-// Decodes a whole buffer into out, reusing the room out already has.
-void decodeInto(std::string_view bytes, QString& out);
+// Decodes a whole buffer into out, reusing the room out already has. Gives the number of
+// bytes kept as placeholders.
+qsizetype decodeInto(std::string_view bytes, QString& out);
 
 // Encodes to code page 932. A character with no CP932 form becomes "?" (0x3F).
 QByteArray encode(QStringView text);
 
 // Appends the encoded text to out (no allocation for the result itself).
 void encodeAppend(QStringView text, QByteArray& out);
+// Writes the encoded text at out, which has room for two bytes a character, and gives the end
+// of what it wrote.
+char* encodeInto(QStringView text, char* out);
 
 // Number of bytes the text takes in code page 932 (the gauges count these).
 qsizetype byteLength(QStringView text);

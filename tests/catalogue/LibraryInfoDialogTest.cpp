@@ -99,7 +99,7 @@ TEST_F(LibraryInfoDialogTest, OkChangesNetAndTextsAndMarksTheFileChanged) {
     EXPECT_TRUE(s.changed);
     EXPECT_EQ(s.windowCaption(), QStringLiteral("*PC-VAN [A.DAT]"));
     EXPECT_EQ(frame.repaints[1 + 25], 1);
-    EXPECT_TRUE(d.closed && d.accepted);
+    EXPECT_TRUE(d.ended() && d.accepted());
 }
 
 TEST_F(LibraryInfoDialogTest, FileWithoutNetGetsItsNetButKeepsItsCaptionForTheLoader) {
@@ -164,8 +164,8 @@ TEST_F(LibraryInfoDialogTest, CancelChangesNothing) {
     d.msg1 = QStringLiteral("y");
     d.onCancel();
     const FormSlot& s = p.forms[1];
-    EXPECT_TRUE(d.closed);
-    EXPECT_FALSE(d.accepted);
+    EXPECT_TRUE(d.ended());
+    EXPECT_FALSE(d.accepted());
     EXPECT_EQ(s.net, before.net);
     EXPECT_EQ(s.Command, before.Command);
     EXPECT_EQ(s.Msg1, before.Msg1);

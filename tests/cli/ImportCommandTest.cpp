@@ -156,7 +156,8 @@ TEST_F(ImportCommand, AnImportWithoutItsDeletionFileSavesNothing) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("「") + home + QStringLiteral("/KQ")))
         << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(kestrin::test::systemTextOfAProgram(ENOTDIR))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(kestrin::test::systemTextOfAProgram(ENOTDIR)))
+        << r.out.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("nothing was saved"))) << r.err.toStdString();
     EXPECT_EQ(readFile(data), before);
 }

@@ -86,21 +86,72 @@ TEST_F(OtherEncodings, ImportGivesTheCataloguesOfTheShiftJisLogs) {
     }
 }
 
+// One bad sequence does not make a log Shift-JIS: it merges as the clean log does, and the
+// summary names the encoding and the bytes that could not be read.
+TEST_F(OtherEncodings, ALogWithOneBadSequenceKeepsItsEncoding) {
+    const QString nifty = kFixtures + QStringLiteral("logs/nifty.log");
+    auto importInto = [&](const QString& run, const QString& log) {
+        QDir().mkpath(dir.file(run + QStringLiteral("new")));
+        const QString catalogue = dir.file(run + kCatalogues[0]);
+        EXPECT_TRUE(QFile::copy(kFixtures + QStringLiteral("input/") + kCatalogues[0], catalogue));
+        const CliRun r =
+            cli({QStringLiteral("import"), QStringLiteral("--answer"), QStringLiteral("yes"),
+                 QStringLiteral("--new-dir"), dir.file(run + QStringLiteral("new")),
+                 QStringLiteral("--data"), catalogue, log});
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        return std::pair{r.out, readFile(catalogue) + readFile(dir.file(run + "new/FGAL.04"))};
+    };
+    const auto [clean, cleanFiles] = importInto(QStringLiteral("sjis/"), nifty);
+    ASSERT_TRUE(clean.endsWith(QStringLiteral("個消去しました。\n"))) << clean.toStdString();
+
+    const struct {
+        const char* form;
+        QByteArray damage; // a last line
+        const char* note;
+    } cases[] = {
+        {"UTF-8", "x\xC0\xAF\r\n", "「NIFTY.LOG」はUTF-8（読めないバイト2個）"},
+        {"ISO-2022-JP-3", "x\x82y\r\n", "「NIFTY.LOG」はISO-2022-JP（読めないバイト1個）"},
+        {"EUC-JP-MS", "\x8F\xB0", "「NIFTY.LOG」はEUC-JP（読めないバイト2個）"},
+    };
+    for (const auto& c : cases) {
+        const QString form = QLatin1String(c.form);
+        const QString log = dir.write(form + QStringLiteral("/nifty.log"),
+                                      reencode(readFile(nifty), c.form) + c.damage);
+        const auto [out, files] = importInto(form + QStringLiteral("-run/"), log);
+        EXPECT_EQ(out,
+                  clean + QString::fromUtf8(c.note) + QStringLiteral("として読み込みました。\n"))
+            << c.form;
+        EXPECT_EQ(files, cleanFiles) << c.form;
+    }
+
+    // A Shift-JIS log with a byte it cannot read says so too.
+    const QString bad = dir.write(QStringLiteral("bad/nifty.log"), readFile(nifty) + "\xFF\r\n");
+    const auto [out, files] = importInto(QStringLiteral("bad-run/"), bad);
+    EXPECT_EQ(out,
+              clean + QStringLiteral(
+                          "「NIFTY.LOG」はShift-JIS（読めないバイト1個）として読み込みました。\n"));
+    EXPECT_EQ(files, cleanFiles);
+}
+
 TEST_F(OtherEncodings, TheEncodingOptionOverridesRecognition) {
     const QString utf8 = reencoded(kFixtures + QStringLiteral("logs/nifty.log"), "UTF-8");
-    // Read as Shift-JIS, as before: its Japanese lines match nothing.
+    // Read as Shift-JIS, as before: its Japanese lines match nothing, and the bytes Shift-JIS
+    // cannot read are counted.
     const CliRun cp932 = cli(
         {QStringLiteral("import"), QStringLiteral("--encoding"), QStringLiteral("cp932"), utf8});
     EXPECT_EQ(cp932.status, 0) << cp932.err.toStdString();
-    EXPECT_EQ(cp932.out, QStringLiteral("追加、更新する必要のあるデータが見つかりません。\n"));
+    EXPECT_TRUE(cp932.out.contains(QRegularExpression(
+        QStringLiteral("^追加、更新する必要のあるデータが見つかりません。\n「NIFTY.LOG」はShift-"
+                       "JIS（読めないバイト[1-9][0-9]*個）として読み込みました。\n$"))))
+        << cp932.out.toStdString();
 
-    // A Shift-JIS log read as EUC-JP: every character it cannot decode is counted.
+    // A Shift-JIS log read as EUC-JP: every byte it cannot read is counted.
     const CliRun euc = cli({QStringLiteral("import"), QStringLiteral("--encoding=euc-jp"),
                             kFixtures + QStringLiteral("logs/yuinet.log")});
     EXPECT_EQ(euc.status, 0) << euc.err.toStdString();
-    EXPECT_TRUE(euc.out.contains(
-        QRegularExpression(QStringLiteral("\n「YUINET.LOG」はEUC-JP（Shift-JISにない文字[1-9][0-9]*"
-                                          "個）として読み込みました。\n$"))))
+    EXPECT_TRUE(euc.out.contains(QRegularExpression(QStringLiteral(
+        "\n「YUINET.LOG」はEUC-JP（(Shift-JISにない文字[1-9][0-9]*個、)?読めないバイト[1-9][0-9]*"
+        "個）として読み込みました。\n$"))))
         << euc.out.toStdString();
 
     for (const QString& command : {QStringLiteral("import"), QStringLiteral("convert-yui"),

@@ -112,8 +112,7 @@ TEST_F(PrefsVerbs, BadWordsStopTheScriptBeforeAnythingChanges) {
     ASSERT_FALSE(before.isEmpty()) << "the settings were stored in the test's folder";
     for (const Case& c : cases) {
         // The good line after the bad one is never reached.
-        const CliRun r =
-            run(QString::fromUtf8(c.line) + QStringLiteral("\nset SaveChange 1\n"));
+        const CliRun r = run(QString::fromUtf8(c.line) + QStringLiteral("\nset SaveChange 1\n"));
         EXPECT_EQ(r.status, 2) << c.line;
         EXPECT_EQ(r.err.toStdString(), c.error) << c.line;
         EXPECT_EQ(everything(), before) << c.line;

@@ -14,9 +14,9 @@ TEST(ShowHelp, PrintsTheUsageAndEndsWithStatusZero) {
         const kestrin::test::CliRun r = kestrin::test::runCli(
             {QStringLiteral("show"), QString::fromLatin1(word)}, dir.path(), dir.file("home"));
         EXPECT_EQ(r.status, 0) << word;
-        EXPECT_TRUE(
-            r.out.startsWith(QStringLiteral("usage: kestrin-cli show [--format text|tsv|json] "
-                                            "[--fields LIST] [--convert] FILE...\n")))
+        EXPECT_TRUE(r.out.startsWith(
+            QStringLiteral("usage: kestrin-cli show [--format text|tsv|json] "
+                           "[--fields LIST] [--jobs N] [--convert] FILE|FOLDER...\n")))
             << r.out.toStdString();
         EXPECT_EQ(r.err, QString()) << word;
     }

@@ -226,7 +226,7 @@ TEST(StructuredOutput, JsonFieldsAnswerTheQuestionsOfAShellUser) {
               QStringLiteral("EF03  96/02/31 \"quoted\" C:\\\\new \\\\x80"));
 }
 
-TEST(StructuredOutput, SearchResultsNameTheirSourceEntriesAndKeepMessagesOffStdout) {
+TEST(StructuredOutput, SearchHitsAreTheirCataloguesEntriesAndMessagesStayOffStdout) {
     UserNetCatalogue c;
     const CliOutput json =
         cli({QStringLiteral("search"), QStringLiteral("--id"), QStringLiteral("CD"),
@@ -235,27 +235,26 @@ TEST(StructuredOutput, SearchResultsNameTheirSourceEntriesAndKeepMessagesOffStdo
     ASSERT_EQ(json.status, 0) << json.err.toStdString();
     const QJsonArray windows = QJsonDocument::fromJson(json.out).object()[u"windows"].toArray();
     ASSERT_EQ(windows.size(), 1) << json.out.toStdString();
+    // The hit's own catalogue with the hit alone, each written as "show" writes them.
     const QJsonObject w = windows[0].toObject();
-    EXPECT_TRUE(w[u"path"].isNull());
+    EXPECT_EQ(w[u"path"].toString(), c.path);
     EXPECT_EQ(w[u"net_number"].toInt(), 6);
     const QJsonArray entries = w[u"entries"].toArray();
     ASSERT_EQ(entries.size(), 1);
     const QJsonObject e = entries[0].toObject();
-    EXPECT_EQ(e[u"row"].toInt(), 1);
-    EXPECT_EQ(e[u"source_path"].toString(), c.path);
-    EXPECT_EQ(e[u"source_row"].toInt(), 2);
+    EXPECT_EQ(e[u"row"].toInt(), 2);
+    EXPECT_TRUE(e[u"source_path"].isNull());
     EXPECT_EQ(e[u"id"].toString(), QStringLiteral("CD02"));
     EXPECT_EQ(e[u"date"].toString(), QStringLiteral("1999-06-01"));
     EXPECT_EQ(e[u"mark"].toString(), QStringLiteral("none"));
-    EXPECT_TRUE(e[u"line"].toString().startsWith(QStringLiteral("X/1             CD02  ")));
+    EXPECT_TRUE(e[u"line"].toString().startsWith(QStringLiteral("CD02  ")));
 
-    const CliOutput tsv = cli({QStringLiteral("search"), QStringLiteral("--id"),
-                               QStringLiteral("CD"), QStringLiteral("--format=tsv"),
-                               QStringLiteral("--fields=path,caption,row,source_row,id"), c.path},
-                              c.config);
+    const CliOutput tsv =
+        cli({QStringLiteral("search"), QStringLiteral("--id"), QStringLiteral("CD"),
+             QStringLiteral("--format=tsv"), QStringLiteral("--fields=row,source_row,id"), c.path},
+            c.config);
     ASSERT_EQ(tsv.status, 0) << tsv.err.toStdString();
-    EXPECT_EQ(tsv.out.toStdString(), "path\tcaption\trow\tsource_row\tid\n"
-                                     "\tMyNet [検索結果]\t1\t2\tCD02\n");
+    EXPECT_EQ(tsv.out.toStdString(), "row\tsource_row\tid\n2\t\tCD02\n");
 
     // The net has no size field: the run says so, on stderr, and finds nothing.
     const CliOutput none = cli({QStringLiteral("search"), QStringLiteral("--size-min"),

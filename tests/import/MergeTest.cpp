@@ -141,6 +141,47 @@ TEST_F(MergeTest, UpdateKeepsTheMarkAndReplacementDropsItWithARecord) {
     expectTotalsInStep();
 }
 
+// Columns outside the identity and the count do not count as a change: a listed line with the
+// same count that differs from the stored entry only there leaves the entry as it is.
+TEST_F(MergeTest, AnEqualCountDifferingOnlyInABlankColumnUpdatesNothing) {
+    struct Case {
+        int net;
+        int column; // 1-based, blank in the stored entry
+    };
+    const Case cases[] = {{NetTable::NiftyServe, 5},
+                          {NetTable::NiftyServe, 6},
+                          {NetTable::NiftyServe, 32},
+                          {NetTable::NiftyServe, 37},
+                          {NetTable::YuiNet, 26}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const bool nifty = c.net == NetTable::NiftyServe;
+        const QString stored = nifty ? nifLine(5, 10) : yuiLine(5, 10);
+        ASSERT_EQ(stored[c.column - 1], u' ');
+        QString listed = stored;
+        listed[c.column - 1] = u'x';
+        const int f = openForm(
+            c.net, nifty ? QStringLiteral("FGAL/3") : QStringLiteral("50"),
+            {{nifty ? nifLine(6, 10) : yuiLine(6, 10), M::Unmarked}, {stored, M::ExistingMark}});
+        ctx.counters = {};
+        ctx.entryNumbers = {};
+        if (nifty) {
+            MergeCursor cursor;
+            MergeListingLine(p, ctx, f, nifLine(6, 10), cursor);
+            MergeListingLine(p, ctx, f, listed, cursor);
+        } else {
+            MergeSingleLine(p, ctx, f, listed);
+        }
+        EXPECT_EQ(p.forms[f].entry(2), stored);
+        EXPECT_EQ(p.forms[f].mark(2), M::ExistingMark);
+        EXPECT_EQ(p.forms[f].entryCount(), 2);
+        EXPECT_EQ(ctx.counters.total(), 0);
+        EXPECT_FALSE(p.forms[f].caption.startsWith(u'*'));
+        expectTotalsInStep();
+        p.forms.freeSlot(f);
+    }
+}
+
 TEST_F(MergeTest, YuiNetSingleLines) {
     const int f = openForm(4, QStringLiteral("50"),
                            {{yuiLine(6, 30), M::Unmarked},

@@ -50,10 +50,10 @@ TEST_F(DirDialogTest, EnterOpensAHighlightedFolderAndAcceptsTheCurrentOne) {
     d.load();
     d.onDirChanged(dir.file(QStringLiteral("a")));
     d.onEnter(dir.file(QStringLiteral("a/b")));
-    EXPECT_FALSE(d.closed);
+    EXPECT_FALSE(d.ended());
     EXPECT_EQ(d.path, dir.file(QStringLiteral("a/b")));
     d.onEnter(dir.file(QStringLiteral("a/b")));
-    EXPECT_TRUE(d.closed);
+    EXPECT_TRUE(d.ended());
     EXPECT_EQ(d.result, dir.file(QStringLiteral("a/b"))); // the case is kept
 }
 

@@ -44,13 +44,13 @@ TEST(DownloadListName, ADanglingLinkIsAskedAboutAndYesReplacesTheLinkWithTheList
     fake.answer(Answer::No, question);
     d.onOk();
     EXPECT_TRUE(fake.answers.empty()) << "the question was asked";
-    EXPECT_FALSE(d.closed);
+    EXPECT_FALSE(d.ended());
     EXPECT_TRUE(QFileInfo(list).isSymLink()) << "No keeps the link";
     EXPECT_FALSE(QFileInfo::exists(target));
 
     fake.answer(Answer::Yes, question);
     d.onOk();
-    EXPECT_TRUE(d.closed);
+    EXPECT_TRUE(d.ended());
     EXPECT_FALSE(QFileInfo(list).isSymLink());
     EXPECT_TRUE(cp932::decode(dir.read(list)).startsWith(QStringLiteral("[AUTOMATE.MAC")));
     EXPECT_FALSE(QFileInfo::exists(target)) << "nothing is written where the link pointed";

@@ -103,7 +103,7 @@ TEST_F(MacroDialogTest, WritesOneListPerNetInFormOrderWithItemNumbers) {
     d.load(day);
     d.onDir(out() + u'/');
     d.onOk();
-    EXPECT_TRUE(d.closed && d.written);
+    EXPECT_TRUE(d.ended() && d.written);
     EXPECT_EQ(d.dir, out());
     EXPECT_EQ(list(QStringLiteral("PC960331.DAT")),
               QStringLiteral("[AUTOMATE.MAC PC-VAN]\r\nPCVAN/SIG/LIB1 12,34,5\r\n"
@@ -128,7 +128,7 @@ TEST_F(MacroDialogTest, ANoToAnyOverwriteWritesNothingAndKeepsTheDialogOpen) {
     fake.answer(Answer::No, out() + QStringLiteral("/PC960331.DAT\nこのファイルはすでに存在し"
                                                    "ます。\n\n上書きしますか？"));
     d.onOk();
-    EXPECT_FALSE(d.closed);
+    EXPECT_FALSE(d.ended());
     EXPECT_FALSE(QFileInfo::exists(out() + QStringLiteral("/NI960331.DAT")));
     EXPECT_EQ(dir.read(out() + QStringLiteral("/PC960331.DAT")), QByteArray("old"));
     EXPECT_TRUE(fake.sounds.isEmpty());
@@ -137,7 +137,7 @@ TEST_F(MacroDialogTest, ANoToAnyOverwriteWritesNothingAndKeepsTheDialogOpen) {
 
     fake.answer(Answer::Yes);
     d.onOk();
-    EXPECT_TRUE(d.closed);
+    EXPECT_TRUE(d.ended());
     EXPECT_EQ(list(QStringLiteral("PC960331.DAT")),
               QStringLiteral("[AUTOMATE.MAC PC-VAN]\r\nSIG 2\r\n"));
 }
@@ -150,14 +150,14 @@ TEST_F(MacroDialogTest, FolderChecksAndTheDefaultFolder) {
     d.onOk();
     EXPECT_EQ(fake.messageTexts().back(), QStringLiteral("出力先ﾃﾞｨﾚｸﾄﾘが存在しません。"));
     EXPECT_EQ(fake.shown.back().box.icon, Icon::Critical);
-    EXPECT_FALSE(d.closed);
+    EXPECT_FALSE(d.ended());
 
     // The program's DOWNDATA folder is offered when none is set, and made when missing.
     p.settings.MacroDir.clear();
     d.load(day);
     EXPECT_EQ(d.dir, p.programFolder + QStringLiteral("DOWNDATA"));
     d.onOk();
-    EXPECT_TRUE(d.closed);
+    EXPECT_TRUE(d.ended());
     EXPECT_TRUE(QFileInfo::exists(p.programFolder + QStringLiteral("DOWNDATA/NI960331.DAT")));
 }
 
@@ -170,7 +170,7 @@ TEST_F(MacroDialogTest, AFailedWriteIsShownAndKeepsMacroDir) {
     d.load(day);
     d.onDir(out());
     d.onOk();
-    EXPECT_FALSE(d.closed);
+    EXPECT_FALSE(d.ended());
     EXPECT_TRUE(
         fake.messageTexts().back().startsWith(u'「' + out() + QStringLiteral("/YU960331.DAT」\n")));
     EXPECT_TRUE(QFileInfo::exists(out() + QStringLiteral("/NI960331.DAT"))); // the rest ran
@@ -187,7 +187,7 @@ TEST_F(MacroDialogTest, TwoNetsGivenOneFileNameKeepTheFirstListAndReportTheSecon
     d.onFileName(4, QStringLiteral("NI960331.DAT"));
     d.onDir(out());
     d.onOk();
-    EXPECT_FALSE(d.closed);
+    EXPECT_FALSE(d.ended());
     EXPECT_EQ(list(QStringLiteral("NI960331.DAT")),
               QStringLiteral("[AUTOMATE.MAC NIFTY-Serve]\r\nFGAL/3 1\r\n"));
     EXPECT_TRUE(

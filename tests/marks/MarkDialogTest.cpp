@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "marks/MarkDialog.h"
 
+#include "frame/DialogCommand.h"
+
 #include "program/Program.h"
 #include "program/SoundEvents.h"
 #include "support/FakePlatform.h"
@@ -112,7 +114,7 @@ TEST_F(MarkDialogTest, NewToExistingInAllFilesKeepsEveryCounterAndMarksOnlyChang
     d.onTo(1);
     p.settings.soundFiles[MarkChange] = QStringLiteral("/x/mark.wav");
     d.onOk();
-    EXPECT_TRUE(d.closed && d.accepted);
+    EXPECT_TRUE(d.ended() && d.accepted());
     EXPECT_EQ(p.forms.totals().newMarks, 0);
     EXPECT_EQ(p.forms.totals().existingMarks, 3 + 1 + 2 + 3);
     EXPECT_EQ(p.forms[1].newMarks, 0);
@@ -152,7 +154,7 @@ TEST_F(MarkDialogTest, AChangeThatMatchesNothingClosesWithTheSoundAndNoCaption) 
     MarkDialog d(p);
     d.load();
     d.onOk();
-    EXPECT_TRUE(d.closed);
+    EXPECT_TRUE(d.ended());
     EXPECT_FALSE(p.forms[1].changed);
     EXPECT_EQ(fake.sounds.size(), 1);
 }
@@ -164,11 +166,11 @@ TEST_F(MarkDialogTest, CommandNeedsADataFileAndCancelChangesNothing) {
         d.onFrom(0);
         d.onCancel();
     };
-    MarkChangeCommand(p);
+    DataFilesDialogCommand<MarkDialog>(p);
     EXPECT_EQ(shown, 0);
     addFile(1, kTen);
     p.CurrentForm = 1;
-    MarkChangeCommand(p);
+    DataFilesDialogCommand<MarkDialog>(p);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(p.forms[1].existingMarks, 3);
     EXPECT_FALSE(p.forms[1].changed);

@@ -50,7 +50,7 @@ TEST(WriteAtomically, TheFileKeepsItsModeOwnerAndGroup) {
         ::chmod(QFile::encodeName(path).constData(), mode);
         if (root)
             ::chown(QFile::encodeName(path).constData(), test::kOrdinaryUid, test::kOrdinaryGid);
-        ASSERT_EQ(files::writeAtomically(path, "new"), QString());
+        ASSERT_EQ(files::writeAtomically(path, "new").error(), QString());
         EXPECT_EQ(dir.read(path), "new");
         const struct stat st = statOf(path);
         EXPECT_EQ(st.st_mode & 07777, mode);
@@ -62,21 +62,21 @@ TEST(WriteAtomically, TheFileKeepsItsModeOwnerAndGroup) {
 
     // A new file is made as any program makes one: 0666 less the umask.
     const mode_t mask = ::umask(022);
-    ASSERT_EQ(files::writeAtomically(dir.file(QStringLiteral("new.dat")), "x"), QString());
+    ASSERT_EQ(files::writeAtomically(dir.file(QStringLiteral("new.dat")), "x").error(), QString());
     ::umask(mask);
     EXPECT_EQ(statOf(dir.file(QStringLiteral("new.dat"))).st_mode & 07777, mode_t(0644));
 
     // A new copy (a backup) is as private as the file it copies.
     const QString secret = dir.write(QStringLiteral("secret.dat"), "old");
     ::chmod(QFile::encodeName(secret).constData(), 0600);
-    ASSERT_EQ(files::copy(secret, dir.file(QStringLiteral("secret.bak"))), QString());
+    ASSERT_EQ(files::copy(secret, dir.file(QStringLiteral("secret.bak"))).error(), QString());
     EXPECT_EQ(statOf(dir.file(QStringLiteral("secret.bak"))).st_mode & 07777, mode_t(0600));
 
     // A symbolic link to a file stays a link; the file it names is written.
     const QString real = dir.write(QStringLiteral("real.dat"), "old");
     const QString link = dir.file(QStringLiteral("link.dat"));
     ASSERT_TRUE(QFile::link(real, link));
-    ASSERT_EQ(files::writeAtomically(link, "new"), QString());
+    ASSERT_EQ(files::writeAtomically(link, "new").error(), QString());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(dir.read(real), "new");
 }
@@ -94,7 +94,7 @@ TEST(WriteAtomically, TemporaryFilesAreRecognisableAndStaleOnesAreRemoved) {
     const int busyFd = ::open(QFile::encodeName(busy).constData(), O_RDONLY);
     ASSERT_EQ(::flock(busyFd, LOCK_EX), 0);
 
-    ASSERT_EQ(files::writeAtomically(target, "new"), QString());
+    ASSERT_EQ(files::writeAtomically(target, "new").error(), QString());
     EXPECT_EQ(dir.read(target), "new");
     EXPECT_FALSE(QFileInfo::exists(stale));
     EXPECT_TRUE(QFileInfo::exists(busy));
@@ -105,7 +105,7 @@ TEST(WriteAtomically, TemporaryFilesAreRecognisableAndStaleOnesAreRemoved) {
 
     // A failed write leaves no temporary file either.
     QDir(dir.path()).mkpath(QStringLiteral("folder.dat"));
-    EXPECT_EQ(files::writeAtomically(dir.file(QStringLiteral("folder.dat")), "x"),
+    EXPECT_EQ(files::writeAtomically(dir.file(QStringLiteral("folder.dat")), "x").error(),
               systemText(EISDIR));
     EXPECT_EQ(allEntries(dir.path()).size(), 5);
 }
@@ -136,7 +136,7 @@ TEST(WriteAtomically, ASaveKilledHalfWayLeavesANameOfOursThatTheNextSaveRemoves)
         << left[0].toStdString();
     EXPECT_EQ(dir.read(target), "old");
 
-    ASSERT_EQ(files::writeAtomically(target, "new"), QString());
+    ASSERT_EQ(files::writeAtomically(target, "new").error(), QString());
     EXPECT_EQ(allEntries(dir.path()), QStringList{QStringLiteral("cat04.dat")});
 }
 
@@ -158,13 +158,13 @@ TEST(WriteAtomically, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
     setup.asOrdinaryUser = true;
     KESTRIN_RUN_IN_CHILD(setup, [&] {
         test::ChildChecks c;
-        const QString error = files::writeAtomically(writable, "newer");
+        const QString error = files::writeAtomically(writable, "newer").error();
         c.expect(error.isEmpty(), QStringLiteral("writable file: ") + error);
         c.expectEq(dir.read(writable), QByteArray("newer"), QStringLiteral("written in place"));
-        c.expectEq(files::writeAtomically(readOnly, "x"), systemText(EACCES),
+        c.expectEq(files::writeAtomically(readOnly, "x").error(), systemText(EACCES),
                    QStringLiteral("a read-only file is refused with the system's text"));
         c.expectEq(dir.read(readOnly), QByteArray("old"), QStringLiteral("read-only file kept"));
-        c.expectEq(files::writeAtomically(folder + QStringLiteral("/new.dat"), "x"),
+        c.expectEq(files::writeAtomically(folder + QStringLiteral("/new.dat"), "x").error(),
                    systemText(EACCES), QStringLiteral("no new file in a read-only folder"));
         c.expectEq(allEntries(folder).size(), 2, QStringLiteral("nothing else in the folder"));
         return c.result();
@@ -198,8 +198,8 @@ TEST(WriteAtomically, WritingInPlaceOnAFullDiskLeavesTheFileAsItWas) {
         }
         fill.close();
         ::chmod(QFile::encodeName(folder).constData(), 0555);
-        c.expectEq(files::writeAtomically(target, QByteArray(9000, 'n')), systemText(ENOSPC),
-                   QStringLiteral("the full disk is reported"));
+        c.expectEq(files::writeAtomically(target, QByteArray(9000, 'n')).error(),
+                   systemText(ENOSPC), QStringLiteral("the full disk is reported"));
         c.expect(dir.read(target) == old, QStringLiteral("the file is as it was"));
         ::chmod(QFile::encodeName(folder).constData(), 0755);
         return c.result();

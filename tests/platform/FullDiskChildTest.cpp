@@ -43,8 +43,11 @@ QString becomeRootOfANamespace() {
         return ::unshare(CLONE_NEWNS) == 0 ? QString() : failed("unshare(CLONE_NEWNS)");
     const QByteArray uid = QByteArray::number(::getuid());
     const QByteArray gid = QByteArray::number(::getgid());
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-        return kSkip + failed("unshare(CLONE_NEWUSER)");
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+        const int err = errno;
+        const QString why = kSkip + failed("unshare(CLONE_NEWUSER)");
+        return why + test::userNamespaceRefusal(err);
+    }
     writeText("/proc/self/setgroups", "deny");
     if (!writeText("/proc/self/uid_map", "0 " + uid + " 1") ||
         !writeText("/proc/self/gid_map", "0 " + gid + " 1"))
@@ -67,8 +70,8 @@ QString fullDiskInAChroot(const QString& host) {
     if (const QString problem = becomeRootOfANamespace(); !problem.isEmpty())
         return problem;
     const QByteArray hostPath = QFile::encodeName(host);
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return failed("mount --make-rprivate /");
+    if (const QString problem = test::makeMountsPrivate(host); !problem.isEmpty())
+        return problem;
     QDir().mkpath(host);
     if (::mount("tmpfs", hostPath.constData(), "tmpfs", 0, "size=1m") != 0 ||
         ::mount(nullptr, hostPath.constData(), nullptr, MS_SHARED, nullptr) != 0)

@@ -76,7 +76,7 @@ pid_t startWrite(const QString& target, const QByteArray& bytes) {
             (::setgroups(0, nullptr) != 0 || ::setgid(test::kOrdinaryGid) != 0 ||
              ::setuid(test::kOrdinaryUid) != 0))
             ::_exit(3);
-        ::_exit(files::writeAtomically(target, bytes).isEmpty() ? 0 : 1);
+        ::_exit(files::writeAtomically(target, bytes).ok() ? 0 : 1);
     }
     return pid;
 }

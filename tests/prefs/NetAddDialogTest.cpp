@@ -65,7 +65,9 @@ TEST_F(NetAddDialogTest, PagesShowEachNetAndKeepTheirChangesUntilOk) {
     EXPECT_TRUE(p.nets[6].name.isEmpty()) << "nothing changes before OK";
     EXPECT_NE(p.nets[3].columnCaption, QStringLiteral("new caption"));
 
-    ASSERT_TRUE(d.onOk());
+    d.onOk();
+
+    ASSERT_TRUE(d.accepted());
     EXPECT_EQ(p.nets[3].columnCaption, QStringLiteral("new caption"));
     EXPECT_EQ(p.nets[6].name, QStringLiteral("MyNet"));
     EXPECT_EQ(p.nets[6].field(FileNameField).start, 30);
@@ -102,13 +104,15 @@ TEST_F(NetAddDialogTest, ANameEmptiedAgainEmptiesItsKeysAndFreesTheNet) {
         NetAddDialog d(p);
         d.load();
         defineMyNet(d);
-        ASSERT_TRUE(d.onOk());
+        d.onOk();
+        ASSERT_TRUE(d.accepted());
     }
     NetAddDialog d(p);
     d.load();
     d.showPage(6);
     type(d, 0, QStringLiteral("   "));
-    ASSERT_TRUE(d.onOk());
+    d.onOk();
+    ASSERT_TRUE(d.accepted());
     for (const char* key : {"NetName6", "NetCap6", "DataStart6", "FNameEnd6"}) {
         EXPECT_TRUE(fake.store.contains(QStringLiteral("Kestrin"), QStringLiteral("UseNet"),
                                         QString::fromLatin1(key)));
@@ -135,7 +139,8 @@ TEST_F(NetAddDialogTest, RenamingANetRenamesItsOpenWindowsWhole) {
     NetAddDialog first(p);
     first.load();
     defineMyNet(first, QStringLiteral("My Own Net"));
-    ASSERT_TRUE(first.onOk());
+    first.onOk();
+    ASSERT_TRUE(first.accepted());
 
     p.forms[1].caption = QStringLiteral("My Own Net [A.DAT]");
     p.forms[1].net = 6;
@@ -152,7 +157,8 @@ TEST_F(NetAddDialogTest, RenamingANetRenamesItsOpenWindowsWhole) {
         d.load();
         d.showPage(6);
         type(d, 0, u' ' + name + u' ');
-        ASSERT_TRUE(d.onOk());
+        d.onOk();
+        ASSERT_TRUE(d.accepted());
         EXPECT_EQ(p.forms[1].caption, name + QStringLiteral(" [A.DAT]"));
     }
     EXPECT_TRUE(p.forms[1].changed);
@@ -182,7 +188,7 @@ TEST_F(NetAddDialogTest, CancelDropsTheWorkingCopy) {
     d.load();
     defineMyNet(d);
     d.onCancel();
-    EXPECT_TRUE(d.closed);
+    EXPECT_TRUE(d.ended());
     EXPECT_TRUE(p.nets[6].name.isEmpty());
     EXPECT_EQ(fake.store.size(), 0u);
 }

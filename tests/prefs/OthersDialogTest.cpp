@@ -50,7 +50,7 @@ TEST_F(OthersDialogTest, OkNeedsAClickAndWritesOnlyTheBoxesThatChanged) {
     EXPECT_FALSE(d.okEnabled);
     d.onOk(); // disabled: nothing happens
     EXPECT_TRUE(fake.logged.log.isEmpty());
-    EXPECT_FALSE(d.closed);
+    EXPECT_FALSE(d.ended());
 
     // Two clicks on one box bring it back to where it was; OK is enabled all the same, and
     // writes nothing for it.
@@ -64,7 +64,7 @@ TEST_F(OthersDialogTest, OkNeedsAClickAndWritesOnlyTheBoxesThatChanged) {
     d.checked[6] = false;
     d.onBoxClicked(6);
     d.onOk();
-    EXPECT_TRUE(d.accepted);
+    EXPECT_TRUE(d.accepted());
     EXPECT_EQ(fake.logged.log, QStringList({"Settei/BackFile=0", "Settei/WavPro=1"}));
     EXPECT_EQ(p.settings.options.SecondStart, 7) << "a box left alone keeps its number";
 }
@@ -98,7 +98,7 @@ TEST_F(OthersDialogTest, CancelKeepsEverything) {
     d.checked[3] = true;
     d.onBoxClicked(3);
     d.onCancel();
-    EXPECT_TRUE(d.closed);
+    EXPECT_TRUE(d.ended());
     EXPECT_FALSE(p.settings.options.ChildWindow);
     EXPECT_TRUE(fake.logged.log.isEmpty());
 }

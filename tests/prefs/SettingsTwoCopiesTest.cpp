@@ -109,7 +109,7 @@ TEST_F(SettingsTwoCopies, EveryDialogsOkReachesTheFileAtOnce) {
     t.list1Selected = 0;
     t.onHide();
     t.onOk();
-    ASSERT_TRUE(t.accepted);
+    ASSERT_TRUE(t.accepted());
     EXPECT_EQ(onDisk(QStringLiteral("Settei"), QStringLiteral("ToolBar")), ToolbarLayoutText(a->p));
     EXPECT_NE(ToolbarLayoutText(a->p), QString::fromLatin1(Settings::defaultToolbarLayout()));
 

@@ -178,11 +178,11 @@ TEST_F(ToolbarDialogTest, OkStoresTheEditedLayoutAndCancelNothing) {
     ToolbarDialog d(p);
     d.load();
     d.onOk(); // nothing edited: OK is disabled
-    EXPECT_FALSE(d.closed);
+    EXPECT_FALSE(d.ended());
     d.list1Selected = 2;
     d.onUp();
     d.onOk();
-    EXPECT_TRUE(d.accepted);
+    EXPECT_TRUE(d.accepted());
     EXPECT_EQ(stored(), QStringLiteral("14,0,98,1,2,3,4,5,98,6,98,9,10,11,12,13,98,15,98,16,17,"
                                        "18,19,20,21,98,28,29,98,38,99"));
     EXPECT_EQ(frame.layouts, 1);

@@ -176,7 +176,7 @@ TEST_F(PrintJobTest, StopAnsweredYesEndsTheDocumentAsItStands) {
     job.requestStop();
     platform.answer(Answer::Yes);
     EXPECT_EQ(job.onTick(), PrintJob::Tick::Closed);
-    EXPECT_TRUE(job.closed());
+    EXPECT_TRUE(job.ended());
     EXPECT_FALSE(job.completed());
     ASSERT_EQ(printer.documents.size(), 1u);
     EXPECT_TRUE(printer.documents[0].ended);
@@ -191,7 +191,7 @@ TEST_F(PrintJobTest, FailingPrinterClosesTheFormWithItsMessage) {
     PrintJob job(p, printer, 1);
     ASSERT_TRUE(job.load());
     job.runToEnd();
-    EXPECT_TRUE(job.closed());
+    EXPECT_TRUE(job.ended());
     EXPECT_FALSE(job.completed());
     EXPECT_TRUE(printer.abandoned);
     EXPECT_EQ(printer.finishCalls, 0) << "a broken document is not delivered";
@@ -231,7 +231,7 @@ TEST_F(PrintJobTest, LoadGivesThePrintingFontAndAFailureClosesTheForm) {
     broken.failSetFont = QStringLiteral("フォントを設定できません。");
     PrintJob failing(p, broken, 1);
     EXPECT_FALSE(failing.load());
-    EXPECT_TRUE(failing.closed());
+    EXPECT_TRUE(failing.ended());
     EXPECT_EQ(failing.onTick(), PrintJob::Tick::Closed);
     EXPECT_TRUE(broken.documents.empty());
     EXPECT_EQ(platform.messageTexts(), QStringList{broken.failSetFont});

@@ -72,7 +72,7 @@ TEST_F(DirDialogViewTest, OkReturnsTheFolderTheLabelShows) {
     ASSERT_EQ(view->highlighted(), out);
     EXPECT_EQ(view->pathLabel()->text(), data);
     view->okButton()->click();
-    EXPECT_TRUE(d.closed);
+    EXPECT_TRUE(d.ended());
     EXPECT_EQ(d.result, data);
 
     DirDialog again(p);
@@ -80,7 +80,7 @@ TEST_F(DirDialogViewTest, OkReturnsTheFolderTheLabelShows) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(model->index(data)) == 1; }));
     Q_EMIT second->folderList()->doubleClicked(model->index(out));
     EXPECT_EQ(second->pathLabel()->text(), out);
-    EXPECT_FALSE(again.closed);
+    EXPECT_FALSE(again.ended());
     second->okButton()->click();
     EXPECT_EQ(again.result, out);
 }

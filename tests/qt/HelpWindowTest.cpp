@@ -20,26 +20,26 @@ namespace kestrin {
 namespace {
 
 TEST(HelpWindow, OpensAContextPageAndTheOtherCommands) {
-    ASSERT_TRUE(showHelpWindow(HelpCommand::Context, 104, QString()).isEmpty());
+    ASSERT_TRUE(showHelpWindow(HelpCommand::Context, 104, QString()).ok());
     HelpWindow* w = HelpWindow::instance();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->currentPage(), QStringLiteral("context-104.html"));
     EXPECT_TRUE(w->browser()->toPlainText().contains(QStringLiteral("データ追加＆更新")));
 
-    EXPECT_TRUE(showHelpWindow(HelpCommand::HelpOnHelp, 0, QString()).isEmpty());
+    EXPECT_TRUE(showHelpWindow(HelpCommand::HelpOnHelp, 0, QString()).ok());
     EXPECT_EQ(HelpWindow::instance(), w); // one window for the program
     EXPECT_EQ(w->currentPage(), QStringLiteral("helponhelp.html"));
 
-    EXPECT_TRUE(showHelpWindow(HelpCommand::Contents, 0, QString()).isEmpty());
+    EXPECT_TRUE(showHelpWindow(HelpCommand::Contents, 0, QString()).ok());
     EXPECT_EQ(w->currentPage(), QStringLiteral("index.html"));
     EXPECT_GT(w->contentsList()->count(), 16);
 
-    EXPECT_FALSE(showHelpWindow(HelpCommand::Context, 9999, QString()).isEmpty());
+    EXPECT_FALSE(showHelpWindow(HelpCommand::Context, 9999, QString()).ok());
 }
 
 TEST(HelpWindow, KeywordSearchSelectsAsYouType) {
-    ASSERT_TRUE(showHelpWindow(HelpCommand::Keyword, 0, QString()).isEmpty());
+    ASSERT_TRUE(showHelpWindow(HelpCommand::Keyword, 0, QString()).ok());
     HelpWindow* w = HelpWindow::instance();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->searchBox()->text().isEmpty());
@@ -58,7 +58,7 @@ TEST(HelpWindow, OpenedFromAModalDialogBelongsToIt) {
     QWidget* owner = nullptr;
     QString error = QStringLiteral("not run");
     QTimer::singleShot(0, &dialog, [&] {
-        error = showHelpWindow(HelpCommand::Context, 106, QString());
+        error = showHelpWindow(HelpCommand::Context, 106, QString()).error();
         if (HelpWindow::instance())
             owner = HelpWindow::instance()->parentWidget();
         dialog.reject();
@@ -109,7 +109,7 @@ TEST(HelpWindow, OpensOnTheScreen) {
     owner.resize(300, 200);
     owner.move(screen.right() - 150, screen.bottom() - 100);
     owner.show();
-    ASSERT_TRUE(showHelpWindow(HelpCommand::Contents, 0, QString(), &owner).isEmpty());
+    ASSERT_TRUE(showHelpWindow(HelpCommand::Contents, 0, QString(), &owner).ok());
     HelpWindow* w = HelpWindow::instance();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(screen.contains(w->frameGeometry()))

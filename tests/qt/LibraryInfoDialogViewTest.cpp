@@ -73,7 +73,8 @@ TEST_F(LibraryInfoDialogViewTest, ShowsTheFormAndFollowsTheDialogConvention) {
     EXPECT_EQ(view.font().pointSizeF(), 9.0);
     EXPECT_DOUBLE_EQ(view.scale(), 9.0 / 9.75);
     EXPECT_EQ(view.size(), QSize(416, 116));
-    EXPECT_EQ(std::pair(view.designWidthScaled(), view.designHeightScaled()), std::pair(6328, 2105));
+    EXPECT_EQ(std::pair(view.designWidthScaled(), view.designHeightScaled()),
+              std::pair(6328, 2105));
     // left 1500 + 11880 / 2 - 6328 / 2 = 4276 twips; top 1200 + 800 + 8000 / 2 - 2105 / 2 = 4948.
     EXPECT_EQ(view.pos(), QPoint(285, 330));
     EXPECT_EQ(view.helpContext(), 103);
@@ -155,7 +156,9 @@ TEST_F(LibraryInfoDialogViewTest, EscInATextBoxCancelsTheModalDialog) {
         test::key(view->textBox(1), Qt::Key_Escape);
         closedByEsc = !view->isVisible();
     });
-    frame.onNetSet = [&](LibraryInfoDialog& d) { runLibraryInfoDialogView(p, d, nullptr); };
+    frame.onNetSet = [&](LibraryInfoDialog& d) {
+        runDialogView<LibraryInfoDialogView>(p, d, nullptr);
+    };
     LibraryInfoCommand(p);
     EXPECT_TRUE(closedByEsc);
     EXPECT_EQ(frame.netSetDialogs, 1);

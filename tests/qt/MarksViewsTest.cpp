@@ -71,7 +71,7 @@ TEST_F(MarksViewsTest, MarkViewShowsTheCountsAndAppliesTheChosenChange) {
     view.toOption(1)->click();
     EXPECT_EQ(view.toOption(1)->text(), QStringLiteral("既在マーク (2個)"));
     view.okButton()->click();
-    EXPECT_TRUE(d.accepted);
+    EXPECT_TRUE(d.accepted());
     EXPECT_FALSE(view.isVisible());
     EXPECT_EQ(p.forms[1].newMarks, 0);
     EXPECT_EQ(p.forms[1].existingMarks, 2);
@@ -104,8 +104,8 @@ TEST_F(MarksViewsTest, MacroViewFollowsTheLogicAndEscCancels) {
     second.show();
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(second.fileBox(4), &esc);
-    EXPECT_TRUE(again.closed);
-    EXPECT_FALSE(again.accepted);
+    EXPECT_TRUE(again.ended());
+    EXPECT_FALSE(again.accepted());
 }
 
 TEST_F(MarksViewsTest, DirViewShowsThePathAndEnterOnItAccepts) {
@@ -121,14 +121,14 @@ TEST_F(MarksViewsTest, DirViewShowsThePathAndEnterOnItAccepts) {
     EXPECT_GE(view.driveList()->count(), 1);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(view.folderList(), &enter);
-    EXPECT_TRUE(d.closed);
+    EXPECT_TRUE(d.ended());
     EXPECT_EQ(d.result, dir.file(QStringLiteral("a")));
 
     DirDialog cancelled(p);
     cancelled.load();
     DirDialogView other(p, cancelled);
     other.cancelButton()->click();
-    EXPECT_TRUE(cancelled.closed);
+    EXPECT_TRUE(cancelled.ended());
     EXPECT_TRUE(cancelled.result.isEmpty());
 }
 
@@ -160,7 +160,7 @@ TEST_F(MarksViewsTest, DirViewKeepsTheFolderTheUserMovedToWhileTheTreeIsStillRea
 
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(view.folderList(), &enter);
-        EXPECT_FALSE(d.closed);
+        EXPECT_FALSE(d.ended());
         EXPECT_EQ(d.path, a + QStringLiteral("/b"));
     }
 }

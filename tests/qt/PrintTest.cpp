@@ -298,7 +298,7 @@ TEST_F(PrintWindowFixture, StopAnsweredYesKeepsWhatWasPrinted) {
         });
     });
     view.exec();
-    EXPECT_TRUE(job.closed());
+    EXPECT_TRUE(job.ended());
     EXPECT_FALSE(job.completed());
     const QString text = pdfText(out);
     EXPECT_TRUE(text.contains(QStringLiteral("ネット名：")));

@@ -101,7 +101,7 @@ TEST_F(SearchViewTest, TheStopButtonAsksAndEndsTheRun) {
     view.stopButton()->click();
     platform.answer(Answer::Yes, QStringLiteral("検索を中止してもいいですか？"));
     view.exec();
-    EXPECT_TRUE(run.closed());
+    EXPECT_TRUE(run.ended());
     EXPECT_EQ(run.processed, 0);
     EXPECT_EQ(platform.messageTexts(), QStringList{QStringLiteral("検索を中止してもいいですか？")});
     EXPECT_EQ(view.label(3)->text(), QStringLiteral("検索条件:  none of these"));
@@ -122,7 +122,7 @@ TEST_F(SearchViewTest, TheCloseBoxKeepsWhatWasFound) {
         run.tick();
     QTimer::singleShot(0, &view, [&] { view.close(); });
     view.exec();
-    EXPECT_TRUE(run.closed());
+    EXPECT_TRUE(run.ended());
     EXPECT_TRUE(run.hitsKept());
     EXPECT_TRUE(platform.shown.empty());
     EXPECT_GT(run.hits, 0);

@@ -114,7 +114,8 @@ TEST_F(SearchTest, DialogOkChecksTheInputWithItsThreeMessages) {
         d.load();
         d.text1[2] = d.text2 = d.text3 = c.text;
         d.option = c.option;
-        EXPECT_EQ(d.onOk(), c.mode != 0) << c.text.toStdString();
+        d.onOk();
+        EXPECT_EQ(d.accepted(), c.mode != 0) << c.text.toStdString();
         EXPECT_EQ(r.SearchMode, c.mode != 0 ? c.mode : c.kind) << c.text.toStdString();
         if (c.mode != 0) {
             EXPECT_TRUE(platform.shown.empty());
@@ -134,7 +135,8 @@ TEST_F(SearchTest, DialogPacksTheFilledBoxesWithoutGaps) {
     d.load();
     d.text1[1] = QStringLiteral("b");
     d.text1[3] = QStringLiteral("d");
-    ASSERT_TRUE(d.onOk());
+    d.onOk();
+    ASSERT_TRUE(d.accepted());
     EXPECT_EQ(r.SearchCriteria,
               (std::array<QString, 5>{QStringLiteral("b"), QStringLiteral("d"), {}, {}, {}}));
     EXPECT_EQ(r.SearchMode, 11);
@@ -234,7 +236,8 @@ TEST_F(SearchTest, HitsOfTwoNetsGiveTwoWindowsInTheOrderTheirSlotsWereTaken) {
                 {QStringLiteral("   3.KNIGHT.LZH   KGB12345 96/10/28  327646     663  騎士")});
     frame.onSearchDialog = [](SearchDialog& d) {
         d.text1[0] = QStringLiteral("騎士");
-        ASSERT_TRUE(d.onOk());
+        d.onOk();
+        ASSERT_TRUE(d.accepted());
     };
     SubSearch(p, DataNameField);
 
@@ -272,7 +275,7 @@ TEST_F(SearchTest, PassedOverFilesCountTowardsTheGaugeAndTheEndShowsAHundred) {
     EXPECT_EQ(run.processed, 3);
     EXPECT_EQ(run.label[3], QStringLiteral("検索条件:  gbb"));
     std::vector<QString> gauge;
-    while (!run.closed()) {
+    while (!run.ended()) {
         run.tick();
         if (gauge.empty() || gauge.back() != run.label[0])
             gauge.push_back(run.label[0]);
@@ -303,12 +306,12 @@ TEST_F(SearchTest, StopAsksBothQuestionsAndNoFreesTheSlots) {
         platform.answer(Answer::No, QStringLiteral("検索を中止してもいいですか？"));
         EXPECT_TRUE(run.tick()); // No: the step goes on
         EXPECT_EQ(run.stopRequest, 0);
-        EXPECT_FALSE(run.closed());
+        EXPECT_FALSE(run.ended());
         run.onStopButton();
         platform.answer(Answer::Yes, QStringLiteral("検索を中止してもいいですか？"));
         platform.answer(Answer::No, QStringLiteral("ここまでの検索結果を表示しますか？"));
         EXPECT_TRUE(run.tick());
-        EXPECT_TRUE(run.closed());
+        EXPECT_TRUE(run.ended());
     };
     RunSearch(p, request(12, {QStringLiteral("GBB")}));
     EXPECT_EQ(platform.sounds.filter(QStringLiteral("chord.wav")).size(), 2);

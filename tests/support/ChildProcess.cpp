@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -64,43 +65,6 @@ bool sameFile(const char* a, const char* b) {
            sa.st_ino == sb.st_ino;
 }
 
-// In a chroot: "/" is a folder, no mount point.
-bool inChroot() {
-    return !sameFile("/", "/proc/1/root") && QFileInfo::exists(QStringLiteral("/proc/1"));
-}
-
-// Makes every mount of the child's mount namespace private, so that nothing mounted in it
-// reaches the namespace it was copied from. In a chroot "/" is a folder, whose mount cannot
-// be named from inside: the child steps out to its namespace's root (a root set below the
-// current folder lets ".." climb past it), makes the namespace private from there and goes
-// back into the chroot and its own folder. Root only, in a namespace of the child's own.
-QString makeMountsPrivate(const QString& inside) {
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
-        return QString();
-    if (errno != EINVAL)
-        return systemError("mount --make-rprivate /");
-    const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const int cwd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (root < 0 || cwd < 0)
-        return systemError("open /");
-    QDir().mkpath(inside);
-    if (::chdir("/") != 0 || ::chroot(QFile::encodeName(inside).constData()) != 0)
-        return systemError("chroot");
-    for (int up = 0; up < 4096 && !sameFile(".", ".."); ++up)
-        if (::chdir("..") != 0)
-            return systemError("chdir ..");
-    QString problem;
-    if (::chroot(".") != 0)
-        problem = systemError("chroot to the namespace's root");
-    else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        problem = systemError("mount --make-rprivate / of the namespace");
-    if (::fchdir(root) != 0 || ::chroot(".") != 0 || ::fchdir(cwd) != 0)
-        return systemError("back into the chroot");
-    ::close(root);
-    ::close(cwd);
-    return problem;
-}
-
 // The child's setup; an empty text when it is done.
 QString setUp(const ChildSetup& setup) {
     const bool root = ::geteuid() == 0;
@@ -115,12 +79,8 @@ QString setUp(const ChildSetup& setup) {
             const gid_t gid = ::getgid();
             if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
                 const int err = errno;
-                QString why = systemError("unshare(CLONE_NEWUSER)");
-                if (err == EPERM && inChroot())
-                    why += QStringLiteral(
-                        " (the kernel makes no user namespace for a process in a chroot, and "
-                        "only root can mount without one)");
-                return why;
+                const QString why = systemError("unshare(CLONE_NEWUSER)");
+                return why + userNamespaceRefusal(err);
             }
             writeProcFile("/proc/self/setgroups", "deny");
             if (!writeProcFile("/proc/self/uid_map",
@@ -152,6 +112,58 @@ QString setUp(const ChildSetup& setup) {
 }
 
 } // namespace
+
+bool inChroot() {
+    struct stat ours {};
+    struct stat first {};
+    if (::stat("/", &ours) == 0 && ::stat("/proc/1/root", &first) == 0)
+        return ours.st_dev != first.st_dev || ours.st_ino != first.st_ino;
+    // Not allowed to look at the first process's: then "/" is no mount point of ours.
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    if (!mounts.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : mounts.readAll().split('\n'))
+        if (line.split(' ').value(4) == "/")
+            return false;
+    return true;
+}
+
+QString userNamespaceRefusal(int err) {
+    if (err != EPERM || !inChroot())
+        return QString();
+    return QStringLiteral(" (the kernel makes no user namespace for a process in a chroot, and "
+                          "only root can mount without one)");
+}
+
+// In a chroot "/" is a folder, whose mount cannot be named from inside: the process steps out
+// to its namespace's root (a root set below the current folder lets ".." climb past it),
+// makes the namespace private from there and goes back into the chroot and its own folder.
+QString makeMountsPrivate(const QString& scratch) {
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
+        return QString();
+    if (errno != EINVAL)
+        return systemError("mount --make-rprivate /");
+    const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int cwd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0 || cwd < 0)
+        return systemError("open /");
+    QDir().mkpath(scratch);
+    if (::chdir("/") != 0 || ::chroot(QFile::encodeName(scratch).constData()) != 0)
+        return systemError("chroot");
+    for (int up = 0; up < 4096 && !sameFile(".", ".."); ++up)
+        if (::chdir("..") != 0)
+            return systemError("chdir ..");
+    QString problem;
+    if (::chroot(".") != 0)
+        problem = systemError("chroot to the namespace's root");
+    else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        problem = systemError("mount --make-rprivate / of the namespace");
+    if (::fchdir(root) != 0 || ::chroot(".") != 0 || ::fchdir(cwd) != 0)
+        return systemError("back into the chroot");
+    ::close(root);
+    ::close(cwd);
+    return problem;
+}
 
 ChildVerdict runInChild(const ChildSetup& setup, const std::function<QString()>& body) {
     int fds[2];

@@ -33,6 +33,18 @@ struct ChildVerdict {
 // the test framework's assertions (they would be lost with the child).
 ChildVerdict runInChild(const ChildSetup& setup, const std::function<QString()>& body);
 
+// Whether the process runs in a chroot: its "/" is not the root of the first process.
+bool inChroot();
+// Why unshare(CLONE_NEWUSER) failed with err, beyond the system's text: empty, or that the
+// kernel refuses a user namespace in a chroot.
+QString userNamespaceRefusal(int err);
+
+// Makes every mount of the calling process's mount namespace private, so that nothing mounted
+// in it reaches the namespace it was copied from; also in a chroot, where "/" is no mount
+// point. For root of a mount namespace of the process's own; scratch is a folder it may make
+// and use on the way. Empty when done, else what failed.
+QString makeMountsPrivate(const QString& scratch);
+
 // Gives a path to kOrdinaryUid when running as root (the body of an asOrdinaryUser child can
 // then use it), and lets everybody into the folder that holds it.
 void handToOrdinaryUser(const QString& path);

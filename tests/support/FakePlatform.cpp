@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/FakePlatform.h"
 
+#include "catalogue/LibraryInfoDialog.h"
+#include "marks/DirDialog.h"
+#include "marks/MacroDialog.h"
+#include "marks/MarkDialog.h"
+#include "print/PrintJob.h"
+#include "search/SearchDialog.h"
+#include "search/SearchRun.h"
+
 #include <gtest/gtest.h>
 
 namespace kestrin::test {
@@ -161,6 +169,32 @@ QStringList FakePlatform::messageTexts() const {
     for (const Shown& s : shown)
         out << s.box.text;
     return out;
+}
+
+bool FakeFrame::runDialog(DialogLogic& dialog) {
+    if (auto* d = dynamic_cast<MarkDialog*>(&dialog))
+        return play(onMark, *d);
+    if (auto* d = dynamic_cast<MacroDialog*>(&dialog))
+        return play(onMacro, *d);
+    if (auto* d = dynamic_cast<DirDialog*>(&dialog)) {
+        ++dirDialogs;
+        return play(onDir, *d);
+    }
+    if (auto* d = dynamic_cast<LibraryInfoDialog*>(&dialog)) {
+        ++netSetDialogs;
+        return play(onNetSet, *d);
+    }
+    if (auto* job = dynamic_cast<PrintJob*>(&dialog)) {
+        ++printForms;
+        return onPrintForm ? onPrintForm(*job) : false;
+    }
+    if (auto* d = dynamic_cast<SearchDialog*>(&dialog)) {
+        ++searchDialogs;
+        return play(onSearchDialog, *d);
+    }
+    if (auto* run = dynamic_cast<SearchRun*>(&dialog))
+        return play(onSearchProgress, *run);
+    return false;
 }
 
 } // namespace kestrin::test

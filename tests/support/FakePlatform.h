@@ -19,6 +19,16 @@ inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
+namespace kestrin {
+class DirDialog;
+class LibraryInfoDialog;
+class MacroDialog;
+class MarkDialog;
+class PrintJob;
+class SearchDialog;
+class SearchRun;
+} // namespace kestrin
+
 namespace kestrin::test {
 
 // A scripted platform: records every call and answers from queues. A question (a message box
@@ -157,44 +167,16 @@ public:
     // Each repaint of all windows, recorded with the gauge changes made before it.
     void repaintWindows() override { windowRepaints.push_back(gaugeChanges); }
     void recentFilesChanged() override { ++recentChanges; }
-    void runMarkDialog(MarkDialog& dialog) override {
-        if (onMark)
-            onMark(dialog);
-    }
-    void runMacroDialog(MacroDialog& dialog) override {
-        if (onMacro)
-            onMacro(dialog);
-    }
-    void runDirDialog(DirDialog& dialog) override {
-        ++dirDialogs;
-        if (onDir)
-            onDir(dialog);
-    }
-    void runLibraryInfoDialog(LibraryInfoDialog& dialog) override {
-        ++netSetDialogs;
-        if (onNetSet)
-            onNetSet(dialog);
-    }
-    // Without onPrintForm there is no form: the command runs the job itself.
-    bool runPrintForm(PrintJob& job) override {
-        ++printForms;
-        return onPrintForm ? onPrintForm(job) : false;
-    }
+    // Each kind of dialog goes to the test's hook for it, as the user would answer it; without
+    // one the dialog stays as it loaded. Without onPrintForm there is no form: the command
+    // runs the job itself.
+    bool runDialog(DialogLogic& dialog) override;
 
     // The test plays the user of these dialogs here.
     std::function<void(MarkDialog&)> onMark;
     std::function<void(MacroDialog&)> onMacro;
     std::function<void(DirDialog&)> onDir;
     int dirDialogs = 0;
-    void runSearchDialog(SearchDialog& dialog) override {
-        ++searchDialogs;
-        if (onSearchDialog)
-            onSearchDialog(dialog);
-    }
-    void runSearchProgress(SearchRun& run) override {
-        if (onSearchProgress)
-            onSearchProgress(run);
-    }
     void setMainWindowVisible(bool visible) override { mainWindowShown.push_back(visible); }
 
     std::vector<int> created;
@@ -215,6 +197,14 @@ public:
     std::function<void(SearchRun&)> onSearchProgress;  // and here; what it leaves runs to the end
     bool failCreate = false;
     std::function<void(LibraryInfoDialog&)> onNetSet; // the test plays the user here
+
+private:
+    template <class Logic> static bool play(const std::function<void(Logic&)>& hook, Logic& d) {
+        if (!hook)
+            return false;
+        hook(d);
+        return true;
+    }
 };
 
 } // namespace kestrin::test

@@ -72,6 +72,9 @@ TEST(Encoding, RecognitionTellsEachEncodingByItsBytes) {
         {"JIS X 0208", "\x1B$B$\"\x1B(B\r\n", TextEncoding::Iso2022Jp},
         {"JIS C 6226", "\x1B$@$\"\x1B(J\r\n", TextEncoding::Iso2022Jp},
         {"katakana only", "\x1B(I1\x1B(B", TextEncoding::Iso2022Jp},
+        {"katakana designation alone", "\x1B(I1^_", TextEncoding::Iso2022Jp},
+        {"JIS X 0208 with one stray byte", "\x1B$B$\"$$\x1B(B\r\nx\x82y\r\n",
+         TextEncoding::Iso2022Jp},
         {"ASCII designation only", "x\x1B(By", TextEncoding::Iso2022Jp},
         {"an escape that designates nothing", "\x1B[0mNIFTY", TextEncoding::Cp932},
         {"escape sequences beside a byte above 0x7F", "\x1B$B$\"\x1B(B\x82\xA0",
@@ -79,7 +82,8 @@ TEST(Encoding, RecognitionTellsEachEncodingByItsBytes) {
         {"EUC-JP", euc, TextEncoding::EucJp},
         {"EUC-JP katakana beside kanji", euc + "\x8E\xB1\x8E\xDF", TextEncoding::EucJp},
         {"EUC-JP three-byte code", euc + "\x8F\xF3\xF3", TextEncoding::EucJp},
-        {"EUC-JP cut in a character", euc + "\xA4", TextEncoding::Cp932},
+        {"EUC-JP cut in a character", euc + "\xA4", TextEncoding::EucJp},
+        {"EUC-JP cut after a three-byte lead", euc + euc + "\x8F\xB0", TextEncoding::EucJp},
         {"EUC-JP that is valid CP932 as well", eucAndCp932, TextEncoding::Cp932},
         // 0x8E 0xB1 is a CP932 kanji as well: valid in both, it stays CP932.
         {"EUC-JP katakana alone", "\x8E\xB1\x8E\xB2", TextEncoding::Cp932},
@@ -91,6 +95,33 @@ TEST(Encoding, RecognitionTellsEachEncodingByItsBytes) {
         {"UTF-8 surrogate", QByteArray("\xED\xA0\x80"), TextEncoding::Cp932},
         {"UTF-8 overlong", QByteArray("\xC0\xAF"), TextEncoding::Cp932},
         {"valid in none", QByteArray("\x82\xA0\xFF\x80"), TextEncoding::Cp932},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(name(recogniseEncoding(view(c.bytes))), name(c.expected)) << c.what;
+}
+
+// One invalid sequence per 10 000 bytes is allowed (at least one), and only to an encoding
+// that reads the file with fewer unreadable bytes than Shift-JIS does.
+TEST(Encoding, RecognitionAllowsAFewInvalidSequences) {
+    const QByteArray text = QStringLiteral("あいうえおデータ番号\r\n").repeated(800).toUtf8();
+    ASSERT_GT(text.size(), 20000);
+    ASSERT_LT(text.size(), 30000);
+    const QByteArray bad("x\xC0\xAF"); // one overlong sequence
+    const QByteArray ascii = QByteArray("NIFTY-Serve FGAL 1234 ABC.LZH\r\n").repeated(700);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        TextEncoding expected;
+    } cases[] = {
+        {"UTF-8 with one bad sequence", text.left(600) + bad + text.mid(600), TextEncoding::Utf8},
+        {"short UTF-8 with one bad sequence", text.left(300) + bad, TextEncoding::Utf8},
+        {"two in 20 000 bytes", text + bad + bad, TextEncoding::Utf8},
+        {"three in 20 000 bytes", text + bad + bad + bad, TextEncoding::Cp932},
+        {"EUC-JP with a stray byte", reencode(sjis(QString::fromUtf8(text)), "EUC-JP-MS") + "\x80",
+         TextEncoding::EucJp},
+        // Shift-JIS that reads clean: however few its Japanese characters, they stay.
+        {"ASCII and one kanji", ascii + sjis(QStringLiteral("漢")) + ascii, TextEncoding::Cp932},
+        {"ASCII and one katakana", ascii + sjis(QStringLiteral("ｱ")), TextEncoding::Cp932},
     };
     for (const Case& c : cases)
         EXPECT_EQ(name(recogniseEncoding(view(c.bytes))), name(c.expected)) << c.what;
@@ -210,6 +241,7 @@ TEST(Encoding, ConversionKeepsWhatItCanAndCountsEveryPlaceholder) {
         TextEncoding as;
         QByteArray expected;
         int64_t unmapped;
+        int64_t unreadable = 0;
     };
     const Case cases[] = {
         {"byte order mark dropped", "\xEF\xBB\xBF\xE3\x81\x82\r\n", TextEncoding::Auto,
@@ -219,9 +251,19 @@ TEST(Encoding, ConversionKeepsWhatItCanAndCountsEveryPlaceholder) {
         // The JIS and Unicode readings of codes Windows reads its own way.
         {"WAVE DASH and its kin", QStringLiteral("〜−‖¢£¬—¥‾").toUtf8(), TextEncoding::Utf8,
          "\x81\x60\x81\x7C\x81\x61\x81\x91\x81\x92\x81\xCA\x81\x5C\x5C\x7E", 0},
-        {"Shift-JIS read as UTF-8 on request", "\x82\xA0x", TextEncoding::Utf8, "??x", 2},
+        {"Shift-JIS read as UTF-8 on request", "\x82\xA0x", TextEncoding::Utf8, "??x", 0, 2},
+        {"an overlong UTF-8 sequence is one",
+         "a\xC0\xAF\xE3\x81"
+         "b",
+         TextEncoding::Utf8, "a??b", 0, 4},
+        {"UTF-8 surrogate and a byte past U+10FFFF", "\xED\xA0\x80\xF5", TextEncoding::Utf8, "??",
+         0, 4},
         {"EUC-JP code with no character", "\xA9\xA1\xA4\xA2", TextEncoding::EucJp, "?\x82\xA0", 1},
-        {"EUC-JP cut in a character", "\xA4\xA2\xA4", TextEncoding::EucJp, "\x82\xA0?", 1},
+        {"EUC-JP cut in a character", "\xA4\xA2\xA4", TextEncoding::EucJp, "\x82\xA0?", 0, 1},
+        {"EUC-JP three-byte code with no character", "\x8F\xA1\xA1\xA4\xA2", TextEncoding::EucJp,
+         "?\x82\xA0", 1},
+        {"EUC-JP three-byte lead cut", "\xA4\xA2\x8F\xB0", TextEncoding::EucJp, "\x82\xA0?", 0, 2},
+        {"EUC-JP bytes that start nothing", "\x80\x8E\x41\xFF", TextEncoding::EucJp, "??A?", 0, 3},
         {"JIS X 0208 after JIS C 6226", "\x1B$@$\"\x1B$B$$\x1B(B", TextEncoding::Auto,
          "\x82\xA0\x82\xA2", 0},
         {"JIS X 0208 line ends keep their set", "\x1B$B!A\r\n!A\x1B(B", TextEncoding::Auto,
@@ -236,8 +278,9 @@ TEST(Encoding, ConversionKeepsWhatItCanAndCountsEveryPlaceholder) {
          "\xFA\x40", 0},
         {"an escape it does not know is kept", "\x1B$B$\"\x1B(B\x1B[0mx", TextEncoding::Auto,
          "\x82\xA0\x1B[0mx", 0},
-        {"a half code", "\x1B$B$\x1B(Bx", TextEncoding::Auto, "?x", 1},
-        {"a byte above 0x7F read as ISO-2022-JP", "\x1B(Ba\x82", TextEncoding::Iso2022Jp, "a?", 1},
+        {"a half code", "\x1B$B$\x1B(Bx", TextEncoding::Auto, "?x", 0, 1},
+        {"a byte above 0x7F read as ISO-2022-JP", "\x1B(Ba\x82", TextEncoding::Iso2022Jp, "a?", 0,
+         1},
         {"CP932 as it is, every byte kept", "\x82\xA0\xFF\x80", TextEncoding::Auto,
          "\x82\xA0\xFF\x80", 0},
     };
@@ -245,6 +288,7 @@ TEST(Encoding, ConversionKeepsWhatItCanAndCountsEveryPlaceholder) {
         const Cp932Text text = toCp932(c.in, c.as);
         EXPECT_EQ(text.bytes.toHex(' '), c.expected.toHex(' ')) << c.what;
         EXPECT_EQ(text.unmapped, c.unmapped) << c.what;
+        EXPECT_EQ(text.unreadable, c.unreadable) << c.what;
         if (text.readAs != TextEncoding::Cp932)
             EXPECT_TRUE(isValidCp932(view(text.bytes))) << c.what;
     }
@@ -261,8 +305,13 @@ TEST(EncodingNotes, NameEachFileReadInAnotherEncodingOnOneLine) {
     notes.add(QStringLiteral("/logs/plain.log"), shiftJis);
     notes.add(QStringLiteral("/logs/nifty.log"), utf8);
     notes.add(QStringLiteral("/logs/sub/Pcvan.txt"), euc);
-    EXPECT_EQ(notes.appendTo(QStringLiteral("1個追加、0個更新、0個消去しました。")),
-              QStringLiteral("1個追加、0個更新、0個消去しました。\n"
-                             "「NIFTY.LOG」はUTF-8、「PCVAN.TXT」はEUC-JP（Shift-JISにない文字3個）"
-                             "として読み込みました。"));
+    notes.add(QStringLiteral("/logs/clean.log"), TextEncoding::Cp932, 0, 0);
+    notes.add(QStringLiteral("/logs/yui.log"), TextEncoding::Cp932, 0, 2);
+    notes.add(QStringLiteral("/logs/tky.log"), TextEncoding::Utf8, 1, 4);
+    EXPECT_EQ(
+        notes.appendTo(QStringLiteral("1個追加、0個更新、0個消去しました。")),
+        QStringLiteral("1個追加、0個更新、0個消去しました。\n"
+                       "「NIFTY.LOG」はUTF-8、「PCVAN.TXT」はEUC-JP（Shift-JISにない文字3個）、"
+                       "「YUI.LOG」はShift-JIS（読めないバイト2個）、「TKY.LOG」はUTF-8（Shift-"
+                       "JISにない文字1個、読めないバイト4個）として読み込みました。"));
 }

@@ -183,7 +183,7 @@ bool DirDialogView::eventFilter(QObject* watched, QEvent* event) {
         auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             d_.onEnter(highlighted());
-            if (d_.closed)
+            if (d_.ended())
                 ProgramDialog::accept();
             else
                 refresh();
@@ -191,10 +191,6 @@ bool DirDialogView::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return ProgramDialog::eventFilter(watched, event);
-}
-
-void runDirDialogView(Program& p, DirDialog& dialog, QWidget* parent) {
-    runDialogView<DirDialogView>(p, dialog, parent);
 }
 
 } // namespace kestrin

@@ -59,6 +59,4 @@ private:
     bool scrollPending_ = false;
 };
 
-void runDirDialogView(Program& p, DirDialog& dialog, QWidget* parent);
-
 } // namespace kestrin

@@ -92,8 +92,4 @@ void LibraryInfoDialogView::refresh() {
     filling_ = false;
 }
 
-void runLibraryInfoDialogView(Program& p, LibraryInfoDialog& dialog, QWidget* parent) {
-    runDialogView<LibraryInfoDialogView>(p, dialog, parent);
-}
-
 } // namespace kestrin

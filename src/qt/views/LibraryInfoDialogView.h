@@ -37,8 +37,4 @@ private:
     QPushButton* addNet_;
 };
 
-// Builds the view for a loaded dialog, runs it modally and leaves the outcome in the logic.
-// The main window's Frame::runLibraryInfoDialog calls this.
-void runLibraryInfoDialogView(Program& p, LibraryInfoDialog& dialog, QWidget* parent);
-
 } // namespace kestrin

@@ -107,12 +107,8 @@ void MacroDialogView::refresh() {
 void MacroDialogView::accept() {
     d_.onOk();
     refresh(); // the folder may have been shortened
-    if (d_.closed)
+    if (d_.ended())
         ProgramDialog::accept();
-}
-
-void runMacroDialogView(Program& p, MacroDialog& dialog, QWidget* parent) {
-    runDialogView<MacroDialogView>(p, dialog, parent);
 }
 
 } // namespace kestrin

@@ -42,6 +42,4 @@ private:
     QPushButton* browse_;
 };
 
-void runMacroDialogView(Program& p, MacroDialog& dialog, QWidget* parent);
-
 } // namespace kestrin

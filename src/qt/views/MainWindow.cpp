@@ -511,22 +511,6 @@ void MainWindow::recentFilesChanged() {
     toolbar_->refreshEnabled();
 }
 
-void MainWindow::runLibraryInfoDialog(LibraryInfoDialog& dialog) {
-    dialog.addNetEnabled = true;
-    dialog.netAddDialog = [this] { ShowNetAddDialog(p_); };
-    runLibraryInfoDialogView(p_, dialog, this);
-}
-
-void MainWindow::runSearchDialog(SearchDialog& dialog) {
-    SearchDialogView view(p_, dialog, this);
-    view.exec();
-}
-
-void MainWindow::runSearchProgress(SearchRun& run) {
-    SearchProgressView view(p_, run, this);
-    view.exec();
-}
-
 void MainWindow::setMainWindowVisible(bool visible) {
     if (!hideTimer_) {
         hideTimer_ = new QTimer(this);
@@ -555,22 +539,6 @@ void MainWindow::setMainWindowVisible(bool visible) {
     }
 }
 
-void MainWindow::runOthersDialog(OthersDialog& dialog) {
-    runOthersDialogView(p_, dialog, this);
-}
-
-void MainWindow::runToolbarDialog(ToolbarDialog& dialog) {
-    runToolbarDialogView(p_, dialog, this);
-}
-
-void MainWindow::runSoundDialog(SoundDialog& dialog) {
-    runSoundDialogView(p_, dialog, this);
-}
-
-void MainWindow::runNetAddDialog(NetAddDialog& dialog) {
-    runNetAddDialogView(p_, dialog, this);
-}
-
 void MainWindow::toolbarLayoutChanged() {
     toolbar_->hide();
     toolbar_->layOut();
@@ -580,23 +548,6 @@ void MainWindow::toolbarLayoutChanged() {
 void MainWindow::handoverWatchChanged() {
     if (startup_)
         startup_->setHandoverWatch(p_.settings.options.SecondStart == 0);
-}
-
-void MainWindow::runMarkDialog(MarkDialog& dialog) {
-    runMarkDialogView(p_, dialog, this);
-}
-
-void MainWindow::runMacroDialog(MacroDialog& dialog) {
-    runMacroDialogView(p_, dialog, this);
-}
-
-void MainWindow::runDirDialog(DirDialog& dialog) {
-    runDirDialogView(p_, dialog, this);
-}
-
-bool MainWindow::runPrintForm(PrintJob& job) {
-    runPrintFormView(p_, job, this);
-    return true;
 }
 
 } // namespace kestrin

@@ -102,23 +102,14 @@ public:
     void repaintWindows() override;
     void menuStateChanged() override;
     void recentFilesChanged() override;
-    void runLibraryInfoDialog(LibraryInfoDialog& dialog) override;
-    void runSearchDialog(SearchDialog& dialog) override;
-    void runSearchProgress(SearchRun& run) override;
+    // Shows the dialog through the view the dialog table of MainWindowMenus.cpp names for it.
+    bool runDialog(DialogLogic& dialog) override;
     // A search hides the main window only once it has run for kSearchHideDelayMs: a shorter
     // one leaves it where it is instead of making it flicker away and back.
     static constexpr int kSearchHideDelayMs = 300;
     void setMainWindowVisible(bool visible) override;
-    void runOthersDialog(OthersDialog& dialog) override;
-    void runToolbarDialog(ToolbarDialog& dialog) override;
-    void runSoundDialog(SoundDialog& dialog) override;
-    void runNetAddDialog(NetAddDialog& dialog) override;
     void toolbarLayoutChanged() override;
     void handoverWatchChanged() override;
-    void runMarkDialog(MarkDialog& dialog) override;
-    void runMacroDialog(MacroDialog& dialog) override;
-    void runDirDialog(DirDialog& dialog) override;
-    bool runPrintForm(PrintJob& job) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

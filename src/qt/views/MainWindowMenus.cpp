@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's menus: the table of every menu item, its caption, key and command, and
-// the menus built from it.
+// The main window's menus: the table of every menu item, its caption, key and command, the
+// menus built from it, and the table of the dialogs the commands open with the view that
+// shows each.
 #include "qt/views/MainWindow.h"
 
 #include "catalogue/CatalogueWindow.h"
@@ -9,6 +10,7 @@
 #include "catalogue/Saving.h"
 #include "convert/PackConversion.h"
 #include "convert/YuiConversion.h"
+#include "frame/DialogCommand.h"
 #include "frame/MenuEnabling.h"
 #include "import/LogImport.h"
 #include "marks/MacroDialog.h"
@@ -19,13 +21,27 @@
 #include "prefs/SoundDialog.h"
 #include "prefs/ToolbarDialog.h"
 #include "print/PrintCommands.h"
+#include "print/PrintJob.h"
 #include "program/Messages.h"
 #include "program/Program.h"
 #include "qt/views/AboutDialog.h"
+#include "qt/views/DirDialogView.h"
+#include "qt/views/LibraryInfoDialogView.h"
+#include "qt/views/MacroDialogView.h"
+#include "qt/views/MarkDialogView.h"
+#include "qt/views/NetAddDialogView.h"
+#include "qt/views/OthersDialogView.h"
+#include "qt/views/PrintFormView.h"
+#include "qt/views/SearchDialogView.h"
+#include "qt/views/SearchProgressView.h"
+#include "qt/views/SoundDialogView.h"
+#include "qt/views/ToolbarDialogView.h"
 #include "qt/widgets/StatusBarWidget.h"
 #include "qt/widgets/ToolbarWidget.h"
 #include "qt/widgets/WindowArrange.h"
 #include "search/Search.h"
+#include "search/SearchDialog.h"
+#include "search/SearchRun.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -125,13 +141,13 @@ constexpr MenuEntry MainWindow::kMenuTable[] = {
      }},
     {TopMenu::Settings, Kind::Separator},
     {TopMenu::Settings, Kind::Item, "mnuSetTool", u"ツールバー(&T)...", 0,
-     [](MainWindow&, Program& p) { ToolbarSettingsCommand(p); }},
+     [](MainWindow&, Program& p) { DialogCommand<ToolbarDialog>(p); }},
     {TopMenu::Settings, Kind::Item, "mnuSetWav", u"サウンド(&W)...", 0,
-     [](MainWindow&, Program& p) { SoundSettingsCommand(p); }},
+     [](MainWindow&, Program& p) { DialogCommand<SoundDialog>(p); }},
     {TopMenu::Settings, Kind::Item, "mnuSetFont", u"フォント(&F)...", 0,
      [](MainWindow&, Program& p) { SetFontCommand(p); }},
     {TopMenu::Settings, Kind::Item, "mnuSetOther", u"その他の設定(&O)...", 0,
-     [](MainWindow&, Program& p) { OtherSettingsCommand(p); }},
+     [](MainWindow&, Program& p) { DialogCommand<OthersDialog>(p); }},
     {TopMenu::Settings, Kind::Separator},
     {TopMenu::Settings, Kind::Item, "mnuSetNet", u"使用ネット追加(&N)", 0,
      [](MainWindow&, Program& p) { NetAddCommand(p); }},
@@ -141,9 +157,10 @@ constexpr MenuEntry MainWindow::kMenuTable[] = {
     {TopMenu::Options, Kind::Item, "mnuOptLog", u"データ追加＆更新(&A)", keys(Qt::CTRL | Qt::Key_A),
      [](MainWindow&, Program& p) { LogImportCommand(p); }},
     {TopMenu::Options, Kind::Item, "mnuOptMacro", u"ダウンロードリスト作成(&D)",
-     keys(Qt::CTRL | Qt::Key_D), [](MainWindow&, Program& p) { DownloadListCommand(p); }},
+     keys(Qt::CTRL | Qt::Key_D),
+     [](MainWindow&, Program& p) { DataFilesDialogCommand<MacroDialog>(p); }},
     {TopMenu::Options, Kind::Item, "mnuOptMark", u"マーク変更(&C)", 0,
-     [](MainWindow&, Program& p) { MarkChangeCommand(p); }},
+     [](MainWindow&, Program& p) { DataFilesDialogCommand<MarkDialog>(p); }},
     {TopMenu::Options, Kind::Separator},
     {TopMenu::Options, Kind::Item, "mnuOptYui", u"データ変更(ゆいNETの999)(&Y)", 0,
      [](MainWindow&, Program& p) { YuiConvertCommand(p); }},
@@ -245,6 +262,64 @@ void MainWindow::buildMenus() {
         const MenuEntry::Command command = e.command;
         items_[key] = {a, [this, command] { command(*this, p_); }};
     }
+}
+
+namespace {
+
+// Shows d through View when it is a Logic.
+template <class Logic, class View> bool showAs(MainWindow& w, Program& p, DialogLogic& d) {
+    auto* logic = dynamic_cast<Logic*>(&d);
+    if (!logic)
+        return false;
+    runDialogView<View>(p, *logic, &w);
+    return true;
+}
+
+// The library information dialog of the desktop program can add a net on the spot.
+bool showLibraryInfo(MainWindow& w, Program& p, DialogLogic& d) {
+    auto* dialog = dynamic_cast<LibraryInfoDialog*>(&d);
+    if (!dialog)
+        return false;
+    dialog->addNetEnabled = true;
+    dialog->netAddDialog = [&p] { ShowNetAddDialog(p); };
+    runDialogView<LibraryInfoDialogView>(p, *dialog, &w);
+    return true;
+}
+
+// A printing job that could not start has ended already: no form is shown for it.
+bool showPrintForm(MainWindow& w, Program& p, DialogLogic& d) {
+    auto* job = dynamic_cast<PrintJob*>(&d);
+    if (!job)
+        return false;
+    if (!job->ended())
+        runDialogView<PrintFormView>(p, *job, &w);
+    return true;
+}
+
+using DialogShower = bool (*)(MainWindow&, Program&, DialogLogic&);
+
+// Every dialog and modal form of the program and how it is shown.
+constexpr DialogShower kDialogViews[] = {
+    showAs<MarkDialog, MarkDialogView>,
+    showAs<MacroDialog, MacroDialogView>,
+    showAs<DirDialog, DirDialogView>,
+    showLibraryInfo,
+    showAs<OthersDialog, OthersDialogView>,
+    showAs<ToolbarDialog, ToolbarDialogView>,
+    showAs<SoundDialog, SoundDialogView>,
+    showAs<NetAddDialog, NetAddDialogView>,
+    showAs<SearchDialog, SearchDialogView>,
+    showAs<SearchRun, SearchProgressView>,
+    showPrintForm,
+};
+
+} // namespace
+
+bool MainWindow::runDialog(DialogLogic& dialog) {
+    for (DialogShower show : kDialogViews)
+        if (show(*this, p_, dialog))
+            return true;
+    return false;
 }
 
 } // namespace kestrin

@@ -111,12 +111,8 @@ void MarkDialogView::refresh() {
 
 void MarkDialogView::accept() {
     d_.onOk();
-    if (d_.closed)
+    if (d_.ended())
         ProgramDialog::accept();
-}
-
-void runMarkDialogView(Program& p, MarkDialog& dialog, QWidget* parent) {
-    runDialogView<MarkDialogView>(p, dialog, parent);
 }
 
 } // namespace kestrin

@@ -39,6 +39,4 @@ private:
     QPushButton* cancel_;
 };
 
-void runMarkDialogView(Program& p, MarkDialog& dialog, QWidget* parent);
-
 } // namespace kestrin

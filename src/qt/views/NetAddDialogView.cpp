@@ -121,12 +121,9 @@ bool NetAddDialogView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void NetAddDialogView::accept() {
-    if (d_.onOk())
+    d_.onOk();
+    if (d_.accepted())
         ProgramDialog::accept();
-}
-
-void runNetAddDialogView(Program& p, NetAddDialog& dialog, QWidget* parent) {
-    runDialogView<NetAddDialogView>(p, dialog, parent);
 }
 
 } // namespace kestrin

@@ -48,6 +48,4 @@ private:
     QPushButton* cancel_;
 };
 
-void runNetAddDialogView(Program& p, NetAddDialog& dialog, QWidget* parent);
-
 } // namespace kestrin

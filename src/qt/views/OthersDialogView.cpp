@@ -80,8 +80,4 @@ void OthersDialogView::accept() {
     ProgramDialog::accept();
 }
 
-void runOthersDialogView(Program& p, OthersDialog& dialog, QWidget* parent) {
-    runDialogView<OthersDialogView>(p, dialog, parent);
-}
-
 } // namespace kestrin

@@ -34,6 +34,4 @@ private:
     QPushButton* cancel_;
 };
 
-void runOthersDialogView(Program& p, OthersDialog& dialog, QWidget* parent);
-
 } // namespace kestrin

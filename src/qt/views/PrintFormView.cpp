@@ -102,11 +102,4 @@ void PrintFormView::closeEvent(QCloseEvent* e) {
     job_.requestStop();
 }
 
-void runPrintFormView(Program& p, PrintJob& job, QWidget* parent) {
-    if (job.closed())
-        return;
-    PrintFormView view(p, job, parent);
-    view.exec();
-}
-
 } // namespace kestrin

@@ -52,7 +52,4 @@ private:
     bool finished_ = false;
 };
 
-// Shows frmPrint modally over the job until it closes.
-void runPrintFormView(Program& p, PrintJob& job, QWidget* parent);
-
 } // namespace kestrin

@@ -83,7 +83,8 @@ void SearchDialogView::copyOut() {
 
 void SearchDialogView::onOk() {
     copyOut();
-    if (d_.onOk())
+    d_.onOk();
+    if (d_.accepted())
         accept();
 }
 

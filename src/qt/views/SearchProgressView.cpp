@@ -72,7 +72,7 @@ void SearchProgressView::onTimer() {
     }
     sync();
     ticking_ = false;
-    if (run_.closed())
+    if (run_.ended())
         accept();
     else
         timer_->start();
@@ -91,7 +91,7 @@ void SearchProgressView::sync() {
 }
 
 void SearchProgressView::closeEvent(QCloseEvent* e) {
-    if (!run_.closed()) {
+    if (!run_.ended()) {
         timer_->stop();
         reportPosition();
         run_.onCloseBox();
@@ -110,7 +110,7 @@ void SearchProgressView::changeEvent(QEvent* e) {
 
 void SearchProgressView::moveEvent(QMoveEvent* e) {
     ProgramDialog::moveEvent(e);
-    if (run_.closed())
+    if (run_.ended())
         return;
     reportPosition();
 }

@@ -266,8 +266,4 @@ SoundDialogView::~SoundDialogView() {
     d_.changed = nullptr;
 }
 
-void runSoundDialogView(Program& p, SoundDialog& dialog, QWidget* parent) {
-    runDialogView<SoundDialogView>(p, dialog, parent);
-}
-
 } // namespace kestrin

@@ -63,6 +63,4 @@ private:
     QPushButton* cancel_ = nullptr;
 };
 
-void runSoundDialogView(Program& p, SoundDialog& dialog, QWidget* parent);
-
 } // namespace kestrin

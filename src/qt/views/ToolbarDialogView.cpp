@@ -153,8 +153,4 @@ void ToolbarDialogView::accept() {
     ProgramDialog::accept();
 }
 
-void runToolbarDialogView(Program& p, ToolbarDialog& dialog, QWidget* parent) {
-    runDialogView<ToolbarDialogView>(p, dialog, parent);
-}
-
 } // namespace kestrin

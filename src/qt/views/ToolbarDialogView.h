@@ -45,6 +45,4 @@ private:
     QPushButton* cancel_;
 };
 
-void runToolbarDialogView(Program& p, ToolbarDialog& dialog, QWidget* parent);
-
 } // namespace kestrin
