@@ -188,7 +188,7 @@ bool Shutdown(Program& p) {
         p.stopFlag = false;
         return false;
     }
-    QString pending = SaveSettingsOnExit(p);
+    QString pending = SaveSettingsOnExit(p).message();
     PlaySoundEvent(p, ProgEnd);
     p.showPendingError(pending);
     return true;
@@ -200,6 +200,8 @@ Startup::~Startup() = default;
 
 Startup::Outcome Startup::begin() {
     p_.platform.beginWait(); // until FinishStartup
+    // What saves killed before this start left half-made is cleared away.
+    files::removeStaleUnfinishedSaveFiles();
     InitTables(p_, defaultFontSize);
     LoadSettings(p_);
     const int secondStart = ReadSecondStart(p_);

@@ -31,6 +31,18 @@ QString dataFileFilter() {
                           "消去ﾌｧｲﾙ(KQ*.DAT)|kq*.dat");
 }
 
+OpeningRequest::OpeningRequest(Program& p) : p_(p) {
+    if (!p_.temporarySweep) {
+        sweep_ = std::make_unique<files::StaleTemporarySweep>();
+        p_.temporarySweep = sweep_.get();
+    }
+}
+
+OpeningRequest::~OpeningRequest() {
+    if (sweep_)
+        p_.temporarySweep = nullptr;
+}
+
 std::optional<ChosenFiles> ChooseFiles(Program& p, const FileDialogRequest& request) {
     const FileDialogResult r = p.platform.openFileDialog(request);
     if (r.cancelled())
@@ -84,6 +96,7 @@ void openPath(Program& p, const QString& path) {
 
 void OpenFiles(Program& p, const QString& request, OpenedPath kind) {
     WaitCursor wait(p.platform);
+    const OpeningRequest opening(p);
     QString pending;
     p.loadCount = 0;
     p.stopFlag = false;

@@ -4,12 +4,33 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace kestrin {
 
+namespace files {
+class StaleTemporarySweep;
+}
+
 struct FileDialogRequest;
 struct Program;
+
+// One request that opens files (a command, a drop, a pattern, a command line of many files):
+// while it lives, each folder the files are opened from is looked through for the temporary
+// files killed saves left once, at its first file, not once per file. One made while another
+// lives leaves the request to that one.
+class OpeningRequest {
+public:
+    explicit OpeningRequest(Program& p);
+    ~OpeningRequest();
+    OpeningRequest(const OpeningRequest&) = delete;
+    OpeningRequest& operator=(const OpeningRequest&) = delete;
+
+private:
+    Program& p_;
+    std::unique_ptr<files::StaleTemporarySweep> sweep_;
+};
 
 // The filter list of the shared open and save dialog ("description|pattern" pairs).
 QString dataFileFilter();

@@ -107,6 +107,27 @@ bool agreeToCutFile(Program& p, const FormSlot& slot) {
                Answer::No, Icon::Exclamation) == Answer::Yes;
 }
 
+// A save never writes over or removes the whole copy that a save in place cut short left for
+// the file (the user kept the cut file): before the file is written the copy is moved to a
+// numbered name, which the next opening of the file names, or, where nobody would learn of
+// that, the save is refused. False when the file is not to be written (the reason is shown).
+bool keepRecoveryCopy(Program& p, const QString& path) {
+    const QString copy = files::inPlaceCopyOf(path);
+    if (!files::exists(copy) || files::inPlaceWriteRunning(path))
+        return true;
+    if (p.refuseSavesWithRecoveryCopy) {
+        p.showWriteFailure(failureMessage(
+            QStringLiteral("中断された保存の控え「%1」が残っているため、保存しません。").arg(copy),
+            path));
+        return false;
+    }
+    if (const Result<QString> moved = files::moveInPlaceCopyAside(path); !moved) {
+        p.showWriteFailure(moved.message());
+        return false;
+    }
+    return true;
+}
+
 QString withoutStar(const QString& path) {
     return path.startsWith(u'*') ? path.mid(1) : path;
 }
@@ -169,6 +190,8 @@ bool SaveForm(Program& p) {
     const bool overCutFile = savesOverCutFile(slot);
     if (overCutFile && !agreeToCutFile(p, slot))
         return false;
+    if (!keepRecoveryCopy(p, slot.path))
+        return false;
     WaitCursor wait(p.platform);
     backUp(p, slot);
     QByteArray bytes;
@@ -193,8 +216,9 @@ void SaveBatch::stage(int form) {
     if (!FormTable::validForm(form))
         return;
     const FormSlot& slot = p_.forms[form];
+    // A file whose cut save's copy is kept is SaveForm's to save, which keeps the copy.
     if (!slot.inUse() || slot.path.isEmpty() || slot.path.startsWith(u'*') ||
-        savesOverCutFile(slot))
+        savesOverCutFile(slot) || files::exists(files::inPlaceCopyOf(slot.path)))
         return;
     WaitCursor wait(p_.platform);
     serialise(p_, slot, buffer_);
@@ -286,15 +310,35 @@ void SaveAllCommand(Program& p) {
     p.CurrentForm = saved;
 }
 
-QString unfinishedSaveQuestion(const QString& path, const QString& copy) {
-    return u'「' + path +
-           QStringLiteral("」は保存の途中で中断されたため、正しくない可能性があります。\n") +
-           QStringLiteral("保存しようとした内容が「") + copy +
-           QStringLiteral("」に残っています。\n\n") + QStringLiteral("この内容に戻しますか？");
+QString unfinishedSaveQuestion(const QString& path, const QString& copy, bool cutShort) {
+    const QString kept = QStringLiteral("保存しようとした内容が「") + copy +
+                         QStringLiteral("」に残っています。\n\n");
+    if (cutShort)
+        return u'「' + path +
+               QStringLiteral("」は保存の途中で中断されたため、正しくない可能性があります。\n") +
+               kept + QStringLiteral("この内容に戻しますか？");
+    return u'「' + path + QStringLiteral("」は保存の途中で中断された後に変更されています。\n") +
+           kept +
+           QStringLiteral("この内容に戻しますか？\n"
+                          "戻す前に、今のファイルを控えの横に番号を付けて残します。");
+}
+
+bool cutShortSave(const QString& path, const QByteArray& current, const QByteArray& saved) {
+    const std::optional<qint64> oldSize = files::inPlaceOldSize(path);
+    return oldSize && files::cutShortBy(current, saved, *oldSize);
 }
 
 bool RecoverUnfinishedSave(Program& p, const QString& path) {
-    files::removeStaleTemporariesOf(path);
+    if (p.temporarySweep)
+        p.temporarySweep->removeOf(path);
+    else
+        files::removeStaleTemporariesOf(path);
+    // A save of the file moved a kept copy aside since it was last opened: said once.
+    for (const QString& kept : files::takeKeptCopyNotes(path))
+        inform(p.platform, u'「' + path + QStringLiteral("」の中断された保存の控えを「") + kept +
+                               QStringLiteral("」に移しました。\n") +
+                               QStringLiteral("この控えはプログラムからは削除されません。"
+                                              "不要になったら削除してください。"));
     const QString copy = files::inPlaceCopyOf(path);
     if (!files::exists(copy) || files::inPlaceWriteRunning(path))
         return true;
@@ -303,20 +347,35 @@ bool RecoverUnfinishedSave(Program& p, const QString& path) {
         showError(p, saved.message());
         return true;
     }
+    // What the file holds cannot be judged: opening it says why.
+    const Result<QByteArray> current = files::readAll(path);
+    if (!current)
+        return true;
     // Killed after the file was whole, before the copy went.
-    if (const Result<QByteArray> current = files::readAll(path); current && *current == *saved) {
-        QFile::remove(copy);
+    if (*current == *saved) {
+        files::dropInPlaceCopy(path);
         return true;
     }
-    const Answer a =
-        ask(p.platform, unfinishedSaveQuestion(path, copy), Answer::Yes, Icon::Exclamation);
+    // Whether the file is as the cut write left it, or was changed since (by hand, by another
+    // program): the file's content decides, since the cut write changed its time itself.
+    const bool cutShort = cutShortSave(path, *current, *saved);
+    const Answer a = ask(p.platform, unfinishedSaveQuestion(path, copy, cutShort),
+                         cutShort ? Answer::Yes : Answer::No, Icon::Exclamation);
     if (a != Answer::Yes)
         return true;
-    if (const Result<> written = files::writeAtomically(path, *saved); !written) {
+    if (!cutShort) {
+        const Result<QString> keptCurrent = files::keepNumbered(path, *current);
+        if (!keptCurrent) {
+            showError(p, keptCurrent.message());
+            return false;
+        }
+        inform(p.platform, u'「' + path + QStringLiteral("」の戻す前の内容を「") + *keptCurrent +
+                               QStringLiteral("」に残しました。"));
+    }
+    if (const Result<> written = files::putBackInPlaceCopy(path, *saved); !written) {
         showError(p, written.message());
         return false;
     }
-    QFile::remove(copy);
     return true;
 }
 

@@ -41,8 +41,9 @@ public:
     SaveBatch& operator=(const SaveBatch&) = delete;
 
     // Writes the slot's new text to its temporary file, silently. A slot that may need a
-    // question (it was cut short from its own file) or that has no file yet, or whose folder
-    // takes no temporary file, is not staged: save() leaves it to SaveForm.
+    // question (it was cut short from its own file) or that has no file yet, whose folder
+    // takes no temporary file, or beside whose file a cut save's copy is kept, is not staged:
+    // save() leaves it to SaveForm.
     void stage(int form);
     // Backs up (with "BackFile" as it was at stage()), syncs and renames every staged file,
     // then syncs their folders.
@@ -68,8 +69,13 @@ void SaveAllCommand(Program& p);
 void CloseCommand(Program& p);
 void CloseAllCommand(Program& p);
 
-// The question RecoverUnfinishedSave asks about a file whose save in place left copy.
-QString unfinishedSaveQuestion(const QString& path, const QString& copy);
+// The question RecoverUnfinishedSave asks about a file whose save in place left copy: about a
+// file as the cut write left it (cutShort; Yes the default), or about one changed since (No
+// the default).
+QString unfinishedSaveQuestion(const QString& path, const QString& copy, bool cutShort);
+// Whether the file's content (current) is as a save in place of the copy's text (saved) leaves
+// it when it is cut short, by the size recorded with the copy; false without a record.
+bool cutShortSave(const QString& path, const QByteArray& current, const QByteArray& saved);
 
 // Before a file is opened: removes the hidden temporary files that a save of it killed
 // half-way left, and when a save in place of it was cut short (its whole copy of the new text

@@ -142,7 +142,8 @@ void openArchiveFile(const QString& path, const NetTable& nets, const char* comm
         if (!saved) {
             appendSaid(f.said, saved.message());
         } else if (!current || *current != *saved) {
-            appendSaid(f.said, unfinishedSaveQuestion(path, copy));
+            appendSaid(f.said, unfinishedSaveQuestion(
+                                   path, copy, !current || cutShortSave(path, *current, *saved)));
             asked = true;
         }
     }

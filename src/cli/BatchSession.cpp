@@ -16,6 +16,7 @@ namespace kestrin::cli {
 BatchSession::BatchSession(std::FILE* out, const char* command)
     : platform(out), p(platform, &frame), out_(out) {
     platform.loadSettings(p);
+    p.refuseSavesWithRecoveryCopy = true;
     // Nobody can choose the net of a data file that names none: the file is skipped, and
     // said so, as "show" says it.
     frame.onLibraryInfoDialog = [this, command](LibraryInfoDialog& d) {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliPlatform.h"
+
 #include "cli/Utf8Writer.h"
 
 #include "app/Startup.h"
+#include "platform/Files.h"
 #include "prefs/SettingsIO.h"
 #include "program/Program.h"
 #include "text/Cp932.h"
@@ -18,6 +20,8 @@ QByteArray toOutputUtf8(const QString& text) {
 }
 
 void CliPlatform::loadSettings(Program& p) {
+    // A program starts: what saves killed before it left half-made is cleared away.
+    files::removeStaleUnfinishedSaveFiles();
     InitTables(p);
     LoadSettings(p);
     p.settings.soundOn = false;
@@ -28,11 +32,13 @@ void CliPlatform::loadSettings(Program& p) {
     }
 }
 
-QString CliPlatform::saveSettings() {
+Result<> CliPlatform::saveSettings() {
     store.setWrites(IniSettingsStore::Writes::Persist);
     store.sync();
     store.setWrites(IniSettingsStore::Writes::KeepInMemory);
-    return store.syncError();
+    if (const QString error = store.syncError(); !error.isEmpty())
+        return Result<>::failure(error);
+    return {};
 }
 
 void CliPlatform::print(QStringView head, QStringView text) {

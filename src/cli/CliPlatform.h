@@ -51,7 +51,7 @@ public:
     void loadSettings(Program& p);
     // Writes what was written to the store so far to the user's settings files, for a
     // command that stands for a settings dialog's OK. Empty on success, else the error text.
-    QString saveSettings();
+    Result<> saveSettings();
 
     void setOutput(std::FILE* out) { out_ = out; }
     // Prints a text as message boxes are printed, through the buffered standard output when

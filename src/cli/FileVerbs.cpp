@@ -13,6 +13,7 @@
 namespace kestrin::cli {
 
 void verbOpen(BatchSession& s, const QStringList& args) {
+    const OpeningRequest opening(s.p);
     for (const QString& file : args) {
         if (s.stopped())
             return;

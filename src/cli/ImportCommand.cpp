@@ -169,9 +169,11 @@ int runImport(const QStringList& args) {
     CliFrame frame;
     Program p(platform, &frame);
     platform.loadSettings(p);
+    p.refuseSavesWithRecoveryCopy = true;
 
     // The data files, in order, into slots 1, 2, ...: a file that would need a question is
     // refused rather than opened on a guess.
+    const OpeningRequest opening(p);
     for (const QString& data : dataFiles) {
         bool asked = false;
         platform.onQuestion = [&](const MessageBox& box) {

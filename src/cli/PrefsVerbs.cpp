@@ -14,10 +14,10 @@ namespace {
 // What a dialog's OK wrote reaches the user's settings files, as it does in the desktop
 // program; a failure is said as the dialog says it. A read-only settings file is said on
 // its first refused write only; every one of them is a write that failed all the same.
-void store(BatchSession& s, const QString& failure) {
-    const QString error = failure.isEmpty() ? s.platform.saveSettings() : failure;
-    if (!error.isEmpty())
-        s.p.showWriteFailure(error);
+void store(BatchSession& s, const Result<>& written) {
+    const Result<> stored = written ? s.platform.saveSettings() : written;
+    if (!stored)
+        s.p.showWriteFailure(stored.message());
     else if (s.platform.store.syncFailed())
         ++s.p.failedWrites;
 }

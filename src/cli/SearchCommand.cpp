@@ -345,8 +345,11 @@ int runSearch(const QStringList& given) {
         if (box.icon == Icon::Critical || box.icon == Icon::None)
             openFailed = true;
     };
-    for (const QString& file : files)
-        OpenFiles(p, BatchSession::absolutePath(file));
+    {
+        const OpeningRequest opening(p);
+        for (const QString& file : files)
+            OpenFiles(p, BatchSession::absolutePath(file));
+    }
     session.platform.onNotice = nullptr;
     if (p.forms.OpenDataCount == 0) {
         writeError(std::string_view("kestrin-cli search: no data file opened\n"));

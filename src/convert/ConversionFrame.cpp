@@ -32,9 +32,10 @@ std::optional<QStringList> ChooseConversionInputs(Program& p, const QString& tit
 }
 
 QString ChooseConversionOutput(Program& p, const QStringList& inputs) {
-    const QString out = ChooseOutputFolder(p);
-    if (out.isEmpty())
+    const std::optional<QString> chosen = ChooseOutputFolder(p);
+    if (!chosen)
         return QString();
+    const QString& out = *chosen;
     for (const QString& in : inputs) {
         if (files::samePath(files::folderPart(QFileInfo(in).absoluteFilePath()), out)) {
             ++p.failedWrites; // nothing is written

@@ -112,11 +112,13 @@ void DirDialog::onCancel() {
     end(Ending::Cancelled);
 }
 
-QString ChooseOutputFolder(Program& p) {
+std::optional<QString> ChooseOutputFolder(Program& p) {
     DirDialog d(p);
     d.load();
     p.frame().runDialog(d);
-    return d.ended() ? d.result : QString();
+    if (!d.accepted() || d.result.isEmpty())
+        return std::nullopt;
+    return d.result;
 }
 
 } // namespace kestrin

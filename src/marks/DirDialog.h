@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "program/DialogLogic.h"
-
 #include "platform/Files.h"
+#include "program/DialogLogic.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace kestrin {
 
@@ -71,7 +71,7 @@ private:
     Program& p_;
 };
 
-// Shows frmDir modally through the frame; the chosen folder, empty when cancelled.
-QString ChooseOutputFolder(Program& p);
+// Shows frmDir modally through the frame; the chosen folder, nullopt when cancelled.
+std::optional<QString> ChooseOutputFolder(Program& p);
 
 } // namespace kestrin

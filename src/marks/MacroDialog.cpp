@@ -166,9 +166,8 @@ void MacroDialog::onDir(const QString& text) {
 }
 
 void MacroDialog::onBrowse() {
-    const QString chosen = ChooseOutputFolder(p_);
-    if (!chosen.isEmpty())
-        onDir(chosen);
+    if (const std::optional<QString> chosen = ChooseOutputFolder(p_))
+        onDir(*chosen);
 }
 
 void MacroDialog::onOk() {

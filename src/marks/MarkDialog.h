@@ -2,7 +2,6 @@
 #pragma once
 
 #include "program/DialogLogic.h"
-
 #include "program/FormTable.h"
 
 #include <QString>

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -162,32 +163,67 @@ QByteArray temporaryStem(const QByteArray& name) {
     return '.' + name.left(200) + '.';
 }
 
-bool isTemporaryOf(const char* entry, const QByteArray& stem) {
+constexpr size_t kRandomPart = 6;
+
+// Whether a folder entry is a temporary file of writeAtomically, of any target.
+bool isTemporary(const char* entry) {
     const size_t suffix = std::strlen(kTemporarySuffix);
     const size_t n = std::strlen(entry);
-    return n == size_t(stem.size()) + 6 + suffix &&
-           std::strncmp(entry, stem.constData(), size_t(stem.size())) == 0 &&
+    return entry[0] == '.' && n > 2 + kRandomPart + suffix &&
            std::strcmp(entry + n - suffix, kTemporarySuffix) == 0;
 }
 
+// The stem of a temporary file's name: the name without its random part and its suffix.
+QByteArray stemOf(const char* entry) {
+    return QByteArray(entry,
+                      qsizetype(std::strlen(entry) - kRandomPart - std::strlen(kTemporarySuffix)));
+}
+
 // A temporary file is locked while it is written, so one that can be locked is stale.
-void removeStaleTemporaries(const QByteArray& folder, const QByteArray& stem) {
+void removeIfStale(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(path.constData());
+    ::close(fd);
+}
+
+// The temporary files of a folder by their stems.
+QHash<QByteArray, QList<QByteArray>> temporariesIn(const QByteArray& folder) {
+    QHash<QByteArray, QList<QByteArray>> found;
     DIR* d = ::opendir(folder.constData());
     if (!d)
-        return;
-    while (const dirent* e = ::readdir(d)) {
-        if (!isTemporaryOf(e->d_name, stem))
-            continue;
-        const QByteArray path = folder + '/' + e->d_name;
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.constData());
-        ::close(fd);
-    }
+        return found;
+    while (const dirent* e = ::readdir(d))
+        if (isTemporary(e->d_name))
+            found[stemOf(e->d_name)] << QByteArray(e->d_name);
     ::closedir(d);
+    return found;
+}
+
+void removeStaleTemporaries(const QByteArray& folder, const QByteArray& stem) {
+    for (const QByteArray& name : temporariesIn(folder).value(stem))
+        removeIfStale(folder + '/' + name);
+}
+
+// The folder of a target and its temporary files' stem, links followed.
+struct TargetPlace {
+    QByteArray folder;
+    QByteArray stem;
+};
+
+TargetPlace placeOf(const QString& path) {
+    QByteArray target = QFile::encodeName(path);
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    if (!resolved.isEmpty())
+        target = QFile::encodeName(resolved);
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0    ? QByteArray(".")
+                              : slash == 0 ? QByteArray("/")
+                                           : target.left(slash);
+    return {folder, temporaryStem(target.mid(slash + 1))};
 }
 
 // Creates and locks a new temporary file; -1 with errno set when none can be made.
@@ -217,13 +253,100 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
+void syncFolder(const QByteArray& folder) {
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+// What a file the program keeps for itself is made from: the given mode, owned by the
+// program's user.
+struct stat ownFile(mode_t mode) {
+    struct stat model {};
+    model.st_mode = S_IFREG | (mode & 0777);
+    model.st_uid = ::geteuid();
+    model.st_gid = ::getegid();
+    return model;
+}
+
+// The names a write in place of one file keeps in "unfinished-saves/": its copy (the hash of
+// the file's absolute path, "-" and its name), the record of the old size beside it, the note
+// of the copies moved aside, and the numbered names those are moved to. The hash is followed
+// by "." in the record's and the note's names, never by "-", so that neither is ever taken for
+// another file's copy.
+struct KeptNames {
+    QString folder; // ends in "/"
+    QString hash;
+    QString name;
+
+    QString copy() const { return folder + hash + u'-' + name; }
+    QString record() const { return folder + hash + QStringLiteral(".size-") + name; }
+    QString notes() const { return folder + hash + QStringLiteral(".kept-") + name; }
+    QString numbered(int n) const { return copy() + u'.' + QString::number(n); }
+};
+
+QString keptFolder() {
+    return programFolder() + QStringLiteral("unfinished-saves/");
+}
+
+KeptNames keptNames(const QString& path) {
+    QFileInfo fi(path);
+    QString absolute = fi.canonicalFilePath();
+    if (absolute.isEmpty())
+        absolute = QDir::cleanPath(fi.absoluteFilePath());
+    const QByteArray hash =
+        QCryptographicHash::hash(absolute.toUtf8(), QCryptographicHash::Sha256).toHex().left(20);
+    // The name part as it is, shortened to what a file name may hold beside the hash.
+    QString name = fileNamePart(absolute);
+    while (QFile::encodeName(name).size() > 180)
+        name.chop(1);
+    return {keptFolder(), QString::fromLatin1(hash), name};
+}
+
+// Makes "unfinished-saves/", which holds the text of the user's catalogues, private to the
+// user; one an older version made open to others is made private. 0, or the errno.
+int makeKeptFolder() {
+    const QByteArray dir = QFile::encodeName(keptFolder().chopped(1));
+    if (::mkdir(dir.constData(), 0700) == 0) {
+        syncFolder(QFile::encodeName(folderPart(keptFolder().chopped(1))));
+        return 0;
+    }
+    if (errno != EEXIST)
+        return errno;
+    struct stat st {};
+    if (::stat(dir.constData(), &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    if ((st.st_mode & 077) != 0 && st.st_uid == ::geteuid())
+        ::chmod(dir.constData(), 0700);
+    return 0;
+}
+
+// The record of a write in place: the file's size before it, then the file's path.
+QByteArray recordText(qint64 oldSize, const QByteArray& target) {
+    return QByteArray::number(oldSize) + '\n' + target;
+}
+
+QString cannotKeepCopy(const QString& copy) {
+    return QStringLiteral("保存中の控え「%1」を作れません。\n").arg(copy);
+}
+
+enum class InPlace {
+    Never,     // a folder in which no file can be made is an error
+    NewCopy,   // write in place, with a whole copy of the new text kept first
+    ReuseCopy, // write in place the text of the copy kept for the file, which stays its copy
+};
+
 QString writeReplacing(const QString& path, const QByteArray& bytes, const struct stat* model,
-                       bool mayWriteInPlace);
+                       InPlace inPlace);
 
 // Writing over the file itself, for a folder in which no file can be made. A kill at any
 // instant leaves the old file, the new one, or a file cut short beside a whole copy of the new
 // text in the program folder, which the next open offers to put back.
-QString writeInPlace(const QByteArray& target, const QByteArray& bytes) {
+QString writeInPlace(const QByteArray& target, const QByteArray& bytes, bool reuseCopy) {
     const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return errorText(errno);
@@ -231,24 +354,59 @@ QString writeInPlace(const QByteArray& target, const QByteArray& bytes) {
     // left by a kill (and two writes of the file take turns).
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
-    const QString copy = inPlaceCopyOf(QFile::decodeName(target));
-    QDir().mkpath(folderPart(copy));
-    if (const QString error = writeReplacing(copy, bytes, nullptr, false); !error.isEmpty()) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
         ::close(fd);
-        return QStringLiteral("保存中の控え「%1」を作れません。\n").arg(copy) + error;
+        return errorText(error);
+    }
+    const KeptNames kept = keptNames(QFile::decodeName(target));
+    const QString copy = kept.copy();
+    if (const int error = makeKeptFolder()) {
+        ::close(fd);
+        return cannotKeepCopy(copy) + errorText(error);
+    }
+    // A copy that another write left is the only whole text of that write: it is never
+    // written over.
+    const bool copyKept = nameTaken(copy);
+    if (copyKept && !reuseCopy) {
+        ::close(fd);
+        return QStringLiteral("中断された保存の控え「%1」が残っているため、上書きしません。")
+            .arg(copy);
+    }
+    reuseCopy = copyKept;
+    // The old size goes first, so that no copy is ever without it.
+    const QByteArray recordName = QFile::encodeName(kept.record());
+    const struct stat privateFile = ownFile(0600);
+    if (const QString error = writeReplacing(kept.record(), recordText(st.st_size, target),
+                                             &privateFile, InPlace::Never);
+        !error.isEmpty()) {
+        ::close(fd);
+        return cannotKeepCopy(copy) + error;
     }
     const QByteArray copyName = QFile::encodeName(copy);
+    if (!reuseCopy) {
+        const struct stat likeTheFile = ownFile(st.st_mode);
+        if (const QString error = writeReplacing(copy, bytes, &likeTheFile, InPlace::Never);
+            !error.isEmpty()) {
+            ::close(fd);
+            ::unlink(recordName.constData());
+            return cannotKeepCopy(copy) + error;
+        }
+    }
     // The room is taken before the first byte is overwritten, so that a full disk leaves the
     // old file whole instead of the new one's head. It is taken beyond the file's end without
     // moving the end: a kill before the write leaves the old file as it was, not followed by
     // zero bytes.
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size < off_t(bytes.size())) {
+    if (st.st_size < off_t(bytes.size())) {
         if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 &&
             errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
             const int error = errno;
             ::close(fd);
-            ::unlink(copyName.constData());
+            if (!reuseCopy) {
+                ::unlink(copyName.constData());
+                ::unlink(recordName.constData());
+            }
             return errorText(error);
         }
     }
@@ -261,6 +419,7 @@ QString writeInPlace(const QByteArray& target, const QByteArray& bytes) {
         return errorText(error) +
                QStringLiteral("\n保存しようとした内容は「%1」にあります。").arg(copy);
     ::unlink(copyName.constData());
+    ::unlink(recordName.constData());
     return QString();
 }
 
@@ -322,14 +481,6 @@ QString makeTemporary(const QString& path, const struct stat* model, Temporary& 
     return QString();
 }
 
-void syncFolder(const QByteArray& folder) {
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
-
 // The temporary file synced and renamed over its target; on failure it is removed. Closes it
 // either way.
 int syncAndRename(Temporary& t) {
@@ -344,16 +495,16 @@ int syncAndRename(Temporary& t) {
 }
 
 // writeAtomically; a new file takes its mode, owner and group from model when one is given.
-// Without mayWriteInPlace a folder in which no file can be made is an error.
 QString writeReplacing(const QString& path, const QByteArray& bytes, const struct stat* model,
-                       bool mayWriteInPlace) {
+                       InPlace inPlace) {
     Temporary t;
     int createError = 0;
     bool existingFile = false;
     if (const QString error = makeTemporary(path, model, t, &createError, &existingFile);
         !error.isEmpty()) {
-        if ((createError == EACCES || createError == EPERM) && existingFile && mayWriteInPlace)
-            return writeInPlace(t.target, bytes);
+        if ((createError == EACCES || createError == EPERM) && existingFile &&
+            inPlace != InPlace::Never)
+            return writeInPlace(t.target, bytes, inPlace == InPlace::ReuseCopy);
         return error;
     }
     if (!writeAll(t.fd, bytes)) {
@@ -368,10 +519,42 @@ QString writeReplacing(const QString& path, const QByteArray& bytes, const struc
     return QString();
 }
 
+// Gives the file at from a numbered name beside the copy in kept, the first one free,
+// without ever replacing a file: a hard link, where the file system has them (*moved false),
+// else a rename that replaces nothing (*moved true). A numbered name that already is this
+// very file (a move cut short by a kill) is taken again.
+Result<QString> linkNumbered(const QByteArray& from, const KeptNames& kept, bool* moved) {
+    struct stat source {};
+    if (::stat(from.constData(), &source) != 0)
+        return Result<QString>::failure(errorText(errno), QFile::decodeName(from));
+    for (int n = 1; n < 100000; ++n) {
+        const QString name = kept.numbered(n);
+        const QByteArray to = QFile::encodeName(name);
+        *moved = false;
+        int result = ::link(from.constData(), to.constData());
+        if (result != 0 && (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK)) {
+            *moved = true;
+            result =
+                ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        }
+        if (result == 0)
+            return name;
+        if (errno != EEXIST)
+            return Result<QString>::failure(errorText(errno), name);
+        struct stat taken {};
+        if (::stat(to.constData(), &taken) == 0 && taken.st_dev == source.st_dev &&
+            taken.st_ino == source.st_ino) {
+            *moved = false;
+            return name;
+        }
+    }
+    return Result<QString>::failure(errorText(EEXIST), kept.copy());
+}
+
 } // namespace
 
 Result<> writeAtomically(const QString& path, const QByteArray& bytes) {
-    const QString error = writeReplacing(path, bytes, nullptr, true);
+    const QString error = writeReplacing(path, bytes, nullptr, InPlace::NewCopy);
     return error.isEmpty() ? Result<>() : Result<>::failure(error, path);
 }
 
@@ -440,18 +623,32 @@ void syncFolders(const std::vector<QByteArray>& folders) {
 }
 
 QString inPlaceCopyOf(const QString& path) {
-    QFileInfo fi(path);
-    QString absolute = fi.canonicalFilePath();
-    if (absolute.isEmpty())
-        absolute = QDir::cleanPath(fi.absoluteFilePath());
-    const QByteArray hash =
-        QCryptographicHash::hash(absolute.toUtf8(), QCryptographicHash::Sha256).toHex().left(20);
-    // The name part as it is, shortened to what a file name may hold beside the hash.
-    QString name = fileNamePart(absolute);
-    while (QFile::encodeName(name).size() > 180)
-        name.chop(1);
-    return programFolder() + QStringLiteral("unfinished-saves/") + QString::fromLatin1(hash) +
-           u'-' + name;
+    return keptNames(path).copy();
+}
+
+QString inPlaceRecordOf(const QString& path) {
+    return keptNames(path).record();
+}
+
+std::optional<qint64> inPlaceOldSize(const QString& path) {
+    const Result<QByteArray> record = readAll(keptNames(path).record());
+    if (!record)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 size = firstLineOf(*record).toLongLong(&ok);
+    return ok && size >= 0 ? std::optional<qint64>(size) : std::nullopt;
+}
+
+bool cutShortBy(const QByteArray& file, const QByteArray& copy, qint64 oldSize) {
+    // The write goes from the first byte on; the old file's bytes beyond the written ones are
+    // not known, only how many there were. A file of the old size is a write stopped at some
+    // k not past it; a longer one is the copy's head alone, the write having passed the old
+    // end.
+    if (file.size() < oldSize)
+        return false;
+    if (file.size() == oldSize)
+        return true;
+    return copy.startsWith(file);
 }
 
 bool inPlaceWriteRunning(const QString& path) {
@@ -463,16 +660,146 @@ bool inPlaceWriteRunning(const QString& path) {
     return running;
 }
 
+Result<> putBackInPlaceCopy(const QString& path, const QByteArray& copyText) {
+    const QString error = writeReplacing(path, copyText, nullptr, InPlace::ReuseCopy);
+    if (!error.isEmpty())
+        return Result<>::failure(error, path);
+    dropInPlaceCopy(path);
+    return {};
+}
+
+void dropInPlaceCopy(const QString& path) {
+    const KeptNames kept = keptNames(path);
+    ::unlink(QFile::encodeName(kept.copy()).constData());
+    ::unlink(QFile::encodeName(kept.record()).constData());
+}
+
+Result<QString> keepNumbered(const QString& path, const QByteArray& bytes) {
+    const KeptNames kept = keptNames(path);
+    struct stat file {};
+    const mode_t mode =
+        ::stat(QFile::encodeName(path).constData(), &file) == 0 ? file.st_mode : mode_t(0600);
+    if (const int error = makeKeptFolder())
+        return Result<QString>::failure(errorText(error), kept.folder);
+    const QByteArray folder = QFile::encodeName(kept.folder.chopped(1));
+    QByteArray temporary;
+    const int fd = createTemporary(
+        folder, temporaryStem(QFile::encodeName(fileNamePart(kept.copy()))), &temporary);
+    if (fd < 0)
+        return Result<QString>::failure(errorText(errno), kept.folder);
+    ::fchmod(fd, mode & 0777);
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        ::close(fd);
+        return Result<QString>::failure(errorText(error), kept.folder);
+    }
+    bool moved = false;
+    Result<QString> name = linkNumbered(temporary, kept, &moved);
+    if (!moved)
+        ::unlink(temporary.constData());
+    ::close(fd);
+    syncFolder(folder);
+    return name;
+}
+
+Result<QString> moveInPlaceCopyAside(const QString& path) {
+    const KeptNames kept = keptNames(path);
+    const QByteArray copy = QFile::encodeName(kept.copy());
+    bool moved = false;
+    Result<QString> name = linkNumbered(copy, kept, &moved);
+    if (!name)
+        return name;
+    // Noted before the copy goes: a kill in between leaves the copy, which the next open
+    // asks about again, never a moved copy nobody is told of.
+    QByteArray notes;
+    if (const Result<QByteArray> before = readAll(kept.notes()))
+        notes = *before;
+    notes += QFile::encodeName(*name) + '\n';
+    const struct stat privateFile = ownFile(0600);
+    static_cast<void>(writeReplacing(kept.notes(), notes, &privateFile, InPlace::Never));
+    if (!moved)
+        ::unlink(copy.constData());
+    ::unlink(QFile::encodeName(kept.record()).constData());
+    syncFolder(QFile::encodeName(kept.folder.chopped(1)));
+    return name;
+}
+
+QStringList takeKeptCopyNotes(const QString& path) {
+    const QString notes = keptNames(path).notes();
+    const Result<QByteArray> text = readAll(notes);
+    if (!text)
+        return {};
+    QStringList names;
+    for (const QByteArray& line : text->split('\n'))
+        if (!line.isEmpty())
+            names << QFile::decodeName(line);
+    names.removeDuplicates();
+    QFile::remove(notes);
+    return names;
+}
+
 void removeStaleTemporariesOf(const QString& path) {
-    QByteArray target = QFile::encodeName(path);
-    const QString resolved = QFileInfo(path).canonicalFilePath();
-    if (!resolved.isEmpty())
-        target = QFile::encodeName(resolved);
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0    ? QByteArray(".")
-                              : slash == 0 ? QByteArray("/")
-                                           : target.left(slash);
-    removeStaleTemporaries(folder, temporaryStem(target.mid(slash + 1)));
+    const TargetPlace place = placeOf(path);
+    removeStaleTemporaries(place.folder, place.stem);
+}
+
+struct StaleTemporarySweep::Folders {
+    QHash<QByteArray, QHash<QByteArray, QList<QByteArray>>> byFolder;
+};
+
+StaleTemporarySweep::StaleTemporarySweep() : folders_(std::make_unique<Folders>()) {}
+
+StaleTemporarySweep::~StaleTemporarySweep() = default;
+
+void StaleTemporarySweep::removeOf(const QString& path) {
+    const TargetPlace place = placeOf(path);
+    auto folder = folders_->byFolder.find(place.folder);
+    if (folder == folders_->byFolder.end())
+        folder = folders_->byFolder.insert(place.folder, temporariesIn(place.folder));
+    for (const QByteArray& name : folder->take(place.stem))
+        removeIfStale(place.folder + '/' + name);
+}
+
+void removeStaleUnfinishedSaveFiles() {
+    const QByteArray folder = QFile::encodeName(keptFolder().chopped(1));
+    DIR* d = ::opendir(folder.constData());
+    if (!d)
+        return;
+    QList<QByteArray> temporaries, records;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray name(e->d_name);
+        if (isTemporary(e->d_name))
+            temporaries << name;
+        else if (name.size() > 26 && name.at(20) == '.' && name.mid(21, 5) == "size-")
+            records << name;
+    }
+    ::closedir(d);
+    for (const QByteArray& name : temporaries)
+        removeIfStale(folder + '/' + name);
+    // A record whose copy was never made (a write killed in between), unless a write of its
+    // file is running: the file's lock is held while the record goes, so that no write can
+    // begin meanwhile and lose its new record.
+    for (const QByteArray& name : records) {
+        const QByteArray path = folder + '/' + name;
+        const QByteArray copy = folder + '/' + name.left(20) + '-' + name.mid(26);
+        if (nameTaken(QFile::decodeName(copy)))
+            continue;
+        const Result<QByteArray> record = readAll(QFile::decodeName(path));
+        if (!record)
+            continue;
+        const qsizetype end = record->indexOf('\n');
+        const QByteArray target = end < 0 ? QByteArray() : record->mid(end + 1);
+        const int fd =
+            target.isEmpty() ? -1 : ::open(target.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        ::unlink(path.constData());
+        if (fd >= 0)
+            ::close(fd);
+    }
 }
 
 bool nameTaken(const QString& path) {
@@ -504,7 +831,7 @@ Result<> copy(const QString& from, const QString& to) {
         return Result<>::failure(bytes.error(), from);
     struct stat source {};
     const bool known = ::stat(QFile::encodeName(from).constData(), &source) == 0;
-    const QString error = writeReplacing(to, *bytes, known ? &source : nullptr, true);
+    const QString error = writeReplacing(to, *bytes, known ? &source : nullptr, InPlace::NewCopy);
     return error.isEmpty() ? Result<>() : Result<>::failure(error, to);
 }
 

@@ -52,11 +52,13 @@ inline constexpr char kTemporarySuffix[] = ".kestrin-save";
 // and, where the process may, the owner and group of the file it replaces; a new file gets
 // 0666 less the umask. A stale temporary file of the same target is removed first. When no
 // file can be made in the folder (a read-only folder) but the target itself may be written,
-// the target is written in place: first a whole copy of the new text is kept, synced, at
-// inPlaceCopyOf(path); then the file is overwritten, cut to its length and synced, and the
-// copy is removed. When no copy can be kept, nothing is written. On failure the old file is
-// left as it was (except when a write in place fails after its first byte, which leaves the
-// copy); the failure names the file.
+// the target is written in place, locked (flock) meanwhile: first the file's size is recorded
+// and a whole copy of the new text is kept, synced, at inPlaceCopyOf(path), with the file's
+// mode; then the file is overwritten, cut to its length and synced, and the copy and the
+// record are removed. When no copy can be kept, or a copy that another write left is still
+// kept for the file, nothing is written. On failure the old file is left as it was (except
+// when a write in place fails after its first byte, which leaves the copy); the failure names
+// the file.
 Result<> writeAtomically(const QString& path, const QByteArray& bytes);
 
 // writeAtomically in two steps, so that the new texts of many files are all written before
@@ -94,17 +96,73 @@ private:
 void syncFolders(const std::vector<QByteArray>& folders);
 
 // Where a write in place of the file keeps the whole new text until the file holds it: a name
-// in the program folder's "unfinished-saves/" made of a hash of the file's absolute path and
-// its name. A copy found there means a write in place of the file was cut short.
+// in the program folder's "unfinished-saves/" (a folder private to the user, 0700) made of a
+// hash of the file's absolute path and its name. A copy found there means a write in place of
+// the file was cut short.
 QString inPlaceCopyOf(const QString& path);
+
+// Where a write in place records, before it makes the copy, the size the file had when it
+// began (in decimal on the first line) and the file's path (the rest).
+QString inPlaceRecordOf(const QString& path);
+
+// The size the file had when the write in place that left its copy began; nullopt when that
+// write recorded none (a copy kept by an older version of the program).
+std::optional<qint64> inPlaceOldSize(const QString& path);
+
+// Whether the file is as a write in place of copy over a file of oldSize bytes leaves it when
+// it is cut short: its bytes up to some offset k are the copy's and the rest, if any, can be
+// the old file's tail, so that its size is the old size or k, whichever is larger.
+bool cutShortBy(const QByteArray& file, const QByteArray& copy, qint64 oldSize);
 
 // True while a write in place of the file runs (in this program or another copy of it): its
 // copy is then no sign of a kill.
 bool inPlaceWriteRunning(const QString& path);
 
+// Puts the copy's text (copyText, as read from it) into the file as a write in place does,
+// the copy kept meanwhile serving as the whole copy of the new text, and then removes the
+// copy and its record.
+Result<> putBackInPlaceCopy(const QString& path, const QByteArray& copyText);
+
+// Removes the copy and its record: the file holds the copy's text.
+void dropInPlaceCopy(const QString& path);
+
+// Keeps bytes under the first free numbered name beside the file's copy ("HASH-NAME.1",
+// "HASH-NAME.2", ...), with the file's mode; never replaces a file. Gives the name.
+Result<QString> keepNumbered(const QString& path, const QByteArray& bytes);
+
+// Moves the file's copy to the first free numbered name beside it, never replacing a file
+// and never to be removed by the program, and notes the name for the next opening of the
+// file (takeKeptCopyNotes). Gives the name.
+Result<QString> moveInPlaceCopyAside(const QString& path);
+
+// The names the file's copies were moved to since the file was last opened; the note is
+// forgotten, so that each is said once.
+QStringList takeKeptCopyNotes(const QString& path);
+
 // Removes the temporary files of writeAtomically that a program killed while it saved the
 // file left behind (those no running save holds locked).
 void removeStaleTemporariesOf(const QString& path);
+
+// The same for many files: each folder is looked through once, at the first file of it, and
+// what it holds is kept for the files after it. For one request that opens many files.
+class StaleTemporarySweep {
+public:
+    StaleTemporarySweep();
+    ~StaleTemporarySweep();
+    StaleTemporarySweep(const StaleTemporarySweep&) = delete;
+    StaleTemporarySweep& operator=(const StaleTemporarySweep&) = delete;
+
+    void removeOf(const QString& path);
+
+private:
+    struct Folders;
+    std::unique_ptr<Folders> folders_;
+};
+
+// At start-up: removes what killed saves left in "unfinished-saves/" that nobody holds locked
+// (the temporary files of its copies, and records whose copy was never made). Copies are
+// kept.
+void removeStaleUnfinishedSaveFiles();
 
 // True when the name exists as anything: a file, a folder, a symbolic link (dangling or not).
 bool nameTaken(const QString& path);

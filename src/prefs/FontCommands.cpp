@@ -33,7 +33,7 @@ void chooseFont(Program& p, bool print) {
         WaitCursor wait(p.platform);
         font = chosen.font;
         font.size = std::clamp(font.size, FontSetting::kMinSize, FontSetting::kMaxSize);
-        error = WriteFontSettings(p, print);
+        error = WriteFontSettings(p, print).message();
         if (!print)
             ApplyDisplayFont(p);
     }

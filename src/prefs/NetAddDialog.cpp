@@ -111,9 +111,8 @@ void NetAddDialog::onCheckClicked(int row, bool on) {
 }
 
 void NetAddDialog::onOk() {
-    const QString failure = ApplyNetDefinitions(p_, work);
-    if (!failure.isEmpty()) {
-        say(p_.platform, failure);
+    if (const Result<> stored = ApplyNetDefinitions(p_, work); !stored) {
+        say(p_.platform, stored.message());
         return;
     }
     end(Ending::Accepted);
@@ -123,14 +122,14 @@ void NetAddDialog::onCancel() {
     end(Ending::Cancelled);
 }
 
-QString ApplyNetDefinitions(Program& p, const std::array<NetDefinition, NetTable::kNets>& nets) {
+Result<> ApplyNetDefinitions(Program& p, const std::array<NetDefinition, NetTable::kNets>& nets) {
     WaitCursor wait(p.platform);
     const NetTable before = p.nets;
     for (int n = 1; n <= NetTable::kNets; ++n) {
         p.nets[n] = nets[size_t(n - 1)];
         p.nets[n].name = trimBlanks(p.nets[n].name);
     }
-    const QString failure = WriteNetDefinitions(p, before);
+    Result<> stored = WriteNetDefinitions(p, before);
 
     for (int form = 1; form <= FormTable::kMaxData; ++form) {
         FormSlot& s = p.forms[form];
@@ -146,7 +145,7 @@ QString ApplyNetDefinitions(Program& p, const std::array<NetDefinition, NetTable
         }
         p.frame().catalogueChanged(form); // the third header line is the net's caption
     }
-    return failure;
+    return stored;
 }
 
 void ShowNetAddDialog(Program& p) {

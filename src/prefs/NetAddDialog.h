@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/Result.h"
 #include "program/DialogLogic.h"
-
 #include "program/NetTable.h"
 
 #include <QString>
@@ -68,8 +68,8 @@ private:
 // Puts the definitions into the NetTable and stores them as the dialog's OK does: every
 // named net's fourteen keys, emptied keys for a net whose name was cleared; then every data
 // file window of a renamed net shows the new name, with the change sign, and every one shows
-// its net's column header. Returns a failure text, empty on success.
-QString ApplyNetDefinitions(Program& p, const std::array<NetDefinition, NetTable::kNets>& nets);
+// its net's column header. Fails with the store's reason when the file could not be written.
+Result<> ApplyNetDefinitions(Program& p, const std::array<NetDefinition, NetTable::kNets>& nets);
 
 // "使用ネット追加(&N)" (mnuSetNet), its toolbar button, and "ﾈｯﾄの追加(&A)" of the library
 // information dialog.

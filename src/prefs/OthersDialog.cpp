@@ -32,13 +32,13 @@ void SetOptionFlag(Program& p, int box, bool on) {
         o.*kOptionFlags[size_t(box)].flag = on;
 }
 
-QString SaveOptionFlags(Program& p, const std::vector<int>& boxes) {
+Result<> SaveOptionFlags(Program& p, const std::vector<int>& boxes) {
     QStringList keys;
     for (int box : boxes)
         keys << QString::fromLatin1(optionFlagKey(box));
-    QString error = WriteOptionFlags(p, keys);
+    Result<> written = WriteOptionFlags(p, keys);
     p.frame().handoverWatchChanged();
-    return error;
+    return written;
 }
 
 OthersDialog::OthersDialog(Program& p) : p_(p) {}
@@ -75,7 +75,7 @@ void OthersDialog::onOk() {
                 SetOptionFlag(p_, i, checked[size_t(i)]);
                 changed.push_back(i);
             }
-        error = SaveOptionFlags(p_, changed);
+        error = SaveOptionFlags(p_, changed).message();
     }
     end(Ending::Accepted);
     p_.showPendingError(error);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/Result.h"
 #include "program/DialogLogic.h"
-
 #include "program/OptionFlags.h"
 
 #include <QString>
@@ -50,8 +50,8 @@ bool OptionFlag(const Program& p, int box);
 void SetOptionFlag(Program& p, int box, bool on);
 
 // Writes the flags of the boxes given (the others stay as the store holds them), makes the
-// file durable and has the handover watch follow "SecondStart" at once. Returns an error
-// text, empty on success.
-QString SaveOptionFlags(Program& p, const std::vector<int>& boxes);
+// file durable and has the handover watch follow "SecondStart" at once. Fails with the
+// store's reason when the file could not be written.
+Result<> SaveOptionFlags(Program& p, const std::vector<int>& boxes);
 
 } // namespace kestrin

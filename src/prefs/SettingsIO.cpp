@@ -72,9 +72,11 @@ private:
 };
 
 // Makes what was written reach the file at once; the error text, empty on success.
-QString durable(Store& st) {
+Result<> durable(Store& st) {
     st.raw().sync();
-    return st.raw().syncError();
+    if (const QString error = st.raw().syncError(); !error.isEmpty())
+        return Result<>::failure(error);
+    return {};
 }
 
 void loadPositions(Program& p, Store& st) {
@@ -271,7 +273,7 @@ int ReadSecondStart(Program& p) {
     return p.settings.options.SecondStart;
 }
 
-QString SaveSettingsOnExit(Program& p) {
+Result<> SaveSettingsOnExit(Program& p) {
     Store st(p);
     const Settings& s = p.settings;
     if (!s.options.PosMemory) {
@@ -299,11 +301,10 @@ QString SaveSettingsOnExit(Program& p) {
     const QString macro = trimBlanks(s.MacroDir);
     st.write(kDir, "MacroDir", macro);
     st.raw().write(sharedSettingsAppName(), kQuorlanTool, QStringLiteral("MacroDir"), macro);
-    st.raw().sync();
-    return st.raw().syncError();
+    return durable(st);
 }
 
-QString WriteFontSettings(Program& p, bool print) {
+Result<> WriteFontSettings(Program& p, bool print) {
     Store st(p);
     const FontSetting& f = print ? p.settings.PrintFont : p.settings.ChildFont;
     const QString prefix = print ? QStringLiteral("Print") : QStringLiteral("Child");
@@ -318,7 +319,7 @@ QString WriteFontSettings(Program& p, bool print) {
     return durable(st);
 }
 
-QString WriteOptionFlags(Program& p, const QStringList& keys) {
+Result<> WriteOptionFlags(Program& p, const QStringList& keys) {
     Store st(p);
     const OptionFlags& o = p.settings.options;
     for (const QString& key : keys) {
@@ -351,7 +352,7 @@ std::array<QString, 14> netTexts(const NetDefinition& d) {
 
 } // namespace
 
-QString WriteNetDefinitions(Program& p, const NetTable& before) {
+Result<> WriteNetDefinitions(Program& p, const NetTable& before) {
     Store st(p);
     const auto& stems = NetTable::rangeKeyStems();
     for (int n = 1; n <= NetTable::kNets; ++n) {
@@ -379,14 +380,14 @@ QString ToolbarLayoutText(const Program& p) {
     return text;
 }
 
-QString WriteToolbarLayout(Program& p) {
+Result<> WriteToolbarLayout(Program& p) {
     Store st(p);
     st.write(kSettei, "ToolBar", ToolbarLayoutText(p));
     return durable(st);
 }
 
-QString WriteSoundSettings(Program& p, const std::array<QString, Settings::kSoundEvents>& before,
-                           bool soundWasOn) {
+Result<> WriteSoundSettings(Program& p, const std::array<QString, Settings::kSoundEvents>& before,
+                            bool soundWasOn) {
     Store st(p);
     for (int e = 0; e < Settings::kSoundEvents; ++e)
         if (p.settings.soundFiles[size_t(e)] != before[size_t(e)])

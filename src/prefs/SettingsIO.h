@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/Result.h"
+
 #include "program/NetTable.h"
 #include "program/Settings.h"
 
@@ -38,28 +40,28 @@ int ReadSecondStart(Program& p);
 
 // Writes what the program keeps only in memory during a run: the window positions (unless
 // "PosMemory" is on), the recent files, the three settings-menu toggles and the folders.
-// Call at exit after every catalogue window has closed. Returns an error text, empty on
-// success.
-QString SaveSettingsOnExit(Program& p);
+// Call at exit after every catalogue window has closed. Fails with the store's reason when
+// the file could not be written.
+Result<> SaveSettingsOnExit(Program& p);
 
 // The writers of the settings dialogs' OK buttons. Each writes, from memory, only the keys
 // of what the user changed and makes the file durable at once: another copy of the program
 // that changed other settings meanwhile keeps them (the store lays our keys over the file as
-// it now is). Each returns an error text, empty on success.
+// it now is). Each fails with the store's reason when the file could not be written.
 // The display font (print false) or the printing font: seven keys of "Font".
-QString WriteFontSettings(Program& p, bool print);
+Result<> WriteFontSettings(Program& p, bool print);
 // The option flags named by their "Settei" keys ("SecondStart" ... "EndFileOpen"), as
 // decimal text; a name that is no option flag is passed over.
-QString WriteOptionFlags(Program& p, const QStringList& keys);
+Result<> WriteOptionFlags(Program& p, const QStringList& keys);
 // "UseNet": the fourteen keys of every net whose definition differs from before (a net
 // without a name has them emptied).
-QString WriteNetDefinitions(Program& p, const NetTable& before);
+Result<> WriteNetDefinitions(Program& p, const NetTable& before);
 // "Settei" / "ToolBar".
-QString WriteToolbarLayout(Program& p);
+Result<> WriteToolbarLayout(Program& p);
 // The keys of "Sounds" whose event's file differs from before, and "Settei" / "SoundVis"
 // when the sound switch differs from soundWasOn.
-QString WriteSoundSettings(Program& p, const std::array<QString, Settings::kSoundEvents>& before,
-                           bool soundWasOn);
+Result<> WriteSoundSettings(Program& p, const std::array<QString, Settings::kSoundEvents>& before,
+                            bool soundWasOn);
 
 // The stored form of the toolbar layout: entry 0, then "," and each entry up to and
 // including the first 99 among entries 1 to 60.

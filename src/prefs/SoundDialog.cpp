@@ -376,7 +376,7 @@ void SoundDialog::onOk() {
         for (int e = 0; e < kEvents; ++e)
             p_.settings.soundFiles[size_t(e)] =
                 joinSoundFile(folder[size_t(e)], name[size_t(e)], soundFolder_);
-        error = WriteSoundSettings(p_, before, soundWasOn);
+        error = WriteSoundSettings(p_, before, soundWasOn).message();
     }
     end(Ending::Accepted);
     p_.showPendingError(error);

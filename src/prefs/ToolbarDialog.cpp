@@ -176,7 +176,7 @@ void ToolbarDialog::onOk() {
     {
         WaitCursor wait(p_.platform);
         p_.settings.ToolbarLayout = layout;
-        error = WriteToolbarLayout(p_);
+        error = WriteToolbarLayout(p_).message();
         p_.frame().toolbarLayoutChanged();
     }
     end(Ending::Accepted);

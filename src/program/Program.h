@@ -13,6 +13,10 @@
 
 namespace kestrin {
 
+namespace files {
+class StaleTemporarySweep;
+}
+
 // The program-wide state: one object, passed to every procedure. A test builds a fresh one
 // with a fake platform.
 struct Program {
@@ -33,6 +37,14 @@ struct Program {
     bool closingFlag = false; // reopening at start-up or shutting down
     bool NetSetDone = false;
     int loadCount = 0; // loads performed by the running OpenFiles
+    // What a save does when the whole copy that a save in place of the file left when it was
+    // cut short is still kept (the user kept the cut file): the desktop program moves the copy
+    // to a numbered name and says so at the next opening of the file; kestrin-cli, whose user
+    // never sees the file, refuses the save and names the copy.
+    bool refuseSavesWithRecoveryCopy = false;
+    // The folders the running request that opens files has looked through for stale
+    // temporary files (OpeningRequest); none outside one.
+    files::StaleTemporarySweep* temporarySweep = nullptr;
     // Writes asked for in this run that ended in an error: a saved file, a download list, a
     // converted file, a printout, the settings. kestrin-cli ends with exit status 1 when
     // there was one.

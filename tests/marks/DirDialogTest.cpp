@@ -65,7 +65,7 @@ TEST_F(DirDialogTest, ADriveGoesToItsRootAndChooseOutputFolderAnswersThroughTheF
     d.onDriveChanged(root);
     EXPECT_EQ(d.path, QStringLiteral("/"));
 
-    EXPECT_TRUE(ChooseOutputFolder(p).isEmpty()); // nobody answers: cancelled
+    EXPECT_FALSE(ChooseOutputFolder(p)); // nobody answers: cancelled
     frame.onDir = [&](DirDialog& dd) {
         dd.onDirChanged(dir.file(QStringLiteral("a/c")));
         dd.onOk();

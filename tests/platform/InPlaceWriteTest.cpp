@@ -4,6 +4,7 @@
 // whole copy of the new text in the program folder.
 #include "platform/Files.h"
 
+#include "SystemCallLog.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
@@ -15,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <grp.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,6 +177,186 @@ TEST(InPlaceWrite, AKillAtAnyInstantLeavesTheOldFileTheNewOneOrAWholeCopy) {
         RecordProperty("cut" + std::to_string(next.size()), cut);
         RecordProperty("us" + std::to_string(next.size()), int(whole));
     }
+}
+
+QByteArray canonical(const QString& path) {
+    return QFile::encodeName(QFileInfo(path).canonicalFilePath());
+}
+
+// Every writer of a file: whatever it writes is synced before its rename, and the folder it
+// goes into after the rename, so that no crash leaves a name with nothing whole behind it.
+TEST(SaveOrder, EveryFileIsSyncedBeforeItsRenameAndItsFolderAfter) {
+    test::TempDir dir;
+    const QString existing = dir.write(QStringLiteral("old.dat"), "old");
+    const QString source = dir.write(QStringLiteral("source.dat"), "source");
+    const struct {
+        const char* what;
+        std::function<bool()> write;
+    } writers[] = {
+        {"a new file",
+         [&] { return files::writeAtomically(dir.file(QStringLiteral("new.dat")), "new").ok(); }},
+        {"over a file", [&] { return files::writeAtomically(existing, "newer").ok(); }},
+        {"a copy", [&] { return files::copy(source, dir.file(QStringLiteral("copy.dat"))).ok(); }},
+        {"two files staged, then committed together",
+         [&] {
+             files::StagedWrite a, b;
+             if (!a.stage(dir.file(QStringLiteral("a.dat")), "a") || !b.stage(existing, "staged"))
+                 return false;
+             const bool written = a.commit().ok() && b.commit().ok();
+             files::syncFolders({a.folder(), b.folder()});
+             return written;
+         }},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.what);
+        test::SystemCallLog log;
+        ASSERT_TRUE(w.write());
+        const auto renames = std::count_if(log.calls().begin(), log.calls().end(), [](auto& c) {
+            return c.kind == test::SystemCall::Kind::Rename;
+        });
+        EXPECT_GE(renames, 1);
+        EXPECT_EQ(test::renameOrderFaults(log.calls()), "");
+    }
+}
+
+// In place: the record of the old size is in place before the copy, the copy (with the
+// file's mode, in a folder private to the user) before the file is touched, and the file is
+// synced before the copy goes - also when the copy a cut save left is put back.
+TEST(InPlaceWrite, TheFileIsSyncedBeforeItsCopyGoesAndTheCopyIsAsPrivateAsTheFile) {
+    ReadOnlyFolder f;
+    f.reset(pattern('o', 5000));
+    ::chmod(QFile::encodeName(f.folder).constData(), 0755);
+    ::chmod(QFile::encodeName(f.target).constData(), 0600);
+    ::chmod(QFile::encodeName(f.folder).constData(), 0555);
+    test::ChildSetup setup;
+    setup.asOrdinaryUser = true;
+    const auto body = [&] {
+        test::ChildChecks c;
+        for (int round = 0; round < 2; ++round) {
+            const bool putBack = round == 1;
+            const QString what = putBack ? QStringLiteral("put back: ") : QString();
+            const QByteArray next = pattern(putBack ? 'p' : 'n', 7000);
+            if (putBack) {
+                QDir().mkpath(files::folderPart(f.copy()));
+                QFile kept(f.copy());
+                kept.open(QIODevice::WriteOnly);
+                kept.write(next);
+            }
+            mode_t copyMode = 0, folderMode = 0;
+            test::SystemCallLog log;
+            const QByteArray target = canonical(f.target);
+            log.beforeFsync = [&](const QByteArray& path) {
+                struct stat st {};
+                if (path != target)
+                    return;
+                if (::stat(QFile::encodeName(f.copy()).constData(), &st) == 0)
+                    copyMode = st.st_mode & 07777;
+                if (::stat(QFile::encodeName(files::folderPart(f.copy())).constData(), &st) == 0)
+                    folderMode = st.st_mode & 07777;
+            };
+            const bool written = putBack ? files::putBackInPlaceCopy(f.target, next).ok()
+                                         : files::writeAtomically(f.target, next).ok();
+            c.expect(written, what + QStringLiteral("written"));
+            const auto& calls = log.calls();
+            const QByteArray copy = canonical(files::folderPart(f.copy())) + '/' +
+                                    QFile::encodeName(files::fileNamePart(f.copy()));
+            const QByteArray record =
+                canonical(files::folderPart(f.copy())) + '/' +
+                QFile::encodeName(files::fileNamePart(files::inPlaceRecordOf(f.target)));
+            const int synced = test::firstCall(calls, test::SystemCall::Kind::Fsync, target);
+            const int copyGone = test::firstCall(calls, test::SystemCall::Kind::Unlink, copy);
+            c.expect(synced >= 0 && copyGone > synced,
+                     what + QStringLiteral("the file synced before its copy goes"));
+            c.expectEq(test::renameOrderFaults(calls), std::string(),
+                       what + QStringLiteral("renames synced"));
+            const int recorded = test::firstCall(calls, test::SystemCall::Kind::Rename, record);
+            const int copied = test::firstCall(calls, test::SystemCall::Kind::Rename, copy);
+            c.expect(recorded >= 0 && recorded < synced,
+                     what + QStringLiteral("the old size recorded before the write"));
+            if (putBack)
+                c.expect(copied < 0, QStringLiteral("the copy kept serves as it is"));
+            else
+                c.expect(copied > recorded && copied < synced,
+                         QStringLiteral("the copy made after the record, before the write"));
+            if (!putBack)
+                c.expectEq(copyMode, mode_t(0600),
+                           QStringLiteral("the copy's mode while the file is written"));
+            c.expectEq(folderMode, mode_t(0700),
+                       what + QStringLiteral("unfinished-saves/ private"));
+            c.expectEq(f.dir.read(f.target), next, what + QStringLiteral("the new text"));
+            c.expect(!QFileInfo::exists(f.copy()) &&
+                         !QFileInfo::exists(files::inPlaceRecordOf(f.target)),
+                     what + QStringLiteral("no copy, no record left"));
+        }
+        return c.result();
+    };
+    KESTRIN_RUN_IN_CHILD(setup, body);
+}
+
+// The shapes a write of copy over an old file of 10 bytes leaves when it is cut short, and
+// files that no such write leaves.
+TEST(InPlaceWrite, AFileCutShortIsToldFromAFileChangedSince) {
+    const QByteArray copy = "abcdefghijklmnop";
+    const struct {
+        const char* file;
+        qint64 oldSize;
+        bool cut;
+    } cases[] = {
+        {"0123456789", 10, true},         // cut before the first byte
+        {"abc3456789", 10, true},         // cut inside the old length
+        {"abcdefghijklm", 10, true},      // cut past the old end
+        {"abcdefghijklmnop", 10, true},   // cut before the copy went
+        {"abcde", 5, true},               // the old file no longer than the cut
+        {"abc34567", 10, false},          // shorter than both: cut by hand
+        {"abcdefghijklmX", 10, false},    // past the old end, not the copy's
+        {"0123456789 more", 10, false},   // a line added after the cut
+        {"abcdefghijklmnopq", 10, false}, // longer than the copy
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(files::cutShortBy(c.file, copy, c.oldSize), c.cut) << c.file;
+}
+
+// At start-up, what killed saves left half-made in unfinished-saves/ goes; the copies, the
+// numbered ones, and whatever a running save holds stay.
+TEST(InPlaceWrite, AStartRemovesStaleLeftoversOfKilledSavesAndNothingElse) {
+    test::TempDir dir;
+    const QString target = dir.write(QStringLiteral("cat.dat"), "text");
+    const QString busyTarget = dir.write(QStringLiteral("busy.dat"), "text");
+    const QString folder = files::folderPart(files::inPlaceCopyOf(target)) + u'/';
+    const QString suffix = QStringLiteral(".kestrin-save");
+    QDir().mkpath(folder);
+    const auto put = [&](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    };
+    const QString copyName = files::fileNamePart(files::inPlaceCopyOf(target));
+    const QString staleTemporary =
+        put(folder + u'.' + copyName + QStringLiteral(".Ab12Cd") + suffix, "half");
+    const QString busyTemporary =
+        put(folder + u'.' + copyName + QStringLiteral(".Zz98Yy") + suffix, "writing");
+    const QString orphanRecord =
+        put(files::inPlaceRecordOf(target), "4\n" + QFile::encodeName(target));
+    const QString busyRecord =
+        put(files::inPlaceRecordOf(busyTarget), "4\n" + QFile::encodeName(busyTarget));
+    const QString numbered = put(files::inPlaceCopyOf(target) + QStringLiteral(".1"), "kept");
+    const QString otherCopy = dir.write(QStringLiteral("other.dat"), "x");
+    const QString keptCopy = put(files::inPlaceCopyOf(otherCopy), "whole");
+    const QString keptRecord =
+        put(files::inPlaceRecordOf(otherCopy), "1\n" + QFile::encodeName(otherCopy));
+    const int busyFd = ::open(QFile::encodeName(busyTemporary).constData(), O_RDONLY);
+    const int writing = ::open(QFile::encodeName(busyTarget).constData(), O_RDONLY);
+    ASSERT_EQ(::flock(busyFd, LOCK_EX), 0);
+    ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+
+    files::removeStaleUnfinishedSaveFiles();
+    EXPECT_FALSE(QFileInfo::exists(staleTemporary));
+    EXPECT_FALSE(QFileInfo::exists(orphanRecord));
+    for (const QString& kept : {busyTemporary, busyRecord, numbered, keptCopy, keptRecord})
+        EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+    ::close(busyFd);
+    ::close(writing);
 }
 
 } // namespace

@@ -265,7 +265,7 @@ TEST_F(SettingsIOTest, RecentEntryWithSeveralFilesRoundTripsThroughLineFeeds) {
                           QChar(0) + QStringLiteral("two.dat");
     p.settings.recent[0] = entry;
     p.settings.recent[1] = QStringLiteral("/x.dat");
-    ASSERT_EQ(SaveSettingsOnExit(p), QString());
+    ASSERT_EQ(SaveSettingsOnExit(p).error(), QString());
     EXPECT_EQ(got("Files", "File1"), QStringLiteral("/Data/Logs\nOne.DAT\ntwo.dat"));
     EXPECT_TRUE(has("Files", "File5")) << "empty entries are written as empty text";
     EXPECT_EQ(got("Files", "File5"), QString());
@@ -381,7 +381,7 @@ TEST_F(SettingsIOTest, ExitWritesPositionsOnlyWhileRemembered) {
     p.settings.SelectLeft = 2500;
     p.settings.SelectWindowState = 1;
 
-    ASSERT_EQ(SaveSettingsOnExit(p), QString());
+    ASSERT_EQ(SaveSettingsOnExit(p).error(), QString());
     EXPECT_EQ(got("Position", "MainLeft"), QStringLiteral("300"));
     EXPECT_EQ(got("Position", "MainTop"), QStringLiteral("200"));
     EXPECT_EQ(got("Position", "MainWidth"), QStringLiteral("12000"));
@@ -394,13 +394,13 @@ TEST_F(SettingsIOTest, ExitWritesPositionsOnlyWhileRemembered) {
     // Maximised: the normal geometry stays as it was, only the state changes.
     p.mainWindow.left = 0;
     p.settings.MainWindowState = 2;
-    SaveSettingsOnExit(p);
+    (void)SaveSettingsOnExit(p);
     EXPECT_EQ(got("Position", "MainLeft"), QStringLiteral("300"));
     EXPECT_EQ(got("Position", "MainWindowState"), QStringLiteral("2"));
 
     fake.store.clear();
     p.settings.options.PosMemory = true;
-    SaveSettingsOnExit(p);
+    (void)SaveSettingsOnExit(p);
     for (const char* key : {"MainTop", "MainLeft", "MainWidth", "MainHeight", "MainWindowState",
                             "SelectTop", "SelectLeft", "SelectWindowState"})
         EXPECT_FALSE(has("Position", key)) << key;
@@ -413,7 +413,7 @@ TEST_F(SettingsIOTest, WithPosMemoryOnAMovedWindowReopensWhereItWas) {
     LoadSettings(p);
     p.mainWindow.top = 4000; // the user moved the window
     p.mainWindow.left = 5000;
-    SaveSettingsOnExit(p);
+    (void)SaveSettingsOnExit(p);
     auto q = nextRun();
     EXPECT_EQ(q->settings.MainTop, 900);
     EXPECT_EQ(q->settings.MainLeft, 700);
@@ -425,7 +425,7 @@ TEST_F(SettingsIOTest, ExitWritesTogglesAndFolders) {
     p.settings.LastDirectory = QStringLiteral(" /Data/My Files ");
     p.settings.LogDir = QStringLiteral("/Logs");
     p.settings.MacroDir = QStringLiteral("/Auto/DownData  ");
-    ASSERT_EQ(SaveSettingsOnExit(p), QString());
+    ASSERT_EQ(SaveSettingsOnExit(p).error(), QString());
     EXPECT_EQ(got("Settei", "ToolVis"), QStringLiteral("0"));
     EXPECT_EQ(got("Settei", "StatasVis"), QStringLiteral("1"));
     EXPECT_EQ(got("Settei", "SoundVis"), QStringLiteral("0"));
@@ -446,8 +446,8 @@ TEST_F(SettingsIOTest, ExitWritesTogglesAndFolders) {
 TEST_F(SettingsIOTest, DialogWritersRoundTrip) {
     p.settings.ChildFont = {QStringLiteral("IPAMincho"), 14, true, false, true, false, 0xFF0000};
     p.settings.PrintFont = {QStringLiteral("ＭＳ 明朝"), 10, false, true, false, true, -1};
-    EXPECT_EQ(WriteFontSettings(p, false), QString());
-    WriteFontSettings(p, true);
+    EXPECT_EQ(WriteFontSettings(p, false).error(), QString());
+    (void)WriteFontSettings(p, true);
     EXPECT_EQ(got("Font", "ChildFontSize"), QStringLiteral("14"));
     EXPECT_EQ(got("Font", "ChildFontBold"), QStringLiteral("1"));
     EXPECT_EQ(got("Font", "ChildColor"), QString::number(0xFF0000));
@@ -456,8 +456,8 @@ TEST_F(SettingsIOTest, DialogWritersRoundTrip) {
     p.settings.options.WavPro = true;
     p.settings.options.EndFileOpen = true;
     p.settings.options.TitleLogo = true; // changed in memory, not named: not written
-    WriteOptionFlags(p, {QStringLiteral("SecondStart"), QStringLiteral("WavPro"),
-                         QStringLiteral("EndFileOpen"), QStringLiteral("NoSuchFlag")});
+    (void)WriteOptionFlags(p, {QStringLiteral("SecondStart"), QStringLiteral("WavPro"),
+                               QStringLiteral("EndFileOpen"), QStringLiteral("NoSuchFlag")});
     EXPECT_EQ(got("Settei", "SecondStart"), QStringLiteral("1"));
     EXPECT_FALSE(has("Settei", "TitleLogo"));
     EXPECT_FALSE(has("Settei", "NoSuchFlag"));
@@ -466,7 +466,7 @@ TEST_F(SettingsIOTest, DialogWritersRoundTrip) {
     p.settings.soundFiles[SearchEnd] = QStringLiteral("not");
     p.settings.soundFiles[Over] = QStringLiteral("/Snd/Beep.wav");
     p.settings.soundOn = false;
-    WriteSoundSettings(p, soundsBefore, true);
+    (void)WriteSoundSettings(p, soundsBefore, true);
     EXPECT_FALSE(has("Sounds", soundEventInfo(ProgStart).key)) << "an unchanged event";
     EXPECT_EQ(got("Settei", "SoundVis"), QStringLiteral("0"));
 
@@ -497,7 +497,7 @@ TEST_F(SettingsIOTest, SoundSwitchIsWrittenOnlyWhenItChanged) {
         SCOPED_TRACE(testing::Message() << c.wasOn << " -> " << c.on);
         fake.store.clear();
         p.settings.soundOn = c.on;
-        EXPECT_EQ(WriteSoundSettings(p, p.settings.soundFiles, c.wasOn), QString());
+        EXPECT_EQ(WriteSoundSettings(p, p.settings.soundFiles, c.wasOn).error(), QString());
         if (c.stored)
             EXPECT_EQ(got("Settei", "SoundVis"), QString::fromLatin1(c.stored));
         else
@@ -513,8 +513,8 @@ TEST_F(SettingsIOTest, AChosenFontColourSurvivesARestartBlackIncluded) {
         SCOPED_TRACE(colour);
         p.settings.ChildFont.color = colour;
         p.settings.PrintFont.color = colour;
-        WriteFontSettings(p, false);
-        WriteFontSettings(p, true);
+        (void)WriteFontSettings(p, false);
+        (void)WriteFontSettings(p, true);
         auto q = nextRun();
         EXPECT_EQ(q->settings.ChildFont.color, colour);
         EXPECT_EQ(q->settings.PrintFont.color, colour);
@@ -531,7 +531,7 @@ TEST_F(SettingsIOTest, NetWriterWritesTheNetsThatChangedAsAWhole) {
     p.nets[7].fields[2] = {12, 8};
     p.nets[2].columnCaption = QStringLiteral("PC-VAN columns"); // a built-in net, edited
     p.nets[3] = NetDefinition{};                                // a built-in net, freed
-    EXPECT_EQ(WriteNetDefinitions(p, before), QString());
+    EXPECT_EQ(WriteNetDefinitions(p, before).error(), QString());
     EXPECT_FALSE(has("UseNet", "NetName1")) << "an unchanged net is left as it is stored";
     EXPECT_EQ(got("UseNet", "IDStart7"), QStringLiteral("12"));
     EXPECT_EQ(got("UseNet", "IDEnd7"), QStringLiteral("8"));
@@ -554,7 +554,7 @@ TEST_F(SettingsIOTest, ToolbarTextStopsAfterTheFirstEndMarkAfterEntryZero) {
                              "16,17,18,19,20,21,98,28,29,98,38,99"));
     p.settings.ToolbarLayout.fill(0);
     p.settings.ToolbarLayout[0] = 99;
-    WriteToolbarLayout(p);
+    (void)WriteToolbarLayout(p);
     EXPECT_EQ(got("Settei", "ToolBar"), QStringLiteral("99") + QStringLiteral(",0").repeated(60));
 }
 
@@ -580,8 +580,8 @@ TEST(SettingsIOIniTest, ValuesRoundTripThroughTheFilesPrivately) {
         p.settings.MacroDir = QStringLiteral("/Auto/DOWNDATA");
         p.nets[6].name = QStringLiteral("ローカル");
         p.nets[6].columnCaption = QStringLiteral("  番号  タイトル  ");
-        WriteNetDefinitions(p, NetTable{});
-        ASSERT_EQ(SaveSettingsOnExit(p), QString());
+        (void)WriteNetDefinitions(p, NetTable{});
+        ASSERT_EQ(SaveSettingsOnExit(p).error(), QString());
     }
     const QString kestrinIni = dir.file(QStringLiteral("config/Kestrin/Kestrin.ini"));
     const QString quorlanIni = dir.file(QStringLiteral("config/Quorlan/Quorlan.ini"));
@@ -615,7 +615,7 @@ TEST(SettingsIOIniTest, AStoreThatCannotBeWrittenIsReported) {
     const QString blocked = dir.write(QStringLiteral("not-a-folder"), "x"); // a file, not a folder
     IniPlatform platform{blocked + QStringLiteral("/config")};
     Program p(platform);
-    const QString error = SaveSettingsOnExit(p);
+    const QString error = SaveSettingsOnExit(p).error();
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(error.contains(QStringLiteral("Kestrin.ini"))) << error.toStdString();
 }

@@ -65,7 +65,7 @@ protected:
             nets[size_t(i - 1)] = p.nets[i];
         nets[size_t(n - 1)].name = name;
         nets[size_t(n - 1)].fields[1] = {1, 8};
-        EXPECT_EQ(ApplyNetDefinitions(p, nets), QString());
+        EXPECT_EQ(ApplyNetDefinitions(p, nets).error(), QString());
     }
 
     test::TempDir dir;
