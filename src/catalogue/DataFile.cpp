@@ -228,14 +228,13 @@ QString expandTabs(QStringView text) {
 
 } // namespace
 
-DataFileReadResult readDataFile(FormTable& forms, const NetTable& nets, int form,
-                                const QByteArray& bytes, const std::function<void(int)>& progress) {
-    DataFileReadResult result;
-    FormSlot& slot = forms[form];
-    const bool data = slot.isData();
+namespace {
 
-    // Decoding the whole file at once is much faster than line by line. CR and LF are never
-    // the second byte of a CP932 character, so the lines of the text and of the bytes match.
+// Decodes the whole file at once, which is much faster than line by line, and hands the text
+// to the slot's entry list as its block. CR and LF are never the second byte of a CP932
+// character, so the lines of the text and of the bytes match. Returns the block and its
+// length.
+std::pair<char16_t*, qsizetype> adoptDecoded(FormSlot& slot, const QByteArray& bytes) {
     QString text = cp932::decode(bytes);
     // The decoder took a character's room for every byte; what two-byte characters left over
     // is handed back (shrunk in place), keeping room for the NUL after the last line.
@@ -248,94 +247,119 @@ DataFileReadResult readDataFile(FormTable& forms, const NetTable& nets, int form
     // with the terminating NUL every string of the toolkit has, so that an entry taken out as
     // a string shares the block. The block is written through this pointer only, and only
     // while it is read here.
-    const qsizetype tn = text.size();
-    char16_t* const t = slot.entries.adoptBlock(std::move(text));
+    const qsizetype length = text.size();
+    return {slot.entries.adoptBlock(std::move(text)), length};
+}
+
+// One line of the file into the slot: a header line sets its field, an entry is added.
+inline void readLine(FormTable& forms, FormSlot& slot, bool data, const NetTable& nets, int form,
+                     QStringView line, bool hasTab, bool firstLine) {
+    // The marker line that made the file a search result is never an entry, even with
+    // blanks around it.
+    const bool markerLine = firstLine && !data && isSearchResultMarker(line);
+    switch (markerLine ? LineKind::Ignored : classifyLine(line.utf16(), line.size())) {
+    case LineKind::Ignored:
+        break;
+    case LineKind::NetName:
+        slot.net = nets.findByName(trimBlanks(valueOf(line)));
+        break;
+    case LineKind::Command:
+        if (data)
+            slot.Command = upper(trimBlanks(valueOf(line)));
+        break;
+    case LineKind::Msg1:
+        slot.Msg1 = valueOf(line).toString();
+        break;
+    case LineKind::Msg2:
+        slot.Msg2 = valueOf(line).toString();
+        break;
+    case LineKind::Entry: {
+        QStringView entry = line;
+        MarkState mark = MarkState::Unmarked;
+        if (data && !entry.isEmpty() && entry[0] == u'*') {
+            entry = entry.mid(1);
+            mark = MarkState::ExistingMark;
+        }
+        if (hasTab)
+            forms.appendEntry(form, expandTabs(entry), mark);
+        else
+            forms.appendEntryFromBlock(form, entry, mark);
+        break;
+    }
+    }
+}
+
+// The percentage of the bytes read, told each time it changes.
+class ReadProgress {
+public:
+    ReadProgress(const std::function<void(int)>& progress, int64_t total)
+        : progress_(progress), total_(total) {}
+
+    void advance(int64_t bytes) {
+        read_ += bytes;
+        if (!progress_ || read_ < nextCheck_)
+            return;
+        const int percent = percentOf(read_, total_);
+        if (percent != last_) {
+            last_ = percent;
+            progress_(percent);
+        }
+        // The smallest count of bytes that can round to the next percentage.
+        nextCheck_ =
+            std::max<int64_t>(((2 * int64_t(percent) + 1) * total_ + 199) / 200, read_ + 1);
+    }
+
+private:
+    const std::function<void(int)>& progress_;
+    const int64_t total_;
+    int64_t read_ = 0;
+    int64_t nextCheck_ = 0; // no percentage can change before this many bytes
+    int last_ = -1;
+};
+
+// Past the line end at i: CR LF, CR or LF.
+template <typename C> void skipLineEnd(const C* s, qsizetype& i, qsizetype n) {
+    if (i < n && s[i] == '\r' && i + 1 < n && s[i + 1] == '\n')
+        i += 2;
+    else if (i < n)
+        ++i;
+}
+
+} // namespace
+
+DataFileReadResult readDataFile(FormTable& forms, const NetTable& nets, int form,
+                                const QByteArray& bytes, const std::function<void(int)>& progress) {
+    DataFileReadResult result;
+    FormSlot& slot = forms[form];
+    const bool data = slot.isData();
+    const auto [t, tn] = adoptDecoded(slot, bytes);
     const char* b = bytes.constData();
     const qsizetype bn = bytes.size();
 
-    {
-        // A first guess of the number of lines, so that the entries are allocated once.
-        const qsizetype lines = countLineFeeds(b, bn);
-        slot.entries.reserve(size_t(std::min<qsizetype>(lines + 1, FormTable::kMaxEntries)));
-        if (data)
-            slot.marks.reserve(slot.entries.capacity());
-        else
-            slot.links.reserve(slot.entries.capacity());
-    }
+    // A first guess of the number of lines, so that the entries are allocated once.
+    const qsizetype lines = countLineFeeds(b, bn);
+    slot.entries.reserve(size_t(std::min<qsizetype>(lines + 1, FormTable::kMaxEntries)));
+    if (data)
+        slot.marks.reserve(slot.entries.capacity());
+    else
+        slot.links.reserve(slot.entries.capacity());
 
+    ReadProgress told(progress, bn);
     qsizetype ti = 0, bi = 0;
-    int64_t bytesRead = 0;
-    int64_t nextCheck = 0; // no percentage can change before this many bytes
-    int lastPercent = -1;
-    bool firstLine = true;
-    while (ti < tn) {
+    for (bool firstLine = true; ti < tn; firstLine = false) {
         bool hasTab = false;
         qsizetype te = lineEnd(t, ti, tn, hasTab);
         qsizetype be = lineEnd(b, bi, bn);
-
         if (slot.entryCount() >= FormTable::kMaxEntries) {
             result.entryLimitHit = true;
             break;
         }
+        readLine(forms, slot, data, nets, form, QStringView(t + ti, te - ti), hasTab, firstLine);
+        told.advance(be - bi);
 
-        const QStringView line(t + ti, te - ti);
-        // The marker line that made the file a search result is never an entry, even with
-        // blanks around it.
-        const bool markerLine = firstLine && !data && isSearchResultMarker(line);
-        switch (markerLine ? LineKind::Ignored : classifyLine(t + ti, te - ti)) {
-        case LineKind::Ignored:
-            break;
-        case LineKind::NetName:
-            slot.net = nets.findByName(trimBlanks(valueOf(line)));
-            break;
-        case LineKind::Command:
-            if (data)
-                slot.Command = upper(trimBlanks(valueOf(line)));
-            break;
-        case LineKind::Msg1:
-            slot.Msg1 = valueOf(line).toString();
-            break;
-        case LineKind::Msg2:
-            slot.Msg2 = valueOf(line).toString();
-            break;
-        case LineKind::Entry: {
-            QStringView entry = line;
-            MarkState mark = MarkState::Unmarked;
-            if (data && !entry.isEmpty() && entry[0] == u'*') {
-                entry = entry.mid(1);
-                mark = MarkState::ExistingMark;
-            }
-            if (hasTab)
-                forms.appendEntry(form, expandTabs(entry), mark);
-            else
-                forms.appendEntryFromBlock(form, entry, mark);
-            break;
-        }
-        }
-        firstLine = false;
-
-        bytesRead += be - bi;
-        if (progress && bytesRead >= nextCheck) {
-            const int percent = percentOf(bytesRead, bn);
-            if (percent != lastPercent) {
-                lastPercent = percent;
-                progress(percent);
-            }
-            // The smallest count of bytes that can round to the next percentage.
-            nextCheck =
-                std::max<int64_t>(((2 * int64_t(percent) + 1) * bn + 199) / 200, bytesRead + 1);
-        }
-
-        // Past the line end: CR LF, CR or LF.
-        auto skipEnd = [](auto* s, qsizetype& i, qsizetype n) {
-            if (i < n && s[i] == '\r' && i + 1 < n && s[i + 1] == '\n')
-                i += 2;
-            else if (i < n)
-                ++i;
-        };
         const qsizetype lineEndAt = te;
-        skipEnd(t, te, tn);
-        skipEnd(b, be, bn);
+        skipLineEnd(t, te, tn);
+        skipLineEnd(b, be, bn);
         if (lineEndAt < tn)
             t[lineEndAt] = u'\0';
         ti = te;

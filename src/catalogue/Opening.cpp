@@ -181,12 +181,16 @@ void LinkResultEntries(Program& p, int resultForm) {
     }
 }
 
-void LoadDataFile(Program& p, const QString& path) {
+namespace {
+
+// What is asked before a file is read: a refused or questionable extension, a file that is
+// open already, a save of it that was cut off. False when it is not to be opened.
+bool mayOpen(Program& p, const QString& path) {
     const ExtensionCheck ext = classifyExtension(path);
     if (ext.kind == ExtensionCheck::Kind::Refused) {
         critical(p.platform, path + QStringLiteral("\n拡張子が「") + upper(ext.extension.mid(1)) +
                                  QStringLiteral("」のファイルは開けません。"));
-        return;
+        return false;
     }
     if (ext.kind == ExtensionCheck::Kind::Questionable) {
         const Answer a =
@@ -194,7 +198,7 @@ void LoadDataFile(Program& p, const QString& path) {
                 path + u'\n' + ext.kindText + QStringLiteral("の可能性があります。開きますか？"),
                 Answer::No);
         if (a != Answer::Yes)
-            return;
+            return false;
     }
 
     // Resolving both paths through their links for every open file adds up over fifty: a
@@ -216,52 +220,33 @@ void LoadDataFile(Program& p, const QString& path) {
                 u'「' + path + QStringLiteral("」は既に開かれています。\nもう一つ開きますか？"),
                 Answer::No);
         if (a != Answer::Yes)
-            return;
+            return false;
         break;
     }
+    return RecoverUnfinishedSave(p, path);
+}
 
-    if (!RecoverUnfinishedSave(p, path))
-        return;
-
-    // The file is read once; a file that cannot be read takes no slot.
-    Result<QByteArray> bytes = files::readAll(path);
-    if (!bytes) {
-        QString pending = bytes.message();
-        p.showPendingError(pending);
-        return;
-    }
-    const bool converted = OfferConvertedOpen(p, path, *bytes);
-    const bool result = isSearchResultMarker(cp932::decode(files::firstLineOf(*bytes)));
-
+// A free slot of the kind, made current and reset; 0 (and the limit said, the request
+// stopped) when the windows of that kind are all in use.
+int takeSlot(Program& p, bool result) {
     int form = 0;
-    if (result) {
+    if (result)
         form = p.forms.OpenResultCount >= FormTable::kMaxResults ? 0 : p.forms.freeResultSlot();
-        if (form == 0) {
-            ShowLimitNotice(p, ResultWindowLimit);
-            p.stopFlag = true;
-            return;
-        }
-    } else {
+    else
         form = p.forms.OpenDataCount >= FormTable::kMaxData ? 0 : p.forms.freeDataSlot();
-        if (form == 0) {
-            ShowLimitNotice(p, DataWindowLimit);
-            p.stopFlag = true;
-            return;
-        }
+    if (form == 0) {
+        ShowLimitNotice(p, result ? ResultWindowLimit : DataWindowLimit);
+        p.stopFlag = true;
+        return 0;
     }
     p.CurrentForm = form;
     p.forms.resetForLoad(form);
+    return form;
+}
 
-    BeginGauge(p);
-    const DataFileReadResult read =
-        readDataFile(p.forms, p.nets, form, *bytes, [&p](int percent) { UpdateGauge(p, percent); });
-    *bytes = QByteArray();
-    if (read.entryLimitHit) {
-        ShowLimitNotice(p, EntryLimit);
-        p.forms[form].cutFrom = path;
-    }
-    EndGauge(p);
-
+// The loaded slot gets its net (asked for when the file names none), its caption and its
+// window. False when the slot was let go.
+bool placeWindow(Program& p, int form, const QString& path, bool converted) {
     FormSlot& slot = p.forms[form];
     slot.path = path;
     p.NetSetDone = false;
@@ -275,7 +260,7 @@ void LoadDataFile(Program& p, const QString& path) {
         if (slot.net == 0) {
             p.forms.freeSlot(form);
             ++p.loadCount;
-            return;
+            return false;
         }
     }
 
@@ -293,7 +278,7 @@ void LoadDataFile(Program& p, const QString& path) {
     if (!CreateCatalogueWindowOrSay(p, form)) {
         CloseWindow(p, form);
         p.stopFlag = true;
-        return;
+        return false;
     }
 
     slot.topEntry = 1;
@@ -301,7 +286,39 @@ void LoadDataFile(Program& p, const QString& path) {
     if (p.NetSetDone || converted)
         slot.changed = true;
     p.frame().catalogueChanged(form);
-    ++p.loadCount;
+    return true;
+}
+
+} // namespace
+
+void LoadDataFile(Program& p, const QString& path) {
+    if (!mayOpen(p, path))
+        return;
+
+    // The file is read once; a file that cannot be read takes no slot.
+    Result<QByteArray> bytes = files::readAll(path);
+    if (!bytes) {
+        QString pending = bytes.message();
+        p.showPendingError(pending);
+        return;
+    }
+    const bool converted = OfferConvertedOpen(p, path, *bytes);
+    const int form = takeSlot(p, isSearchResultMarker(cp932::decode(files::firstLineOf(*bytes))));
+    if (form == 0)
+        return;
+
+    BeginGauge(p);
+    const DataFileReadResult read =
+        readDataFile(p.forms, p.nets, form, *bytes, [&p](int percent) { UpdateGauge(p, percent); });
+    *bytes = QByteArray();
+    if (read.entryLimitHit) {
+        ShowLimitNotice(p, EntryLimit);
+        p.forms[form].cutFrom = path;
+    }
+    EndGauge(p);
+
+    if (placeWindow(p, form, path, converted))
+        ++p.loadCount;
 }
 
 } // namespace kestrin

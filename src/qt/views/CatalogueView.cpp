@@ -5,6 +5,7 @@
 #include "pdf/FontSupport.h"
 #include "program/Program.h"
 #include "qt/views/FileDrop.h"
+#include "qt/widgets/FlatGrooveStyle.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -97,6 +98,8 @@ CatalogueView::CatalogueView(Program& p, int form, QWidget* parent)
     vbar_->setObjectName(QStringLiteral("VScroll1"));
     hbar_ = new QScrollBar(Qt::Horizontal, this);
     hbar_->setObjectName(QStringLiteral("HScroll1"));
+    FlatGrooveStyle::apply(vbar_);
+    FlatGrooveStyle::apply(hbar_);
     // The keys of the scroll bars are the window's keys; clicking them must not take the
     // focus away from the window either.
     vbar_->setFocusPolicy(Qt::NoFocus);
