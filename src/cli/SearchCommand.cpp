@@ -23,7 +23,8 @@ namespace kestrin::cli {
 namespace {
 
 const char kSearchUsage[] =
-    "usage: kestrin-cli search CRITERION... [--all] [--format text|tsv|json] FILE...\n"
+    "usage: kestrin-cli search CRITERION... [--all] [--format text|tsv|json] [--fields LIST] "
+    "FILE...\n"
     "  --name TEXT        data name, any of them (with --all: every one)\n"
     "  --id TEXT          registrant ID, any of them\n"
     "  --file TEXT        file name, any of them\n"
@@ -38,6 +39,8 @@ const char kSearchUsage[] =
     "  --format text|tsv|json\n"
     "                     the result windows as text (the default), as TSV or as JSON, as\n"
     "                     \"show --format\" writes them; the run's messages go to stderr then\n"
+    "  --fields LIST      the fields to write, by name, separated by commas, in that order\n"
+    "                     (show's help lists them; all by default)\n"
     "\n"
     "Opens the data files (a path or a wildcard pattern each; every question while they open\n"
     "is answered No) and searches them as the search commands do. Text criteria may be\n"
@@ -166,7 +169,7 @@ int runArchiveSearch(const QStringList& args, OutputFormat format,
     std::vector<ArchiveCriteria> criteria(size_t(std::max(1, jobs)), ArchiveCriteria(searches));
     const RecordWriter writer(format == OutputFormat::Json ? RecordWriter::Format::Json
                                                            : RecordWriter::Format::Tsv,
-                              fields.empty() ? allRecordFields() : fields);
+                              fields);
     const CatalogueStyle style{format, &writer, false};
 
     std::unordered_set<QString> opened;
