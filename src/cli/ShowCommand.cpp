@@ -84,7 +84,8 @@ int runShow(const QStringList& given) {
             "stands for every *.dat file under it, any letter case: its own files in name order,\n"
             "then its subfolders in name order, each the same way (a link to a folder already\n"
             "walked is not followed again). Any number of files; they are read one at a time by\n"
-            "--jobs N threads (one per core by default), and printed in their order.\n"
+            "--jobs N threads (one per core, eight at most, by default), and printed in their\n"
+            "order.\n"
             "A catalogue saved in another encoding (UTF-8, EUC-JP, ISO-2022-JP) is shown\n"
             "as its bytes read in Shift-JIS; --convert shows it converted, answering Yes to\n"
             "that one question (every other keeps its No: show never writes a file).\n"
@@ -197,12 +198,16 @@ int runShow(const QStringList& given) {
         write(start);
     }
 
+    std::vector<ArchiveRoom> rooms(size_t(std::max(1, *jobsOption)));
     OrderedPool<ArchiveFile>::run(
         int(paths.size()), *jobsOption,
-        [&](int task, ArchiveFile& f, int) {
-            openArchiveFile(paths[task], nets, "show", true, convert, f);
+        [&](int task, ArchiveFile& f, int worker) {
+            ArchiveRoom& room = rooms[size_t(worker)];
+            openArchiveFile(paths[task], nets, "show", true, convert, room, f);
             if (f.outcome == ArchiveFile::Outcome::Data)
-                writeCatalogue(f.out, style, f, nets);
+                writeCatalogue(f.out, style, f.path, room.catalogue, nets);
+            else if (f.outcome == ArchiveFile::Outcome::Result)
+                f.result = room.catalogue; // linked where it is written
         },
         [&](int task, ArchiveFile& f) {
             bytesRead += f.size;
@@ -221,8 +226,8 @@ int runShow(const QStringList& given) {
                 if (linkable.size() < FormTable::kMaxData)
                     linkable << f.path;
             } else if (f.outcome == ArchiveFile::Outcome::Result) {
-                linkResult(f.catalogue, linkable, nets, links);
-                writeCatalogue(f.out, style, f, nets, &links, &linkable);
+                linkResult(f.result, linkable, nets, links);
+                writeCatalogue(f.out, style, f.path, f.result, nets, &links, &linkable);
             }
             if (f.outcome != ArchiveFile::Outcome::NotOpened) {
                 if (windows > 0)
