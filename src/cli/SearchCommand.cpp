@@ -26,11 +26,7 @@ namespace {
 
 const char kSearchUsage[] =
     "usage: kestrin-cli search CRITERION... [--all] [--format text|tsv|json] [--fields LIST] "
-<<<<<<< HEAD
     "[--jobs N] FILE|FOLDER...\n"
-=======
-    "FILE...\n"
->>>>>>> main
     "  --name TEXT        data name, any of them (with --all: every one)\n"
     "  --id TEXT          registrant ID, any of them\n"
     "  --file TEXT        file name, any of them\n"
@@ -43,18 +39,11 @@ const char kSearchUsage[] =
     "  --count-min N      downloaded N times or more\n"
     "  --count-max N      downloaded N times or fewer\n"
     "  --format text|tsv|json\n"
-<<<<<<< HEAD
     "                     the result windows as text (the default), or every hit as TSV or\n"
     "                     JSON, as \"show --format\" writes that entry of its catalogue\n"
     "  --fields LIST      with tsv or json: the fields to write, in that order\n"
     "  --jobs N           with tsv or json: read the files on N threads (one per core, eight\n"
     "                     at most, by default); the output is the same\n"
-=======
-    "                     the result windows as text (the default), as TSV or as JSON, as\n"
-    "                     \"show --format\" writes them; the run's messages go to stderr then\n"
-    "  --fields LIST      the fields to write, by name, separated by commas, in that order\n"
-    "                     (show's help lists them; all by default)\n"
->>>>>>> main
     "\n"
     "Opens the data files (a path or a wildcard pattern each, or a FOLDER: every *.dat file\n"
     "under it, any letter case, its own files in name order, then its subfolders in name\n"
