@@ -7,6 +7,12 @@
 # text, its new text, or a file beside a whole copy of its new text in the program folder
 # (which the next open offers to put back).
 #
+# Then the same script runs again, to its end, answering No to every question as batch does
+# by default: no whole copy may be lost or changed, each file cut short must be asked about as
+# a file the cut write left (never as one changed since), a file beside a copy must stay as it
+# is (its save refused, exit status 1), every other file must be saved, and no temporary file
+# of a killed save may be left in unfinished-saves/.
+#
 #   bench/inplace_kill.sh [ROUNDS] [BUILD-DIR]     (as root: the saves run as nobody)
 #
 # Prints one line a round and the totals. Not part of the test suite: it takes minutes.
@@ -63,7 +69,14 @@ reset() {
 run_saves() {
   exec setpriv --reuid="$user" --regid="$user" --clear-groups \
     env HOME="$work/home" KESTRIN_HOME="$work/home" XDG_CONFIG_HOME="$work/cfg" \
-    "$cli" batch "$work/${1:-save}.kst" >/dev/null 2>&1
+    "$cli" batch "$work/${1:-save}.kst" >"${2:-/dev/null}" 2>&1
+}
+
+# The whole copy a save in place of a catalogue keeps: the hash of its path, "-", its name.
+copy_of() {
+  # (no folder yet when no save in place began)
+  find "$work/home/unfinished-saves" -maxdepth 1 -name "????????????????????-$1" 2>/dev/null |
+    head -1 || true
 }
 
 # How long the opening takes, and one save run to its end: its files are the new texts. The
@@ -86,6 +99,7 @@ if cmp -s "$work/old/CAT01.DAT" "$work/new/CAT01.DAT"; then
 fi
 
 total_old=0 total_new=0 total_copy=0 total_bad=0 total_left=0
+total_asked=0 total_lost=0 total_wrong=0 total_stale=0
 for ((r = 1; r <= rounds; ++r)); do
   reset
   run_saves &
@@ -104,7 +118,7 @@ for ((r = 1; r <= rounds; ++r)); do
     elif cmp -s "$work/ro/$name" "$work/new/$name"; then
       new=$((new + 1))
     else
-      kept=$(find "$work/home/unfinished-saves" -name "*-$name" 2>/dev/null | head -1)
+      kept=$(copy_of "$name")
       if [ -n "$kept" ] && cmp -s "$kept" "$work/new/$name"; then
         copy=$((copy + 1))
       else
@@ -117,7 +131,59 @@ for ((r = 1; r <= rounds; ++r)); do
   echo "round $r: old $old, new $new, cut with a whole copy $copy, cut and lost $bad, temporary files $left"
   total_old=$((total_old + old)) total_new=$((total_new + new)) total_copy=$((total_copy + copy))
   total_bad=$((total_bad + bad)) total_left=$((total_left + left))
+
+  # The same script again.
+  rm -rf "$work/cut" && mkdir "$work/cut"
+  asked=0 marked=0
+  for ((f = 1; f <= files; ++f)); do
+    name=$(printf 'CAT%02d.DAT' "$f")
+    kept=$(copy_of "$name")
+    if [ -n "$kept" ] && ! cmp -s "$kept" "$work/ro/$name"; then
+      cp "$kept" "$work/cut/$name.copy"
+      cp "$work/ro/$name" "$work/cut/$name"
+      asked=$((asked + 1))
+      # Its save comes (and is refused) when "mark existing none" changes it.
+      if grep -q '^\*' "$work/cut/$name"; then marked=$((marked + 1)); fi
+    fi
+  done
+  status=0
+  (run_saves save "$work/again.out") || status=$?
+  lost=0 wrong=0
+  for ((f = 1; f <= files; ++f)); do
+    name=$(printf 'CAT%02d.DAT' "$f")
+    if [ -e "$work/cut/$name" ]; then
+      kept=$(copy_of "$name")
+      if [ -z "$kept" ] || ! cmp -s "$kept" "$work/cut/$name.copy"; then
+        lost=$((lost + 1))
+        echo "round $r, again: the whole copy of $name is gone or changed"
+      fi
+      if ! cmp -s "$work/ro/$name" "$work/cut/$name"; then
+        wrong=$((wrong + 1))
+        echo "round $r, again: $name, beside its copy, was written"
+      fi
+    elif ! cmp -s "$work/ro/$name" "$work/new/$name"; then
+      wrong=$((wrong + 1))
+      echo "round $r, again: $name is not saved"
+    fi
+  done
+  cut_asked=$(grep -c '保存の途中で中断されたため' "$work/again.out" || true)
+  changed_asked=$(grep -c '中断された後に変更されています' "$work/again.out" || true)
+  refused=$(grep -c 'が残っているため、保存しません' "$work/again.out" || true)
+  if [ "$cut_asked" != "$asked" ] || [ "$changed_asked" != 0 ] || [ "$refused" != "$marked" ]; then
+    wrong=$((wrong + 1))
+    echo "round $r, again: $asked cut, asked $cut_asked as cut and $changed_asked as changed, $refused saves refused"
+  fi
+  if [ "$status" != "$((marked > 0 ? 1 : 0))" ]; then
+    wrong=$((wrong + 1))
+    echo "round $r, again: exit status $status with $asked copies kept"
+  fi
+  stale=$(find "$work/home/unfinished-saves" -name '.*.kestrin-save' 2>/dev/null | wc -l || true)
+  echo "round $r, again: $asked asked and kept, copies lost $lost, wrong $wrong, stale temporaries $stale"
+  total_asked=$((total_asked + asked)) total_lost=$((total_lost + lost))
+  total_wrong=$((total_wrong + wrong)) total_stale=$((total_stale + stale))
 done
 echo "rounds $rounds, catalogues $((rounds * files)): old $total_old, new $total_new," \
   "cut with a whole copy $total_copy, cut and lost $total_bad, temporary files left $total_left"
-[ "$total_bad" = 0 ]
+echo "run again: $total_asked files asked about and kept, copies lost $total_lost," \
+  "wrong outcomes $total_wrong, stale temporaries left in unfinished-saves $total_stale"
+[ "$total_bad" = 0 ] && [ "$total_lost" = 0 ] && [ "$total_wrong" = 0 ] && [ "$total_stale" = 0 ]

@@ -5,11 +5,13 @@
 # The two run in turn, RUNS pairs (at least 7), and the median of the pairwise ratios is
 # printed with the median times. KESTRIN_CLI_BEFORE=PATH adds a third command, an older
 # kestrin-cli, to each round, for before and after figures from one run.
+# KESTRIN_SHOW_OPTIONS="--jobs 1" gives the new kestrin-cli options of its own.
 # Usage: bench/show_vs_iconv.sh [BUILD_DIR] [RUNS]   (default: build 9)
 name=show_vs_iconv
 source "$(dirname "$0")/whole_process.sh"
 
-show_new() { "$cli" show "${files[@]}"; }
+read -r -a show_options <<<"${KESTRIN_SHOW_OPTIONS:-}"
+show_new() { "$cli" show "${show_options[@]}" "${files[@]}"; }
 show_before() { "$before" show "${files[@]}"; }
 to_utf8() { iconv -f CP932 -t UTF-8 "${files[@]}"; }
 

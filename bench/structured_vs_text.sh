@@ -6,14 +6,16 @@
 # least 7); the medians of the times and of each round's ratios to the text show are
 # printed, then the peak memory (maximum resident set) of one run of each. With
 # KESTRIN_CLI_BEFORE=PATH, an older kestrin-cli's tsv and json run in each round as well, for
-# before and after figures from one run.
+# before and after figures from one run. KESTRIN_SHOW_ARGS (say "--jobs 1") is given to every
+# show of the new kestrin-cli.
 # Usage: bench/structured_vs_text.sh [BUILD_DIR] [RUNS]   (default: build 9)
 name=structured_vs_text
 source "$(dirname "$0")/whole_process.sh"
 
-text() { "$cli" show "${files[@]}"; }
-tsv() { "$cli" show --format tsv "${files[@]}"; }
-json() { "$cli" show --format json "${files[@]}"; }
+read -r -a extra <<<"${KESTRIN_SHOW_ARGS:-}"
+text() { "$cli" show "${extra[@]}" "${files[@]}"; }
+tsv() { "$cli" show "${extra[@]}" --format tsv "${files[@]}"; }
+json() { "$cli" show "${extra[@]}" --format json "${files[@]}"; }
 tsv_before() { "$before" show --format tsv "${files[@]}"; }
 json_before() { "$before" show --format json "${files[@]}"; }
 
@@ -33,14 +35,15 @@ done
 
 peak_kb() { # the maximum resident set of one run of a command above, in KiB
     local program=$cli format=text
+    local -a args=("${extra[@]}")
     case $1 in
-    *_before) program=$before ;;
+    *_before) program=$before args=() ;;
     esac
     case $1 in
     tsv*) format=tsv ;;
     json*) format=json ;;
     esac
-    /usr/bin/time -f %M -o "$dir/time" "$program" show --format "$format" "${files[@]}" \
+    /usr/bin/time -f %M -o "$dir/time" "$program" show "${args[@]}" --format "$format" "${files[@]}" \
         >/dev/null 2>&1 || true
     tail -1 "$dir/time"
 }

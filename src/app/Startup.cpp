@@ -83,6 +83,9 @@ QString absoluteArgument(const QString& argument, const QString& startFolder) {
 }
 
 void ReopenAtStart(Program& p, const QStringList& extraFiles) {
+    // The files of the last session are one request: a folder of many of them is looked
+    // through for stale temporary files once.
+    const OpeningRequest opening(p);
     p.stopFlag = false;
     bool goOn = openAtStart(p, p.commandLine);
     for (const QString& extra : extraFiles) {

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <unistd.h>
@@ -24,7 +25,9 @@
 namespace kestrin::cli {
 
 Result<int> takeJobsOption(QStringList& args) {
-    int jobs = coreCount();
+    // One job per core, eight at most: each job holds a whole catalogue and its output, and
+    // the reading and writing do not gain from more.
+    int jobs = std::min(coreCount(), 8);
     QStringList kept;
     ArgumentWalk walk(args);
     while (walk.next()) {
@@ -94,13 +97,14 @@ QByteArray skippedLine(const char* command, const QString& path, const char* why
 }
 
 void openArchiveFile(const QString& path, const NetTable& nets, const char* command,
-                     bool questionsSkip, bool convert, ArchiveFile& f) {
+                     bool questionsSkip, bool convert, ArchiveRoom& room, ArchiveFile& f) {
     f.path = path;
     f.outcome = ArchiveFile::Outcome::NotOpened;
     f.failed = false;
     f.checked = false;
     f.canonical.clear();
     f.size = 0;
+    f.net = 0;
     f.said.resize(0);
     f.out.resize(0);
     f.hits.clear();
@@ -148,16 +152,18 @@ void openArchiveFile(const QString& path, const NetTable& nets, const char* comm
         }
     }
 
-    if (const Result<> read = files::readInto(path, f.bytes); !read) {
+    if (const Result<> read = files::readInto(path, room.bytes); !read) {
         appendSaid(f.said, read.message());
         f.failed = true;
         return;
     }
-    f.size = f.bytes.size();
-    if (const QString q = answerConvertedOpen(path, f.bytes, convert); !q.isEmpty())
+    f.size = room.bytes.size();
+    if (const QString q = answerConvertedOpen(path, room.bytes, convert); !q.isEmpty())
         appendSaid(f.said, q);
-    f.catalogue.read(std::string_view(f.bytes.constData(), size_t(f.bytes.size())), nets);
-    if (f.catalogue.net == 0) {
+    CatalogueText& c = room.catalogue;
+    c.read(std::string_view(room.bytes.constData(), size_t(room.bytes.size())), nets);
+    f.net = c.net;
+    if (c.net == 0) {
         f.said += skippedLine(command, path, "it names no known net (a NetName= line)");
         f.failed = questionsSkip;
         return;
@@ -167,26 +173,25 @@ void openArchiveFile(const QString& path, const NetTable& nets, const char* comm
         f.failed = true;
         return;
     }
-    f.outcome = f.catalogue.result ? ArchiveFile::Outcome::Result : ArchiveFile::Outcome::Data;
+    f.outcome = c.result ? ArchiveFile::Outcome::Result : ArchiveFile::Outcome::Data;
 }
 
 namespace {
 
-QString captionOf(const ArchiveFile& f, const NetTable& nets) {
-    const QString net = nets.name(f.catalogue.net);
-    if (f.catalogue.result)
+QString captionOf(const QString& path, const CatalogueText& c, const NetTable& nets) {
+    const QString net = nets.name(c.net);
+    if (c.result)
         return net + QStringLiteral(" [検索結果]");
-    return net + QStringLiteral(" [") + upper(files::fileNamePart(f.path)) + u']';
+    return net + QStringLiteral(" [") + upper(files::fileNamePart(path)) + u']';
 }
 
 } // namespace
 
-void writeCatalogue(QByteArray& out, const CatalogueStyle& style, const ArchiveFile& f,
-                    const NetTable& nets, const ResultLinks* links, const QStringList* linked,
-                    const std::vector<int>* only) {
-    const CatalogueText& c = f.catalogue;
+void writeCatalogue(QByteArray& out, const CatalogueStyle& style, const QString& path,
+                    const CatalogueText& c, const NetTable& nets, const ResultLinks* links,
+                    const QStringList* linked, const std::vector<int>* only) {
     const bool result = c.result;
-    const QString caption = captionOf(f, nets);
+    const QString caption = captionOf(path, c, nets);
     const QString& columns = nets[c.net].columnCaption;
     const int count = only ? int(only->size()) : c.entryCount();
     auto markOf = [&](int i) {
@@ -212,7 +217,7 @@ void writeCatalogue(QByteArray& out, const CatalogueStyle& style, const ArchiveF
     }
     const QString resultColumns = result ? QStringLiteral("コマンド        ") + columns : QString();
     RecordWindow w;
-    w.path = f.path;
+    w.path = path;
     w.caption = caption;
     w.netNumber = c.net;
     w.net = &nets[c.net];

@@ -23,7 +23,7 @@ namespace kestrin::cli {
 // file, and what each one gives is written in the order of the files (OrderedPool).
 
 // Takes every "--jobs N" (or "--jobs=N") out of args, up to a "--": the last one counts;
-// without one, one job per core. A value that is not a whole number from 1 up is a failure.
+// without one, one job per core, eight at most. A value that is not a whole number from 1 up is a failure.
 Result<int> takeJobsOption(QStringList& args);
 
 // The files the FILE arguments of an archive command stand for, in order: a file as it is;
@@ -31,7 +31,15 @@ Result<int> takeJobsOption(QStringList& args);
 // missing); a folder's catalogues, as ArchiveWalk walks it.
 QStringList archiveFiles(const QStringList& args);
 
-// One file on the road, and the room its reading keeps for the next.
+// A worker's room for reading: kept from file to file, so that reading allocates only while
+// the files grow.
+struct ArchiveRoom {
+    QByteArray bytes;
+    CatalogueText catalogue;
+};
+
+// What one file on the road gives, held until it is written; its buffers are kept for the
+// file that takes its place.
 struct ArchiveFile {
     enum class Outcome { NotOpened, Data, Result };
 
@@ -43,8 +51,9 @@ struct ArchiveFile {
     qint64 size = 0;      // bytes read
     QByteArray said;      // the messages about the file, UTF-8, for standard error
     QByteArray out;       // what the command writes for the file
-    QByteArray bytes;
-    CatalogueText catalogue;
+    int net = 0;
+    // A saved search result's catalogue, linked to the data files where it is written.
+    CatalogueText result;
     std::vector<int> hits;
 };
 
@@ -69,17 +78,19 @@ struct CatalogueStyle {
 // One catalogue as "show" writes it in the format: caption, header lines and entries, or the
 // entries' TSV lines, or its JSON window. A saved result takes its links and the files they
 // name; only, when given, keeps the entries of those numbers alone (a search's hits).
-void writeCatalogue(QByteArray& out, const CatalogueStyle& style, const ArchiveFile& f,
-                    const NetTable& nets, const ResultLinks* links = nullptr,
-                    const QStringList* linked = nullptr, const std::vector<int>* only = nullptr);
+void writeCatalogue(QByteArray& out, const CatalogueStyle& style, const QString& path,
+                    const CatalogueText& c, const NetTable& nets,
+                    const ResultLinks* links = nullptr, const QStringList* linked = nullptr,
+                    const std::vector<int>* only = nullptr);
 
 // Opens one file as LoadDataFile would for the command ("show" or "search", which words its
 // messages): missing, refused or questionable by its extension, a save of it cut short, not
 // readable, in another encoding (said, and read as it is, or converted with convert), no known
 // net. Every other question is answered No; with questionsSkip (show) a file that asked one is
 // skipped and said so.
+// The catalogue read is left in room.
 void openArchiveFile(const QString& path, const NetTable& nets, const char* command,
-                     bool questionsSkip, bool convert, ArchiveFile& f);
+                     bool questionsSkip, bool convert, ArchiveRoom& room, ArchiveFile& f);
 
 // What the already-open question says of a file shown before under another name.
 QString alreadyOpenQuestion(const QString& path);

@@ -4,7 +4,6 @@
 #include "catalogue/LibraryInfoDialog.h"
 #include "marks/DirDialog.h"
 #include "program/Frame.h"
-#include "search/SearchDialog.h"
 #include "search/SearchRun.h"
 
 #include <QString>
@@ -26,12 +25,6 @@ public:
                 onLibraryInfoDialog(*info);
             return true;
         }
-        // The search dialog is filled in and confirmed by the command that opened it.
-        if (auto* search = dynamic_cast<SearchDialog*>(&dialog)) {
-            if (onSearchDialog)
-                onSearchDialog(*search);
-            return true;
-        }
         if (auto* run = dynamic_cast<SearchRun*>(&dialog)) {
             runSearch(*run);
             return true;
@@ -43,7 +36,6 @@ public:
         return false;
     }
 
-    std::function<void(SearchDialog&)> onSearchDialog;
     // Told of each file left unopened for want of a net.
     std::function<void(LibraryInfoDialog&)> onLibraryInfoDialog;
     bool libraryInfoWanted = false;

@@ -7,12 +7,14 @@
 #include "cli/Utf8Writer.h"
 
 #include "catalogue/Opening.h"
+#include "platform/Files.h"
 #include "platform/OrderedPool.h"
 #include "program/NetTable.h"
 #include "program/Program.h"
 #include "search/ArchiveCriteria.h"
 #include "search/SearchDialog.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <unordered_set>
@@ -23,7 +25,8 @@ namespace kestrin::cli {
 namespace {
 
 const char kSearchUsage[] =
-    "usage: kestrin-cli search CRITERION... [--all] [--format text|tsv|json] FILE...\n"
+    "usage: kestrin-cli search CRITERION... [--all] [--format text|tsv|json] [--fields LIST] "
+    "[--jobs N] FILE|FOLDER...\n"
     "  --name TEXT        data name, any of them (with --all: every one)\n"
     "  --id TEXT          registrant ID, any of them\n"
     "  --file TEXT        file name, any of them\n"
@@ -36,16 +39,35 @@ const char kSearchUsage[] =
     "  --count-min N      downloaded N times or more\n"
     "  --count-max N      downloaded N times or fewer\n"
     "  --format text|tsv|json\n"
-    "                     the result windows as text (the default), as TSV or as JSON, as\n"
-    "                     \"show --format\" writes them; the run's messages go to stderr then\n"
+    "                     the result windows as text (the default), or every hit as TSV or\n"
+    "                     JSON, as \"show --format\" writes that entry of its catalogue\n"
+    "  --fields LIST      with tsv or json: the fields to write, by name, separated by\n"
+    "                     commas, in that order (show's help lists them; all by default)\n"
+    "  --jobs N           with tsv or json: read the files on N threads (one per core, eight\n"
+    "                     at most, by default); the output is the same\n"
     "\n"
-    "Opens the data files (a path or a wildcard pattern each; every question while they open\n"
-    "is answered No) and searches them as the search commands do. Text criteria may be\n"
-    "repeated, five at most; one kind per call. A criterion the search dialog refuses prints\n"
-    "its message on stderr and exits 2. stdout gets every message the run shows, then each\n"
-    "result window as \"batch\" shows a window: caption, three header lines, the entries behind\n"
-    "the mark column. No hits: nothing on stdout. A FILE that cannot be opened is said among\n"
-    "the messages and the others are still searched; the exit status is then 1.\n";
+    "Opens the data files (a path or a wildcard pattern each, or a FOLDER: every *.dat file\n"
+    "under it, any letter case, its own files in name order, then its subfolders in name\n"
+    "order; every question while they open is answered No) and searches them as the search\n"
+    "commands do.\n"
+    "\n"
+    "As text: one kind of criterion per call (text criteria may be repeated, five at most).\n"
+    "stdout gets every message the run shows, then each result window as \"batch\" shows a\n"
+    "window: caption, three header lines, the entries behind the mark column. No hits:\n"
+    "nothing on stdout. More than 50 files are searched 50 at a time, the windows of each\n"
+    "turn printed in turn; a result window holds at most 10 000 entries, which stderr says\n"
+    "once.\n"
+    "\n"
+    "With --format tsv or json, any number of files are read one at a time, in constant\n"
+    "memory, and every hit is written in file order: its catalogue's path, caption and net,\n"
+    "its row there and its fields, as \"show\" writes it (the JSON windows are the\n"
+    "catalogues with hits). Criteria of different kinds must all match (--date-from\n"
+    "96/01/01 --date-to 96/12/31 --size-min 500000 --name X); criteria of one kind keep their\n"
+    "rule (--name: any of them, with --all every one). The run's messages go to stderr.\n"
+    "\n"
+    "A criterion the search dialog refuses prints its message on stderr and exits 2. A FILE\n"
+    "that cannot be opened is said among the messages and the others are still searched;\n"
+    "the exit status is then 1.\n";
 
 int usage(const QString& text) {
     const QByteArray b = toOutputUtf8(QStringLiteral("kestrin-cli search: ") + text + u'\n');
@@ -166,7 +188,7 @@ int runArchiveSearch(const QStringList& args, OutputFormat format,
     std::vector<ArchiveCriteria> criteria(size_t(std::max(1, jobs)), ArchiveCriteria(searches));
     const RecordWriter writer(format == OutputFormat::Json ? RecordWriter::Format::Json
                                                            : RecordWriter::Format::Tsv,
-                              fields.empty() ? allRecordFields() : fields);
+                              fields);
     const CatalogueStyle style{format, &writer, false};
 
     std::unordered_set<QString> opened;
@@ -176,15 +198,18 @@ int runArchiveSearch(const QStringList& args, OutputFormat format,
     int windows = 0;
     qint64 bytesRead = 0;
     ProgressLine progress(int(paths.size()));
+    std::vector<ArchiveRoom> rooms(size_t(std::max(1, jobs)));
     OrderedPool<ArchiveFile>::run(
         int(paths.size()), jobs,
         [&](int task, ArchiveFile& f, int worker) {
-            openArchiveFile(paths[task], nets, "search", false, false, f);
+            ArchiveRoom& room = rooms[size_t(worker)];
+            openArchiveFile(paths[task], nets, "search", false, false, room, f);
             if (f.outcome != ArchiveFile::Outcome::Data)
                 return;
-            criteria[size_t(worker)].findHits(f.catalogue, nets, f.hits);
+            criteria[size_t(worker)].findHits(room.catalogue, nets, f.hits);
             if (!f.hits.empty())
-                writeCatalogue(f.out, style, f, nets, nullptr, nullptr, &f.hits);
+                writeCatalogue(f.out, style, f.path, room.catalogue, nets, nullptr, nullptr,
+                               &f.hits);
         },
         [&](int task, ArchiveFile& f) {
             bytesRead += f.size;
@@ -198,7 +223,7 @@ int runArchiveSearch(const QStringList& args, OutputFormat format,
             failed = failed || f.failed;
             if (f.outcome == ArchiveFile::Outcome::Data) {
                 opened.insert(f.canonical);
-                searchable = searchable || criteria[0].searchable(nets, f.catalogue.net);
+                searchable = searchable || criteria[0].searchable(nets, f.net);
                 if (!begun) {
                     begun = true;
                     QByteArray start;
@@ -258,8 +283,8 @@ int runSearch(const QStringList& given) {
     }
     if (format != OutputFormat::Text)
         return runArchiveSearch(args, format, *fields, *jobsOption);
-    // Structured output stays readable by a program: what the run says goes to stderr.
-    std::FILE* const said = format == OutputFormat::Text ? stdout : stderr;
+    // The text format: the run's messages and its result windows on standard output.
+    std::FILE* const said = stdout;
     SearchInput in;
     bool all = false;
     QStringList files;
@@ -337,50 +362,74 @@ int runSearch(const QStringList& given) {
             return 2;
     }
 
-    session.setReplies({BatchSession::Reply::No});
+    // Up to fifty files are searched as the search commands search the open data files. More
+    // are searched fifty at a time, each turn's result windows printed before the next turn
+    // opens its files.
+    const QStringList paths = archiveFiles(files);
+    std::vector<QStringList> turns;
+    const bool folders = std::any_of(files.cbegin(), files.cend(), [](const QString& f) {
+        return files::folderExists(BatchSession::absolutePath(f));
+    });
+    if (paths.size() <= FormTable::kMaxData && !folders) {
+        turns.push_back(files);
+    } else {
+        if (paths.size() > FormTable::kMaxData)
+            writeError("kestrin-cli search: more than 50 files: they are searched 50 at a time, "
+                       "and each result window holds at most 10 000 entries; --format tsv "
+                       "writes every hit\n");
+        for (qsizetype from = 0; from < paths.size(); from += FormTable::kMaxData)
+            turns.push_back(paths.mid(from, FormTable::kMaxData));
+    }
+
     // A file that cannot be opened (missing, unreadable, refused, past a limit) is said in a
     // critical or plain message; the others are still searched, and the status says so.
     bool openFailed = false;
-    session.platform.onNotice = [&openFailed](const MessageBox& box) {
-        if (box.icon == Icon::Critical || box.icon == Icon::None)
-            openFailed = true;
-    };
-    {
-        const OpeningRequest opening(p);
-        for (const QString& file : files)
-            OpenFiles(p, BatchSession::absolutePath(file));
+    bool opened = false;
+    bool first = true;
+    for (const QStringList& turn : turns) {
+        session.setReplies({BatchSession::Reply::No});
+        session.platform.onNotice = [&openFailed](const MessageBox& box) {
+            if (box.icon == Icon::Critical || box.icon == Icon::None)
+                openFailed = true;
+        };
+        {
+            const OpeningRequest opening(p);
+            for (const QString& file : turn)
+                OpenFiles(p, BatchSession::absolutePath(file));
+        }
+        session.platform.onNotice = nullptr;
+        if (p.forms.OpenDataCount == 0)
+            continue;
+        opened = true;
+        // A saved result among the files is no hit of this search: only the windows the run
+        // opens are printed.
+        std::array<bool, FormTable::kMaxResults> before{};
+        for (int r = -FormTable::kMaxResults; r <= -1; ++r)
+            before[size_t(r + FormTable::kMaxResults)] = p.forms[r].inUse();
+        // The run asks only when it must stop: it stops, and shows what it found.
+        session.setReplies({BatchSession::Reply::Yes});
+        in.run(p);
+        for (int r = -FormTable::kMaxResults; r <= -1; ++r) {
+            if (!p.forms[r].inUse() || before[size_t(r + FormTable::kMaxResults)])
+                continue;
+            if (!first)
+                session.platform.print(QString());
+            first = false;
+            session.printWindow(r);
+        }
+        if (&turn == &turns.back())
+            break;
+        // The turn's files and results make room for the next turn's.
+        for (int f = -FormTable::kMaxResults; f <= FormTable::kMaxData; ++f)
+            if (f != 0 && p.forms[f].inUse())
+                p.forms.freeSlot(f);
+        p.forms.OpenDataCount = 0;
+        p.forms.OpenResultCount = 0;
     }
-    session.platform.onNotice = nullptr;
-    if (p.forms.OpenDataCount == 0) {
+    if (!opened) {
         writeError(std::string_view("kestrin-cli search: no data file opened\n"));
         return 1;
     }
-    // A saved result among the files is no hit of this search: only the windows the run
-    // opens are printed.
-    std::array<bool, FormTable::kMaxResults> before{};
-    for (int r = -FormTable::kMaxResults; r <= -1; ++r)
-        before[size_t(r + FormTable::kMaxResults)] = p.forms[r].inUse();
-    // The run asks only when it must stop: it stops, and shows what it found.
-    session.setReplies({BatchSession::Reply::Yes});
-    in.run(p);
-
-    // Messages said so far go out before the document.
-    standardOutput().flush();
-    StructuredOutput structured(format, std::move(*fields));
-    bool first = true;
-    for (int r = -FormTable::kMaxResults; r <= -1; ++r) {
-        if (!p.forms[r].inUse() || before[size_t(r + FormTable::kMaxResults)])
-            continue;
-        if (format != OutputFormat::Text) {
-            structured.add(p, r);
-            continue;
-        }
-        if (!first)
-            session.platform.print(QString());
-        first = false;
-        session.printWindow(r);
-    }
-    structured.finish();
     // The open files and their results need not be freed one by one on the way out.
     exitNow(openFailed ? 1 : 0);
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/SearchInput.h"
 
-#include "cli/BatchFrame.h"
 #include "frame/MenuEnabling.h"
+#include "frame/StatusBar.h"
 #include "program/Program.h"
 #include "search/Search.h"
 #include "search/SearchDialog.h"
@@ -40,12 +40,16 @@ void SearchInput::run(Program& p) const {
     UpdateMenuState(p);
     if (!MenuItemEnabled(p, menuItem()))
         return;
-    auto* frame = dynamic_cast<BatchFrame*>(&p.frame());
-    if (frame)
-        frame->onSearchDialog = [this](SearchDialog& d) { enter(d); };
-    SubSearch(p, kind);
-    if (frame)
-        frame->onSearchDialog = nullptr;
+    // The search command as the user runs it, the dialog filled in with this input; a
+    // request the dialog takes goes to the search.
+    ClearStatusHint(p);
+    SearchRequest request;
+    request.SearchMode = kind;
+    SearchDialog dialog(p, request);
+    dialog.load();
+    enter(dialog);
+    if (dialog.accepted())
+        RunSearch(p, request);
 }
 
 } // namespace kestrin::cli

@@ -23,7 +23,8 @@ struct SearchInput {
     const char* menuItem() const;
     // Fills the dialog and presses OK; a refusal (its message already shown) cancels it.
     void enter(SearchDialog& dialog) const;
-    // SubSearch with this input, when the kind's menu item is enabled.
+    // The search of this input, as SubSearch runs it with the dialog filled in, when the
+    // kind's menu item is enabled.
     void run(Program& p) const;
 };
 

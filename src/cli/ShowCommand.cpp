@@ -69,17 +69,58 @@ int runShow(const QStringList& given) {
         std::fputs(usage, stdout);
         std::fputs(
             "Prints each catalogue: its caption, three header lines and one entry a line behind a\n"
-            "two-character mark column (\"* \" marked), in UTF-8; --format tsv or json gives each\n"
-            "entry's fields, mark and line instead. A FILE holding \"*\" is a pattern. A FOLDER\n"
+            "two-character mark column (\"* \" marked), in UTF-8; on a terminal, a control\n"
+            "character the catalogue holds is written in caret notation (^[ for ESC, ^? for DEL,\n"
+            "M-^[ for U+009B), elsewhere as it is. --format tsv or json gives each entry's\n"
+            "fields instead: TSV a header row naming them, then a row per entry; JSON\n"
+            "{\"format\":\"kestrin-catalogue\",\"version\":2,\"windows\":[...]}, a window\n"
+            "an object with path, caption, net, net_number, header and entries, an entry an\n"
+            "object with the other fields. A missing value is an empty field in TSV, null in\n"
+            "JSON; numbers are JSON numbers. TSV writes a backslash as \\\\, a tab as \\t, a\n"
+            "line feed as \\n, a carriage return as \\r and another control character as\n"
+            "\\xNN, nothing else. --fields LIST writes the fields named (separated by commas)\n"
+            "in that order. A FILE holding \"*\" is a pattern. A FOLDER\n"
             "stands for every *.dat file under it, any letter case: its own files in name order,\n"
             "then its subfolders in name order, each the same way (a link to a folder already\n"
             "walked is not followed again). Any number of files; they are read one at a time by\n"
-            "--jobs N threads (one per core by default), and printed in their order.\n"
+            "--jobs N threads (one per core, eight at most, by default), and printed in their\n"
+            "order.\n"
             "A catalogue saved in another encoding (UTF-8, EUC-JP, ISO-2022-JP) is shown\n"
             "as its bytes read in Shift-JIS; --convert shows it converted, answering Yes to\n"
             "that one question (every other keeps its No: show never writes a file).\n"
-            "The exit status is 0 when every FILE was shown, 1 when one was not, 2 for a\n"
-            "wrong option.\n",
+            "The exit status is 0 when every FILE was shown, 1 when one was not or the output\n"
+            "could not be written, 2 for a wrong option.\n"
+            "\n"
+            "Fields:\n"
+            "  path          text: the window's file; none for a search result never saved\n"
+            "  caption       text: the window's caption\n"
+            "  net           text: the net's name, as the caption shows it\n"
+            "  net_number    number: the net, 1 to 10\n"
+            "  row           number: the entry's place in its window, from 1\n"
+            "  item          number: the catalogue's own item number, as an import matches\n"
+            "                entries by it; none when the line has none\n"
+            "  source_path   text: for a search result's entry, the data file it was found in\n"
+            "  source_row    number: the entry's row in that file\n"
+            "  id            text: the registrant ID\n"
+            "  date          text: the date as YYYY-MM-DD when it is a real calendar date;\n"
+            "                two-digit years 80-99 are 1980-1999, 00-79 are 2000-2079\n"
+            "  date_text     text: the date column as written\n"
+            "  size          number: the size as the size search compares it, in the listing's\n"
+            "                unit: kilobytes for ゆいNET, bytes for the other nets\n"
+            "  size_bytes    number: the size in bytes (ゆいNET's kilobytes times 1024)\n"
+            "  size_text     text: the size column as written\n"
+            "  count         number: the download (reference) count\n"
+            "  count_text    text: the count column as written\n"
+            "  file_name     text: the file name\n"
+            "  data_name     text: the data name (NIFTY-Serve's and 東京BBS's take in the file\n"
+            "                name, as their search does)\n"
+            "  mark          text: none, existing or new\n"
+            "  line          text: the whole entry as the program holds and saves it, a byte\n"
+            "                its code page cannot read as \\xNN and a backslash as \\\\, so that\n"
+            "                it reads back to the entry's bytes\n"
+            "The text fields are the net table's columns without the blanks at their ends, none\n"
+            "when the net has no such column; a number is none when its column is blank too.\n"
+            "A byte the code page cannot read is U+FFFD in every field but line.\n",
             stdout);
         return 0;
     }
@@ -148,7 +189,7 @@ int runShow(const QStringList& given) {
     ProgressLine progress(int(paths.size()));
     const RecordWriter writer(format == OutputFormat::Json ? RecordWriter::Format::Json
                                                            : RecordWriter::Format::Tsv,
-                              fields->empty() ? allRecordFields() : *fields);
+                              *fields);
     const CatalogueStyle style{format, &writer, standardOutput().terminal()};
     if (format != OutputFormat::Text) {
         QByteArray start;
@@ -156,12 +197,16 @@ int runShow(const QStringList& given) {
         write(start);
     }
 
+    std::vector<ArchiveRoom> rooms(size_t(std::max(1, *jobsOption)));
     OrderedPool<ArchiveFile>::run(
         int(paths.size()), *jobsOption,
-        [&](int task, ArchiveFile& f, int) {
-            openArchiveFile(paths[task], nets, "show", true, convert, f);
+        [&](int task, ArchiveFile& f, int worker) {
+            ArchiveRoom& room = rooms[size_t(worker)];
+            openArchiveFile(paths[task], nets, "show", true, convert, room, f);
             if (f.outcome == ArchiveFile::Outcome::Data)
-                writeCatalogue(f.out, style, f, nets);
+                writeCatalogue(f.out, style, f.path, room.catalogue, nets);
+            else if (f.outcome == ArchiveFile::Outcome::Result)
+                f.result = room.catalogue; // linked where it is written
         },
         [&](int task, ArchiveFile& f) {
             bytesRead += f.size;
@@ -180,8 +225,8 @@ int runShow(const QStringList& given) {
                 if (linkable.size() < FormTable::kMaxData)
                     linkable << f.path;
             } else if (f.outcome == ArchiveFile::Outcome::Result) {
-                linkResult(f.catalogue, linkable, nets, links);
-                writeCatalogue(f.out, style, f, nets, &links, &linkable);
+                linkResult(f.result, linkable, nets, links);
+                writeCatalogue(f.out, style, f.path, f.result, nets, &links, &linkable);
             }
             if (f.outcome != ArchiveFile::Outcome::NotOpened) {
                 if (windows > 0)

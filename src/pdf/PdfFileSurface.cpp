@@ -5,6 +5,8 @@
 
 #include <QPdfWriter>
 
+#include <algorithm>
+
 namespace kestrin {
 
 namespace {
@@ -16,12 +18,27 @@ QString cannotWrite(const QString& path) {
 } // namespace
 
 QPageLayout PdfFileSurface::defaultPageLayout() {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                       QPageLayout::Point);
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(kMinimumMargin, kMinimumMargin, kMinimumMargin, kMinimumMargin),
+                       QPageLayout::Millimeter);
+}
+
+QPageLayout PdfFileSurface::withMinimumMargins(QPageLayout layout) {
+    const QMarginsF m = layout.margins(QPageLayout::Millimeter);
+    const QMarginsF wider(std::max(m.left(), kMinimumMargin), std::max(m.top(), kMinimumMargin),
+                          std::max(m.right(), kMinimumMargin),
+                          std::max(m.bottom(), kMinimumMargin));
+    layout.setMode(QPageLayout::StandardMode);
+    layout.setMargins(
+        layout.units() == QPageLayout::Millimeter
+            ? wider
+            : QPageLayout(layout.pageSize(), layout.orientation(), wider, QPageLayout::Millimeter)
+                  .margins(layout.units()));
+    return layout;
 }
 
 PdfFileSurface::PdfFileSurface(QString path, const QPageLayout& layout, int resolution)
-    : path_(std::move(path)), layout_(layout), resolution_(resolution) {}
+    : path_(std::move(path)), layout_(withMinimumMargins(layout)), resolution_(resolution) {}
 
 PdfFileSurface::~PdfFileSurface() {
     if (painter_.isActive())
@@ -32,7 +49,7 @@ bool PdfFileSurface::startWriter() {
     buffer_.open(QIODevice::WriteOnly);
     writer_ = std::make_unique<QPdfWriter>(&buffer_);
     writer_->setCreator(QStringLiteral("Kestrin"));
-    writer_->setTitle(files::fileNamePart(path_));
+    writer_->setTitle(title_.isEmpty() ? files::fileNamePart(path_) : title_);
     writer_->setResolution(resolution_);
     writer_->setPageLayout(layout_);
     return painter_.begin(writer_.get());

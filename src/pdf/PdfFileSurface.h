@@ -19,14 +19,21 @@ namespace kestrin {
 class PdfFileSurface : public PrintSurface {
 public:
     // The page layout a PDF gets unless the printer set-up chose another: A4 portrait with
-    // the printer's usual 10-point margins, at 1200 dots per inch.
+    // margins of kMinimumMargin, at 1200 dots per inch.
     static QPageLayout defaultPageLayout();
+    // The margin every printed page keeps at least on each side, in millimetres, so that a
+    // printer prints the whole page, page number included.
+    static constexpr double kMinimumMargin = 10;
+    // The layout with each margin widened to kMinimumMargin where it is narrower (the
+    // printer's own minimum, where it is larger, stays).
+    static QPageLayout withMinimumMargins(QPageLayout layout);
     static constexpr int kResolution = 1200;
 
     PdfFileSurface(QString path, const QPageLayout& layout = defaultPageLayout(),
                    int resolution = kResolution);
     ~PdfFileSurface() override;
 
+    void setTitle(const QString& title) override { title_ = title; }
     QString setFont(const FontSetting& font) override;
     QString printLine(const QString& text) override;
     QString endDocument() override;
@@ -38,6 +45,7 @@ private:
     bool startWriter();
 
     QString path_;
+    QString title_;
     QPageLayout layout_;
     int resolution_;
     QBuffer buffer_;

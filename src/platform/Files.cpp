@@ -330,6 +330,18 @@ QByteArray recordText(qint64 oldSize, const QByteArray& target) {
     return QByteArray::number(oldSize) + '\n' + target;
 }
 
+// Writes a record, private to the user; 0, or the errno.
+int writeRecord(const QByteArray& name, const QByteArray& text) {
+    const int fd =
+        ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    int error = writeAll(fd, text) ? 0 : errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
 QString cannotKeepCopy(const QString& copy) {
     return QStringLiteral("保存中の控え「%1」を作れません。\n").arg(copy);
 }
@@ -375,14 +387,13 @@ QString writeInPlace(const QByteArray& target, const QByteArray& bytes, bool reu
             .arg(copy);
     }
     reuseCopy = copyKept;
-    // The old size goes first, so that no copy is ever without it.
+    // The old size goes first, so that no copy is ever without it. It is written by one
+    // write and not synced: a kill cannot cut it, and a record that a crash of the system
+    // empties reads as none, which only makes the next opening ask with No the default.
     const QByteArray recordName = QFile::encodeName(kept.record());
-    const struct stat privateFile = ownFile(0600);
-    if (const QString error = writeReplacing(kept.record(), recordText(st.st_size, target),
-                                             &privateFile, InPlace::Never);
-        !error.isEmpty()) {
+    if (const int error = writeRecord(recordName, recordText(st.st_size, target))) {
         ::close(fd);
-        return cannotKeepCopy(copy) + error;
+        return cannotKeepCopy(copy) + errorText(error);
     }
     const QByteArray copyName = QFile::encodeName(copy);
     if (!reuseCopy) {
@@ -634,8 +645,12 @@ std::optional<qint64> inPlaceOldSize(const QString& path) {
     const Result<QByteArray> record = readAll(keptNames(path).record());
     if (!record)
         return std::nullopt;
+    // A whole record has its line end and a path after it.
+    const qsizetype end = record->indexOf('\n');
+    if (end < 0 || end + 1 >= record->size())
+        return std::nullopt;
     bool ok = false;
-    const qint64 size = firstLineOf(*record).toLongLong(&ok);
+    const qint64 size = record->left(end).toLongLong(&ok);
     return ok && size >= 0 ? std::optional<qint64>(size) : std::nullopt;
 }
 

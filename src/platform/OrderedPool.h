@@ -23,9 +23,9 @@ inline int coreCount() {
 // Runs tasks 0..count-1 on worker threads and hands each one's result back on the calling
 // thread, in task order, so that what is written comes out as one thread would write it.
 // A task works in a Slot, which holds its result until it is handed back and is then used
-// again by a later task: with at most a few tasks per worker in flight, the memory the run
-// needs does not grow with the number of tasks. work(task, slot, worker) must touch nothing
-// shared but what it only reads; worker (0..jobs-1) picks the worker's own state. deliver
+// again by a later task: with at most two tasks more than there are workers in flight, the
+// memory the run needs does not grow with the number of tasks. work(task, slot, worker) must touch
+// nothing shared but what it only reads; worker (0..jobs-1) picks the worker's own state. deliver
 // returns false to end the run early (the tasks already started still finish). With one job
 // everything runs on the calling thread.
 template <typename Slot> class OrderedPool {
@@ -44,7 +44,10 @@ public:
             }
             return;
         }
-        const int window = 4 * jobs;
+        // Room for a task or two beyond one per worker, so that a worker the system holds up
+        // for a moment does not stop the others; no more, as each slot may hold a file's
+        // whole output.
+        const int window = jobs + 2;
         std::vector<Slot> slots(static_cast<size_t>(window));
         std::vector<int> doneTask(static_cast<size_t>(window),
                                   -1); // the task whose result the slot holds

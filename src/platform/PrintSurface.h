@@ -16,6 +16,8 @@ class PrintSurface {
 public:
     virtual ~PrintSurface() = default;
 
+    // The title the output carries where it has one (a PDF file's): the catalogue's caption.
+    virtual void setTitle(const QString& title) { (void)title; }
     // The font and colour of the lines printed from now on.
     virtual QString setFont(const FontSetting& font) = 0;
     // Prints one line under the last one, without wrapping (a line wider than the page is cut

@@ -58,6 +58,11 @@ bool PrintJob::load() {
         end(Ending::Accepted);
         return false;
     }
+    // The caption without the sign of unsaved changes.
+    QString title = p_.forms[form_].caption;
+    while (title.startsWith(u'*'))
+        title.remove(0, 1);
+    surface_.setTitle(title);
     const QString error = surface_.setFont(p_.settings.PrintFont);
     if (!error.isEmpty()) {
         // Without the font nothing could be printed, and a form whose timer never runs would

@@ -114,8 +114,21 @@ TEST_F(ArchiveTree, SearchFindsWhatTheWindowedSearchFindsInGroupsOfFifty) {
                 found << (line.section(u'\t', 0, 0) == u"none" ? QStringLiteral("  ")
                                                                : QStringLiteral("* ")) +
                              line.section(u'\t', 1);
+        // The text format over the whole tree searches it in the same turns of fifty, and
+        // says once why it does.
+        const CliRun text = run(QStringList{QStringLiteral("search")} + c + QStringList{root});
+        QStringList inTurns;
+        for (const QString& line : text.out.split(u'\n'))
+            if (line.size() > 18 &&
+                (line.startsWith(QStringLiteral("  ")) || line.startsWith(QStringLiteral("* "))))
+                inTurns << line.left(2) + line.mid(18);
+        EXPECT_EQ(text.status, 1); // the file that cannot be read
+        EXPECT_EQ(text.err.count(QStringLiteral("10 000")), 1) << text.err.toStdString();
+        EXPECT_FALSE(text.out.contains(QStringLiteral("50個以上")));
         std::sort(windowed.begin(), windowed.end());
         std::sort(found.begin(), found.end());
+        std::sort(inTurns.begin(), inTurns.end());
+        EXPECT_TRUE(inTurns == windowed) << c.join(u' ').toStdString();
         EXPECT_GT(found.size(), 20) << c.join(u' ').toStdString();
         EXPECT_TRUE(found == windowed) << c.join(u' ').toStdString() << ": " << found.size()
                                        << " found, " << windowed.size() << " in the windows";

@@ -27,7 +27,6 @@ struct Outcome {
     QString stopReason;
     int currentForm = 0;
     bool stopFlag = false;
-    bool searchDialogHooked = false;
     std::vector<int> openWindows;
     QString printed;
 };
@@ -42,7 +41,6 @@ struct ScriptRun {
         o.stopReason = session.stopReason();
         o.currentForm = session.p.CurrentForm;
         o.stopFlag = session.p.stopFlag;
-        o.searchDialogHooked = bool(session.frame.onSearchDialog);
         o.openWindows = session.openWindows();
         std::fflush(out.get());
         std::rewind(out.get());
@@ -126,7 +124,6 @@ TEST(BatchStop, ASearchStoppedInsideItsQuestionEndsAsAStoppedSearch) {
     EXPECT_EQ(stopped.stopReason, QStringLiteral("the same question keeps coming"));
     EXPECT_EQ(stopped.currentForm, before);
     EXPECT_EQ(stopped.currentForm, reference.currentForm);
-    EXPECT_FALSE(stopped.searchDialogHooked);
     EXPECT_EQ(stopped.openWindows, reference.openWindows);
     EXPECT_EQ(stopped.stopFlag, reference.stopFlag);
     const QString round = QStringLiteral("開いているデータにはこの検索項目がありません。\n"

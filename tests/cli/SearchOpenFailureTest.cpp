@@ -23,8 +23,10 @@ TEST(SearchOpenFailure, AFileThatCannotBeOpenedGivesStatusOneAfterTheOthersResul
     const QString unreadable = dir.write(QStringLiteral("locked.dat"), "NetName=NIFTY-Serve\r\n");
     QFile::setPermissions(unreadable, QFileDevice::WriteOwner);
     const bool canStillRead = ::access(unreadable.toLocal8Bit().constData(), R_OK) == 0;
-    const QString folder = dir.file(QStringLiteral("folder.dat"));
-    QDir().mkpath(folder);
+    // A file whose reading fails whoever reads it (a folder is no longer such a FILE: it
+    // stands for the catalogues under it).
+    const QString failing = dir.file(QStringLiteral("failing.dat"));
+    QFile::link(QStringLiteral("/proc/self/mem"), failing);
     struct Case {
         QString file;
         QString message; // what stdout says about it
@@ -34,7 +36,7 @@ TEST(SearchOpenFailure, AFileThatCannotBeOpenedGivesStatusOneAfterTheOthersResul
              QStringLiteral("」\nファイルが見つかりません。\n")},
         {dir.file(QStringLiteral("nofolder/*.dat")),
          u'「' + dir.file(QStringLiteral("nofolder")) + QStringLiteral("」\n")},
-        {folder, u'「' + folder + QStringLiteral("」\nファイルが見つかりません。\n")},
+        {failing, u'「' + failing + QStringLiteral("」\n")},
         {unreadable, u'「' + unreadable + QStringLiteral("」\n")},
     };
     for (const Case& c : cases) {

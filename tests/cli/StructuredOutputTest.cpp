@@ -287,6 +287,21 @@ TEST(StructuredOutput, FieldsAreWrittenInTheOrderGiven) {
         << json.out.toStdString();
 }
 
+// show --help lists every field a record has, in the order of the TSV header, so that the
+// manual page and the completion made from it know them all.
+TEST(StructuredOutput, ShowHelpListsEveryField) {
+    const CliOutput help = cli({QStringLiteral("show"), QStringLiteral("--help")});
+    const QByteArray list = help.out.mid(help.out.indexOf("\nFields:\n") + 9);
+    QList<QByteArray> named;
+    for (const QByteArray& line : list.split('\n'))
+        if (line.startsWith("  ") && line.at(2) != ' ')
+            named << line.mid(2, line.indexOf(' ', 2) - 2);
+    const CliOutput tsv =
+        cli({QStringLiteral("show"), QStringLiteral("--format=tsv"),
+             QStringLiteral(KESTRIN_SOURCE_DIR "/data/samples/people_music.dat")});
+    EXPECT_EQ(named, tsv.out.left(tsv.out.indexOf('\n')).split('\t'));
+}
+
 TEST(StructuredOutput, AnotherFormatWordOrFieldIsAUsageError) {
     UserNetCatalogue c;
     const struct {

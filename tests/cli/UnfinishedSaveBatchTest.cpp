@@ -32,6 +32,11 @@ TEST(UnfinishedSaveBatch, NoKeepsFileAndCopyAndASaveOfTheFileIsRefusedNamingTheC
         f.write(bytes);
     }
 
+    // A killed save's temporary file beside the copies: the run's start removes it.
+    const QString stale = kestrin::files::folderPart(copy) +
+                          QStringLiteral("/.0123456789abcdef0123-cat.dat.Ab12Cd.kestrin-save");
+    QFile(stale).open(QIODevice::WriteOnly);
+
     const kestrin::test::CliRun r = kestrin::test::runCli(
         {QStringLiteral("batch"), QStringLiteral("-")}, dir.path(),
         dir.file(QStringLiteral("home")),
@@ -45,6 +50,7 @@ TEST(UnfinishedSaveBatch, NoKeepsFileAndCopyAndASaveOfTheFileIsRefusedNamingTheC
     EXPECT_EQ(dir.read(path), cut);
     EXPECT_EQ(dir.read(copy), newText);
     EXPECT_EQ(dir.read(other), newText) << "the other file is saved";
+    EXPECT_FALSE(QFileInfo::exists(stale));
 }
 
 } // namespace

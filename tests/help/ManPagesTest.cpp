@@ -115,9 +115,9 @@ TEST(ManPages, ManShowsEachPageWithoutAWarning) {
          "convert-pack [--encoding auto|cp932|utf-8|euc-jp|iso-2022-jp] --out DIR"},
         {"/man1/kestrin.1.gz", "ENVIRONMENT", "KESTRIN_HOME"},
         // escapes as they are written, not "\\ t"
-        {"/man1/kestrin-cli.1.gz", "OUTPUT FORMATS", " \\t, \\n"},
-        {"/man1/kestrin-cli.1.gz", "OUTPUT FORMATS", " \\xNN."},
-        {"/ja/man1/kestrin-cli.1.gz", "出力形式", " \\t, \\n, \\r "},
+        {"/man1/kestrin-cli.1.gz", "OUTPUT FORMATS", "a tab \\t, a line feed \\n,"},
+        {"/man1/kestrin-cli.1.gz", "OUTPUT FORMATS", "control character \\xNN"},
+        {"/ja/man1/kestrin-cli.1.gz", "出力形式", "改行は \\n、復帰は \\r、"},
         {"/ja/man1/kestrin-cli.1.gz", "終了ステータス", "ライブラリ目録をコマンドラインで"},
         {"/ja/man1/kestrin.1.gz", "環境変数", "利用者が定義したネット"},
     };

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <grp.h>
+#include <optional>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -219,7 +220,7 @@ TEST(SaveOrder, EveryFileIsSyncedBeforeItsRenameAndItsFolderAfter) {
     }
 }
 
-// In place: the record of the old size is in place before the copy, the copy (with the
+// In place: the record of the old size is there before the copy, the copy (with the
 // file's mode, in a folder private to the user) before the file is touched, and the file is
 // synced before the copy goes - also when the copy a cut save left is put back.
 TEST(InPlaceWrite, TheFileIsSyncedBeforeItsCopyGoesAndTheCopyIsAsPrivateAsTheFile) {
@@ -243,12 +244,18 @@ TEST(InPlaceWrite, TheFileIsSyncedBeforeItsCopyGoesAndTheCopyIsAsPrivateAsTheFil
                 kept.write(next);
             }
             mode_t copyMode = 0, folderMode = 0;
+            const qint64 oldSize = QFileInfo(f.target).size();
+            // The old size as recorded when the copy is synced and when the file is.
+            std::optional<qint64> sizeAtCopy, sizeAtWrite;
             test::SystemCallLog log;
             const QByteArray target = canonical(f.target);
             log.beforeFsync = [&](const QByteArray& path) {
                 struct stat st {};
+                if (path.endsWith(".kestrin-save") && path.contains("/unfinished-saves/"))
+                    sizeAtCopy = files::inPlaceOldSize(f.target);
                 if (path != target)
                     return;
+                sizeAtWrite = files::inPlaceOldSize(f.target);
                 if (::stat(QFile::encodeName(f.copy()).constData(), &st) == 0)
                     copyMode = st.st_mode & 07777;
                 if (::stat(QFile::encodeName(files::folderPart(f.copy())).constData(), &st) == 0)
@@ -260,24 +267,22 @@ TEST(InPlaceWrite, TheFileIsSyncedBeforeItsCopyGoesAndTheCopyIsAsPrivateAsTheFil
             const auto& calls = log.calls();
             const QByteArray copy = canonical(files::folderPart(f.copy())) + '/' +
                                     QFile::encodeName(files::fileNamePart(f.copy()));
-            const QByteArray record =
-                canonical(files::folderPart(f.copy())) + '/' +
-                QFile::encodeName(files::fileNamePart(files::inPlaceRecordOf(f.target)));
             const int synced = test::firstCall(calls, test::SystemCall::Kind::Fsync, target);
             const int copyGone = test::firstCall(calls, test::SystemCall::Kind::Unlink, copy);
             c.expect(synced >= 0 && copyGone > synced,
                      what + QStringLiteral("the file synced before its copy goes"));
             c.expectEq(test::renameOrderFaults(calls), std::string(),
                        what + QStringLiteral("renames synced"));
-            const int recorded = test::firstCall(calls, test::SystemCall::Kind::Rename, record);
             const int copied = test::firstCall(calls, test::SystemCall::Kind::Rename, copy);
-            c.expect(recorded >= 0 && recorded < synced,
+            c.expect(sizeAtWrite == oldSize,
                      what + QStringLiteral("the old size recorded before the write"));
-            if (putBack)
+            if (putBack) {
                 c.expect(copied < 0, QStringLiteral("the copy kept serves as it is"));
-            else
-                c.expect(copied > recorded && copied < synced,
-                         QStringLiteral("the copy made after the record, before the write"));
+            } else {
+                c.expect(copied >= 0 && copied < synced,
+                         QStringLiteral("the copy made before the write"));
+                c.expect(sizeAtCopy == oldSize, QStringLiteral("the record made before the copy"));
+            }
             if (!putBack)
                 c.expectEq(copyMode, mode_t(0600),
                            QStringLiteral("the copy's mode while the file is written"));

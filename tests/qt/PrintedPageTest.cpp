@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,92 @@ TEST_F(PrintedPage, EveryPageHasItsNumberAtTheFootAndEachCopyCountsFromOne) {
     ASSERT_EQ(entries.size(), 600) << "no entry is lost under the foot";
     for (int i = 1; i <= 300; ++i)
         ASSERT_EQ(entries[300 + i - 1], p.forms[f].entry(i).simplified()) << i;
+}
+
+struct Word {
+    QString text;
+    QRectF box; // in points, from the page's top left
+};
+
+// Each page's size and words as pdftotext -bbox (poppler-utils) places them.
+std::vector<std::pair<QSizeF, std::vector<Word>>> pdfWords(const QString& pdf) {
+    QProcess run;
+    run.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(run.waitForFinished(30000) && run.exitCode() == 0);
+    const QString html = QString::fromUtf8(run.readAllStandardOutput());
+    static const QRegularExpression tag(
+        QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">|<word xMin=\"([0-9.]+)\" "
+                       "yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    std::vector<std::pair<QSizeF, std::vector<Word>>> pages;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            pages.push_back({QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()), {}});
+        } else if (!pages.empty()) {
+            pages.back().second.push_back(
+                {m.captured(7),
+                 QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                        QPointF(m.captured(5).toDouble(), m.captured(6).toDouble()))});
+        }
+    }
+    return pages;
+}
+
+// A real printer prints the whole page: whatever the printer set-up chose, every word stands
+// at least 10 mm from each edge, the page number below the lines; the PDF is titled by the
+// catalogue's caption.
+TEST_F(PrintedPage, EverythingStandsTenMillimetresInsideTheEdgesAndTheTitleIsTheCaption) {
+    const int f = addData(120);
+    p.forms[f].caption = QStringLiteral("*NIFTY-Serve [SAMPLE.DAT]");
+    const double tenMm = 10 / 25.4 * 72;
+    const struct {
+        const char* why;
+        QMarginsF margins; // millimetres
+    } layouts[] = {{"the default layout", {}},
+                   {"a set-up with 3 mm margins", {3, 3, 3, 3}},
+                   {"a set-up with wider margins", {25, 12, 25, 30}}};
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(l.why);
+        const QString out = dir.file(QStringLiteral("margins.pdf"));
+        {
+            QPageLayout layout = PdfFileSurface::defaultPageLayout();
+            if (!l.margins.isNull())
+                layout.setMargins(l.margins);
+            PdfFileSurface pdf(out, layout);
+            ASSERT_TRUE(PrintWindow(p, f, pdf, 1));
+        }
+        const auto pages = pdfWords(out);
+        ASSERT_GE(pages.size(), 2u);
+        const QMarginsF least(std::max(10.0, l.margins.left()), std::max(10.0, l.margins.top()),
+                              std::max(10.0, l.margins.right()),
+                              std::max(10.0, l.margins.bottom()));
+        for (const auto& [size, words] : pages) {
+            ASSERT_FALSE(words.empty());
+            const QRectF inside(
+                QPointF(least.left() / 25.4 * 72 - 0.5, least.top() / 25.4 * 72 - 0.5),
+                QPointF(size.width() - least.right() / 25.4 * 72 + 0.5,
+                        size.height() - least.bottom() / 25.4 * 72 + 0.5));
+            double lowestLine = 0;
+            for (const Word& w : words) {
+                EXPECT_TRUE(inside.contains(w.box)) << w.text.toStdString();
+                if (w.text != u"-" && !w.box.isNull() && w.box.bottom() < words.back().box.top())
+                    lowestLine = std::max(lowestLine, w.box.bottom());
+            }
+            EXPECT_GE(size.height() - words.back().box.bottom(), tenMm - 0.5);
+            EXPECT_LT(lowestLine, words.back().box.top())
+                << "the page number stands below the lines";
+        }
+        EXPECT_EQ(pages[0].second.back().text, QStringLiteral("-")) << "\"- 1 -\" ends the page";
+    }
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {dir.file(QStringLiteral("margins.pdf"))});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(infoText.contains(
+        QRegularExpression(QStringLiteral("^Title: +NIFTY-Serve \\[SAMPLE\\.DAT\\]$"),
+                           QRegularExpression::MultilineOption)))
+        << infoText.toStdString();
 }
 
 } // namespace

@@ -23,12 +23,16 @@ struct ProgramRun {
 
 const QString kProgram = QStringLiteral(KESTRIN_BINARY_DIR "/kestrin");
 
-// Runs kestrin in a home of its own, with no display unless the arguments choose a platform.
-ProgramRun kestrin(const test::TempDir& dir, const QStringList& args) {
+// Runs kestrin in a home of its own, with no display unless the arguments choose a platform
+// or display names one.
+ProgramRun kestrin(const test::TempDir& dir, const QStringList& args,
+                   const QString& display = QString()) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "KESTRIN_HOME",
                              "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
         env.remove(QLatin1String(name));
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("HOME"), dir.file(QStringLiteral("home")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.file(QStringLiteral("run")));
     QDir().mkpath(dir.file(QStringLiteral("run")));
@@ -52,6 +56,15 @@ TEST(StartAndStop, WithoutADisplayOneLineAndStatusOne) {
     EXPECT_EQ(r.err,
               QStringLiteral(
                   "kestrin: no display: set DISPLAY or WAYLAND_DISPLAY, or use kestrin-cli\n"));
+}
+
+// A display that is named but cannot be reached ends the program as no display does, with
+// status 1 after the toolkit's own words, never with an abort.
+TEST(StartAndStop, AnUnreachableDisplayEndsWithStatusOne) {
+    test::TempDir dir;
+    const ProgramRun r = kestrin(dir, {QStringLiteral("a.dat")}, QStringLiteral(":4093"));
+    EXPECT_EQ(r.status, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral(":4093"))) << r.err.toStdString();
 }
 
 TEST(StartAndStop, AnUnknownOptionGivesTheUsageAndStatusTwo) {

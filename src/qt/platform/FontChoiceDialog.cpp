@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -35,8 +37,9 @@ QString matchingStyle(const QString& family, bool bold, bool italic) {
     QString best;
     int bestScore = 0;
     for (const QString& style : QFontDatabase::styles(family)) {
-        if (QFontDatabase::italic(family, style) != italic ||
-            QFontDatabase::bold(family, style) != bold)
+        // An oblique style is as slanted as an italic one (QFontDatabase::italic says no).
+        const bool slanted = QFontDatabase::font(family, style, 12).style() != QFont::StyleNormal;
+        if (slanted != italic || QFontDatabase::bold(family, style) != bold)
             continue;
         const int wanted = bold ? QFont::Bold : QFont::Normal;
         const int score =
@@ -47,6 +50,17 @@ QString matchingStyle(const QString& family, bool bold, bool italic) {
         }
     }
     return best;
+}
+
+// The sample: Latin letters and the three Japanese scripts the catalogues are written in.
+const QString& sampleText() {
+    static const QString text = QStringLiteral("Aa あア亜 ｱｲｳ 123");
+    return text;
+}
+
+// A face's style by name, as the style list names it.
+QString styleOf(const QFont& f) {
+    return f.styleName().isEmpty() ? QFontDatabase::styleString(f) : f.styleName();
 }
 
 } // namespace
@@ -63,6 +77,8 @@ FontChoiceDialog::FontChoiceDialog(Platform& platform, const FontDialogRequest& 
     font_ = new QFontDialog(this);
     font_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     font_->setWindowFlags(Qt::Widget);
+    // A dialog within the dialog: its size grip would stand in the middle of this one.
+    font_->setSizeGripEnabled(false);
     // The embedded dialog answers Esc (and Enter) by closing itself; the whole dialog closes
     // instead, with its font part kept.
     connect(font_, &QDialog::finished, this, [this](int result) {
@@ -91,8 +107,16 @@ FontChoiceDialog::FontChoiceDialog(Platform& platform, const FontDialogRequest& 
     for (QLineEdit* e : font_->findChildren<QLineEdit*>())
         if (qobject_cast<QGroupBox*>(e->parentWidget()))
             sample_ = e;
-    connect(bold_, &QCheckBox::toggled, this, &FontChoiceDialog::styleSample);
-    connect(italic_, &QCheckBox::toggled, this, &FontChoiceDialog::styleSample);
+    if (sample_)
+        sample_->setText(sampleText());
+    // The toolkit writes its own sample for each writing system picked in its list.
+    for (QComboBox* list : font_->findChildren<QComboBox*>())
+        connect(list, &QComboBox::currentIndexChanged, this, [this] {
+            if (sample_)
+                sample_->setText(sampleText());
+        });
+    connect(bold_, &QCheckBox::toggled, this, &FontChoiceDialog::followBoxes);
+    connect(italic_, &QCheckBox::toggled, this, &FontChoiceDialog::followBoxes);
     connect(font_, &QFontDialog::currentFontChanged, this, [this](const QFont& f) {
         followFont(f);
         styleSample();
@@ -117,24 +141,35 @@ FontChoiceDialog::FontChoiceDialog(Platform& platform, const FontDialogRequest& 
 }
 
 void FontChoiceDialog::followFont(const QFont& f) {
-    // A face, stored or picked in the list, opens on the style the boxes ask for; a bold or
-    // italic style then chosen in the list ticks its box.
+    // A face, stored or picked in the list, opens on the style the boxes ask for; a style
+    // then chosen in the list sets both boxes to what it is (another size leaves them).
     if (f.family() != shownFamily_) {
         shownFamily_ = f.family();
-        const QString style = matchingStyle(shownFamily_, bold_->isChecked(), italic_->isChecked());
-        if (!style.isEmpty() && style != QFontDatabase::styleString(f)) {
-            QFont g = QFontDatabase::font(shownFamily_, style, int(f.pointSizeF() + 0.5));
-            g.setPointSizeF(f.pointSizeF());
-            g.setStrikeOut(f.strikeOut());
-            g.setUnderline(f.underline());
-            font_->setCurrentFont(g);
-        }
+        shownStyle_ = styleOf(f);
+        followBoxes();
         return;
     }
-    if (f.bold())
-        bold_->setChecked(true);
-    if (f.italic())
-        italic_->setChecked(true);
+    const QString style = styleOf(f);
+    if (style == shownStyle_)
+        return;
+    shownStyle_ = style;
+    const QSignalBlocker boldQuiet(bold_), italicQuiet(italic_);
+    bold_->setChecked(f.bold());
+    italic_->setChecked(f.italic());
+}
+
+void FontChoiceDialog::followBoxes() {
+    const QFont f = font_->currentFont();
+    const QString style = matchingStyle(f.family(), bold_->isChecked(), italic_->isChecked());
+    if (!style.isEmpty() && style != styleOf(f)) {
+        QFont g = QFontDatabase::font(f.family(), style, int(f.pointSizeF() + 0.5));
+        g.setPointSizeF(f.pointSizeF());
+        g.setStrikeOut(f.strikeOut());
+        g.setUnderline(f.underline());
+        shownStyle_ = styleOf(g); // the boxes asked for it: they stay as they are
+        font_->setCurrentFont(g);
+    }
+    styleSample();
 }
 
 void FontChoiceDialog::styleSample() {

@@ -18,7 +18,9 @@ namespace kestrin {
 // OK, Cancel and Help. It opens on the stored font; a face this machine lacks shows as its
 // substitute, and choosing that substitute again keeps the stored name. Bold and italic have
 // boxes of their own beside the colour: the toolkit draws them for any face, while its style
-// list offers them only for faces that come in such styles (the IPA fonts do not).
+// list offers them only for faces that come in such styles (the IPA fonts do not). The boxes
+// and the style list follow each other; the sample shows Japanese whatever writing system
+// the toolkit's list names.
 class FontChoiceDialog : public QDialog {
     Q_OBJECT
 public:
@@ -43,6 +45,8 @@ protected:
 
 private:
     void followFont(const QFont& f);
+    // The style list takes the style the boxes ask for, where the face has one.
+    void followBoxes();
     void styleSample();
     void chooseColour();
     void showHelp();
@@ -51,6 +55,7 @@ private:
     FontDialogRequest request_;
     QString resolvedFamily_; // what the stored name resolves to here
     QString shownFamily_;    // the face the dialog shows, to tell a new face from a new style
+    QString shownStyle_;     // the style it shows, to tell a new style from a new size
     QFontDialog* font_;
     QPushButton* colourButton_;
     QCheckBox* bold_;

@@ -3,6 +3,7 @@
 
 #include "pdf/PdfFileSurface.h"
 #include "platform/FileSelection.h"
+#include "platform/Files.h"
 #include "qt/platform/FontChoiceDialog.h"
 #include "qt/platform/HelpWindow.h"
 #include "qt/platform/ModalPointer.h"
@@ -36,6 +37,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSoundEffect>
 #include <QStandardPaths>
@@ -89,6 +91,24 @@ QMessageBox::Icon qtIcon(Icon icon) {
 
 // F1 in one of the toolkit's printing dialogs shows the dialog's help context; onShow runs
 // once the dialog has set its controls up to be shown.
+// The PDF file proposed for a print job: in the folder shown (else the current folder when
+// it lies in the home, else the home), named after the job without its extension.
+QString proposedPdfFile(const QString& shown, const QString& documentName) {
+    QString folder = shown;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        const QString home = QDir::homePath();
+        const QString current = QDir::currentPath();
+        folder = current == home || current.startsWith(home + u'/') ? current : home;
+    }
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    static const QRegularExpression extension(QStringLiteral("^(.*)\\.\\S+$"));
+    const QRegularExpressionMatch m = extension.match(documentName);
+    QString name = m.hasMatch() ? m.captured(1) : documentName;
+    name = files::safeFileName(name.isEmpty() ? QStringLiteral("print") : name);
+    return folder + name + QStringLiteral(".pdf");
+}
+
 class HelpKey : public QObject {
 public:
     HelpKey(QtPlatform& platform, int context, std::function<void()> onShow = {})
@@ -519,9 +539,17 @@ PrintDialogResult QtPlatform::printDialog(const PrintDialogRequest& request) {
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies |
                       QAbstractPrintDialog::PrintShowPageSize);
     // The whole window is printed: the page range the printing system would offer goes.
-    HelpKey help(*this, request.helpContext, [&dialog] {
+    HelpKey help(*this, request.helpContext, [&dialog, &request] {
         if (auto* range = dialog.findChild<QWidget*>(QStringLiteral("gbPrintRange")))
             range->hide();
+        // The toolkit proposes a file named after the job under X11 only, elsewhere (Wayland)
+        // its folder alone, which printing would then refuse as a folder: the same name on
+        // every platform.
+        if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) {
+            const QString shown = file->text();
+            if (shown.isEmpty() || QFileInfo(shown).isDir())
+                file->setText(proposedPdfFile(shown, request.documentName));
+        }
     });
     dialog.installEventFilter(&help);
     askBeforePrintingOverALink(dialog,
@@ -559,6 +587,8 @@ Result<std::unique_ptr<PrintSurface>> QtPlatform::openPrinter() {
     if (!pr.isValid())
         return Opened::failure(
             QStringLiteral("プリンタ「%1」が見つかりません。").arg(pr.printerName()));
+    // Lines and page numbers stay where every printer prints them.
+    pr.setPageLayout(PdfFileSurface::withMinimumMargins(pr.pageLayout()));
     return std::make_unique<PrinterSurface>(pr);
 }
 
