@@ -72,6 +72,18 @@ QStringList archiveFiles(const QStringList& args) {
     return paths;
 }
 
+void runGuarded(ArchiveFile& f, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::bad_alloc&) {
+        f.out = QByteArray();
+        f.hits.clear();
+        f.outcome = ArchiveFile::Outcome::NotOpened;
+        appendSaid(f.said, outOfMemoryText(f.path));
+        f.failed = true;
+    }
+}
+
 void appendSaid(QByteArray& to, const QString& text) {
     qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
