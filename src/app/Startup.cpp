@@ -144,7 +144,7 @@ void PollHandover(Program& p) {
     for (const QString& path : handed.split(u'\n', Qt::SkipEmptyParts)) {
         const std::set<int> before = dataSlotsInUse(p);
         const int resultsBefore = p.forms.OpenResultCount;
-        OpenFiles(p, path);
+        OpenFiles(p, path, OpenedPath::Picked);
         const bool opened = newDataSlot(p, before) != 0 || p.forms.OpenResultCount > resultsBefore;
         if (p.stopFlag || (!opened && (p.forms.OpenDataCount >= FormTable::kMaxData ||
                                        p.forms.OpenResultCount >= FormTable::kMaxResults)))

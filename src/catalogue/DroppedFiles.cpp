@@ -67,7 +67,7 @@ void OpenDroppedFiles(Program& p, const std::vector<DroppedItem>& items) {
             break;
         }
         lastOverflowed = request.size() > free;
-        OpenFiles(p, FileSelection::join(request));
+        OpenFiles(p, FileSelection::join(request), OpenedPath::Picked);
     }
 
     QString pending;

@@ -94,7 +94,7 @@ void openPath(Program& p, const QString& path) {
 
 } // namespace
 
-void OpenFiles(Program& p, const QString& request) {
+void OpenFiles(Program& p, const QString& request, OpenedPath kind) {
     WaitCursor wait(p.platform);
     const OpeningRequest opening(p);
     QString pending;
@@ -116,7 +116,7 @@ void OpenFiles(Program& p, const QString& request) {
         else if (slash == 0)
             p.settings.LastDirectory = QStringLiteral("/");
         const QString name = files::fileNamePart(request);
-        if (name.contains(u'*')) {
+        if (kind == OpenedPath::Typed && files::typedPattern(request)) {
             const QString folder = slash >= 0 ? files::folderPart(request) : QStringLiteral(".");
             if (!files::folderExists(folder)) {
                 pending = u'「' + folder + QStringLiteral("」\n") +

@@ -52,12 +52,18 @@ inline constexpr int kAllFilesFilter = 6;
 // "開く(&O)...": the open dialog (several files may be chosen) and OpenFiles on its answer.
 void OpenCommand(Program& p);
 
-// Opens what a request names: one path; a path whose name part holds a wildcard, matched
-// case-insensitively in its folder; or several files as a FileSelection text (names in one
-// folder, or full paths from several).
+// Where the one path of an open request comes from. A typed path (the open dialog's name box,
+// a recent file, the command line) is a pattern when files::typedPattern says so; a picked
+// one (dropped on a window, or handed over by a second start) always names one file, whatever
+// it holds.
+enum class OpenedPath { Typed, Picked };
+
+// Opens what a request names: one path; a typed path that is a pattern (files::typedPattern),
+// matched case-insensitively in its folder; or several files as a FileSelection text (names
+// in one folder, or full paths from several), each the file it names.
 // Stops at the first limit; puts the request at the front of the recent files when something
 // was loaded (not while reopening at start-up or closing down, nor with "OpenFileMemory").
-void OpenFiles(Program& p, const QString& request);
+void OpenFiles(Program& p, const QString& request, OpenedPath kind = OpenedPath::Typed);
 
 // Checks one file (extension, already open), reads it into a free slot, asks for the library
 // information when the file names no net, links a search result to the open data files, and

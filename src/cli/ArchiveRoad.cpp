@@ -62,7 +62,7 @@ QStringList archiveFiles(const QStringList& args) {
         const QString name = files::fileNamePart(path);
         const QString folder = files::folderPart(path);
         const QStringList matches =
-            name.contains(u'*') ? files::matchingFiles(folder, name) : QStringList();
+            files::typedPattern(path) ? files::matchingFiles(folder, name) : QStringList();
         if (matches.isEmpty())
             paths << path;
         for (const QString& match : matches)

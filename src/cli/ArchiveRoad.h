@@ -27,7 +27,7 @@ namespace kestrin::cli {
 Result<int> takeJobsOption(QStringList& args);
 
 // The files the FILE arguments of an archive command stand for, in order: a file as it is;
-// a pattern's files in name order (the pattern itself when nothing matches, to be said
+// a pattern's files (files::typedPattern) in name order (the pattern itself when nothing matches, to be said
 // missing); a folder's catalogues, as ArchiveWalk walks it.
 QStringList archiveFiles(const QStringList& args);
 

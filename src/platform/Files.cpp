@@ -877,6 +877,11 @@ QStringList matchingFiles(const QString& folder, const QString& pattern) {
     return out;
 }
 
+bool typedPattern(const QString& path) {
+    const QString name = fileNamePart(path);
+    return (name.contains(u'*') || name.contains(u'?')) && !nameTaken(path);
+}
+
 bool nameOrder(const QString& a, const QString& b) {
     const auto byCodePoint = [](const QString& x, const QString& y) {
         const QList<uint> ux = x.toUcs4(), uy = y.toUcs4();

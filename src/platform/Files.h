@@ -187,6 +187,11 @@ Result<> copy(const QString& from, const QString& to);
 // every file, with or without a dot.
 QStringList matchingFiles(const QString& folder, const QString& pattern);
 
+// Whether a name typed by someone stands for the files its pattern matches: its file-name part
+// holds "*" or "?" and the name itself does not exist. A name that exists is that file (or
+// folder), whatever characters it holds.
+bool typedPattern(const QString& path);
+
 // The order in which a pattern's files are opened: by name ignoring letter case, then (names
 // that differ only in case) by code point.
 bool nameOrder(const QString& a, const QString& b);

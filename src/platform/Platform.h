@@ -45,7 +45,7 @@ struct FileDialogRequest {
     bool multiSelect = false;    // open only
     bool mustExist = true;       // open: file and path must exist; save: folder must exist
     bool overwritePrompt = true; // save only
-    bool acceptPattern = false;  // open only: a typed name with "*" comes back as a pattern
+    bool acceptPattern = false;  // open only: a typed name with "*" or "?" comes back as typed
     int helpContext = 0;         // the help button's context; 0: no help button
 };
 

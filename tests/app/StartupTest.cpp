@@ -292,6 +292,22 @@ TEST_F(StartupFixture, RunningCopyTakesTheHandoverOnceAndOnlyWhenIdle) {
     EXPECT_EQ(p.forms[3].path, c);
 }
 
+// A handed-over name is the file the second start was given, never a pattern.
+TEST_F(StartupFixture, AHandedOverNameWithAWildcardIsOneFile) {
+    put(QStringLiteral("Settei"), QStringLiteral("TitleLogo"), QStringLiteral("1"));
+    ASSERT_EQ(startup.begin(), Startup::Outcome::Run);
+    fake.fireTimers(1);
+    const QString star = catalogue(QStringLiteral("*.dat"));
+    catalogue(QStringLiteral("a.dat"));
+    put(QStringLiteral("Settei"), QStringLiteral("Command"),
+        star + u'\n' + dir.file(QStringLiteral("?.dat")));
+    fake.fireTimers(1000);
+    EXPECT_EQ(openForms(), std::vector<int>{1});
+    EXPECT_EQ(p.forms[1].path, star);
+    EXPECT_EQ(fake.messageTexts(), QStringList{u'「' + dir.file(QStringLiteral("?.dat")) +
+                                               QStringLiteral("」\nファイルが見つかりません。")});
+}
+
 TEST_F(StartupFixture, CancelAtShutdownKeepsTheProgramAndEarlierClosesStand) {
     put(QStringLiteral("Settei"), QStringLiteral("TitleLogo"), QStringLiteral("1"));
     ASSERT_EQ(startup.begin(), Startup::Outcome::Run);

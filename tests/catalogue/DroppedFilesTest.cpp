@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/DroppedFiles.h"
 
+#include "catalogue/Opening.h"
 #include "platform/FileSelection.h"
 #include "program/Program.h"
 #include "support/FakePlatform.h"
@@ -112,4 +113,61 @@ TEST_F(DroppedFilesTest, RefusedWhileAModalWindowOrStartUpIsOn) {
     platform.modal = false;
     p.menu.topMenusEnabled = false;
     EXPECT_FALSE(DropsAccepted(p));
+}
+
+// A name is a pattern only when someone typed it and it names nothing: a dropped name is
+// always the one file, an existing name is that file wherever it comes from.
+TEST_F(DroppedFilesTest, ANameWithAWildcardIsAPatternOnlyWhenTypedAndNotAFile) {
+    const QStringList lines{QStringLiteral("NetName=PC-VAN"), QStringLiteral("   1.X")};
+    const QString star = dir.writeLines(QStringLiteral("d/*.dat"), lines);
+    const QString a = dir.writeLines(QStringLiteral("d/a.dat"), lines);
+    const QString b = dir.writeLines(QStringLiteral("d/b.dat"), lines);
+    const QString notFound = QStringLiteral("」\nファイルが見つかりません。");
+    const struct {
+        const char* name;
+        bool dropped;
+        QStringList opened;
+        QStringList said;
+    } cases[] = {
+        {"*.dat", true, {star}, {}},
+        {"*.dat", false, {star}, {}},
+        // No such name: typed, it is matched ignoring case, in name order.
+        {"*.DAT", false, {star, a, b}, {}},
+        {"?.dat", false, {star, a, b}, {}},
+        {"?.dat", true, {}, {u'「' + dir.file(QStringLiteral("d/?.dat")) + notFound}},
+        {"c*.dat", true, {}, {u'「' + dir.file(QStringLiteral("d/c*.dat")) + notFound}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.dropped ? " dropped" : " typed"));
+        test::FakePlatform fresh;
+        test::FakeFrame freshFrame;
+        Program q{fresh, &freshFrame};
+        q.menu.topMenusEnabled = true;
+        const QString path = dir.file(QStringLiteral("d/") + QString::fromUtf8(c.name));
+        if (c.dropped)
+            OpenDroppedFiles(q, local({path}));
+        else
+            OpenFiles(q, path);
+        QStringList opened;
+        for (int f = 1; f <= FormTable::kMaxData; ++f)
+            if (q.forms[f].inUse())
+                opened << q.forms[f].path;
+        EXPECT_EQ(opened, c.opened) << opened.join(u' ').toStdString();
+        EXPECT_EQ(fresh.messageTexts(), c.said) << fresh.messageTexts().join(u'|').toStdString();
+    }
+}
+
+TEST_F(DroppedFilesTest, TwelveDroppedFoldersAreTenNamedAndTheRestCounted) {
+    QStringList folders;
+    for (int i = 1; i <= 12; ++i) {
+        folders << dir.file(QStringLiteral("f%1").arg(i, 2, 10, QChar(u'0')));
+        QDir().mkpath(folders.back());
+    }
+    OpenDroppedFiles(p, local(folders));
+    QString named;
+    for (int i = 0; i < 10; ++i)
+        named += u'「' + folders[i] + QStringLiteral("」\n");
+    EXPECT_EQ(platform.messageTexts(),
+              QStringList{named + QStringLiteral("ほか2個\nフォルダーは開けません。")});
+    EXPECT_EQ(p.forms.OpenDataCount, 0);
 }

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kestrin::cli {
@@ -131,6 +132,36 @@ TEST(BatchStop, ASearchStoppedInsideItsQuestionEndsAsAStoppedSearch) {
     EXPECT_EQ(stopped.printed.toStdString(),
               round.repeated(BatchSession::kRepeatLimit + 2).toStdString());
     EXPECT_EQ(reference.printed.toStdString(), round.toStdString());
+}
+
+// Once the script has stopped, a Yes/No question that still comes is answered No, as nobody
+// would answer it: opening a file that is open already asks whether to open another copy.
+TEST(BatchStop, AQuestionAfterTheStopIsAnsweredNo) {
+    const QString sample = kSamples + QStringLiteral("nifty_fgal3.dat");
+    auto openTwice = [&sample](std::optional<Reply> reply) {
+        ScriptRun run;
+        BatchSession& s = run.session;
+        s.beginLine(1);
+        OpenFiles(s.p, sample);
+        s.beginLine(2);
+        s.setReplies({reply.value_or(Reply::Yes)});
+        if (!reply) {
+            // The same question past the repeats allowed stops the script.
+            const MessageBox question{.text = QStringLiteral("?"),
+                                      .icon = Icon::Question,
+                                      .buttons = Buttons::YesNo,
+                                      .defaultButton = 2,
+                                      .title = {}};
+            for (int i = 0; i < BatchSession::kRepeatLimit + 2; ++i)
+                s.platform.messageBox(question);
+            EXPECT_TRUE(s.stopped());
+        }
+        OpenFiles(s.p, sample);
+        return run.outcome().openWindows.size();
+    };
+    EXPECT_EQ(openTwice(Reply::Yes), 2u);
+    EXPECT_EQ(openTwice(Reply::No), 1u);
+    EXPECT_EQ(openTwice(std::nullopt), 1u); // stopped, with Yes as the repeating answer
 }
 
 } // namespace

@@ -40,9 +40,11 @@ struct FileDropTest : test::MainWindowFixture {
         QApplication::sendEvent(onto, &enter);
         QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(onto, &dropped);
-        // The files open right after the drop.
-        QTest::qWait(20);
         return {enter.isAccepted(), dropped.isAccepted()};
+    }
+    // The files open right after the drop.
+    bool windowsShownSoon(int n) {
+        return QTest::qWaitFor([&] { return windowsShown() == n; }, 5000);
     }
 };
 
@@ -52,7 +54,7 @@ TEST_F(FileDropTest, FilesDroppedOntoTheMainWindowAndACatalogueWindowOpen) {
                             QUrl::fromLocalFile(sample("yuinet_f12.dat"))});
     EXPECT_TRUE(welcome);
     EXPECT_TRUE(taken);
-    ASSERT_EQ(windowsShown(), 2);
+    ASSERT_TRUE(windowsShownSoon(2)) << windowsShown();
     EXPECT_EQ(p.forms[1].path, sample("nifty_fgal3.dat"));
     EXPECT_EQ(p.forms[2].path, sample("yuinet_f12.dat"));
     EXPECT_FALSE(p.settings.recent[0].isEmpty());
@@ -61,7 +63,7 @@ TEST_F(FileDropTest, FilesDroppedOntoTheMainWindowAndACatalogueWindowOpen) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(drop(view, {QUrl::fromLocalFile(sample("pcvan_gamesig5.dat"))}),
               std::make_pair(true, true));
-    EXPECT_EQ(windowsShown(), 3);
+    EXPECT_TRUE(windowsShownSoon(3)) << windowsShown();
     EXPECT_EQ(p.forms[3].path, sample("pcvan_gamesig5.dat"));
 }
 
@@ -90,8 +92,25 @@ TEST_F(FileDropTest, ADropWhileAModalWindowIsOpenIsRefused) {
     EXPECT_EQ(drop(window.get(), {QUrl::fromLocalFile(sample("nifty_fgal3.dat"))}),
               std::make_pair(false, false));
     modal.close();
-    QTest::qWait(20);
+    // A refused drop leaves nothing to run after it.
+    QCoreApplication::processEvents();
     EXPECT_EQ(windowsShown(), 0);
+}
+
+// A modal window that opens between the drop and the opening holds the files back until it
+// closes.
+TEST_F(FileDropTest, ADropHeldBackByAModalWindowOpenedSinceOpensWhenItCloses) {
+    EXPECT_EQ(drop(window.get(), {QUrl::fromLocalFile(sample("nifty_fgal3.dat"))}),
+              std::make_pair(true, true));
+    QDialog modal(window.get());
+    modal.setModal(true);
+    modal.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+    QCoreApplication::processEvents(); // the opening's turn comes
+    EXPECT_EQ(windowsShown(), 0);
+    modal.close();
+    EXPECT_TRUE(windowsShownSoon(1)) << windowsShown();
+    EXPECT_EQ(p.forms[1].path, sample("nifty_fgal3.dat"));
 }
 
 } // namespace

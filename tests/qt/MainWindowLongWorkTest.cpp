@@ -42,12 +42,22 @@ TEST_F(MainWindowLongWorkTest, RepaintWindowsPaintsTheBarsAndEveryWindowAtOnce) 
     OpenFiles(p, QStringLiteral(KESTRIN_SOURCE_DIR "/data/samples/pcvan_pcsoft32.dat"));
     window->mdiArea()->tileSubWindows(); // both in view
     ASSERT_EQ(window->mdiArea()->subWindowList().size(), 2);
-    QTest::qWait(20); // what is pending is painted
     PaintCounter painted;
     painted.watch(window->toolbar());
     painted.watch(window->statusBarWidget());
     for (QMdiSubWindow* sub : window->mdiArea()->subWindowList())
         painted.watch(sub->widget());
+    // What is pending is painted first, so that only repaintWindows' own paints count below.
+    const auto allPainted = [&painted] {
+        for (const auto& [widget, count] : painted.counts)
+            if (count == 0)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(allPainted, 5000));
+    QCoreApplication::processEvents();
+    for (auto& [widget, count] : painted.counts)
+        count = 0;
 
     window->repaintWindows(); // no return to the event loop after it
     for (const auto& [widget, count] : painted.counts)

@@ -329,11 +329,20 @@ TEST_F(QtPlatformFixture, OpenDialogHandsBackATypedPatternWhenAllowed) {
     ASSERT_TRUE(res.chosen());
     EXPECT_EQ(res.text, QStringLiteral("/elsewhere/kq*.dat"));
 
-    // An ordinary name is still an ordinary choice.
-    typeAndAccept(QStringLiteral("a.dat"));
+    typeAndAccept(QStringLiteral("?.dat"));
     res = platform.openFileDialog(r);
     ASSERT_TRUE(res.chosen());
-    EXPECT_EQ(res.text, dir.path() + QStringLiteral("/a.dat"));
+    EXPECT_EQ(res.text, dir.path() + QStringLiteral("/?.dat"));
+
+    // An ordinary name is still an ordinary choice, and so is a name that holds "*" and
+    // exists.
+    dir.write(QStringLiteral("*.log"), "x");
+    for (const QString name : {QStringLiteral("a.dat"), QStringLiteral("*.log")}) {
+        typeAndAccept(name);
+        res = platform.openFileDialog(r);
+        ASSERT_TRUE(res.chosen()) << name.toStdString();
+        EXPECT_EQ(res.text, dir.path() + u'/' + name);
+    }
 }
 
 TEST_F(QtPlatformFixture, HourglassNestsAndIsAlwaysRestored) {

@@ -269,7 +269,10 @@ public:
         if (acceptPattern_) {
             const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             const QString typed = edit ? edit->text().trimmed() : QString();
-            if (typed.contains(u'*') && !typed.contains(u'"')) {
+            // The name comes back as typed, whether it is a pattern or a file that holds "*" or
+            // "?" (which the dialog itself would take for a filter): the opening tells the two
+            // apart.
+            if ((typed.contains(u'*') || typed.contains(u'?')) && !typed.contains(u'"')) {
                 pattern_ = typed.startsWith(u'/')
                                ? typed
                                : QDir(directory().absolutePath()).filePath(typed);

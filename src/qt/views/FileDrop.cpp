@@ -20,6 +20,21 @@ bool wanted(Program& p, const QMimeData* data) {
     return data && data->hasUrls() && DropsAccepted(p);
 }
 
+// How often a drop held back by a modal window looks whether it may open.
+constexpr int kHeldDropRetryMs = 100;
+
+// Opens what was dropped once drops are accepted: just after the drop, or, when a modal
+// window has opened since, once it has closed (as a handed-over file waits for it). Nothing
+// opens after the receiver has gone.
+void openWhenAccepted(Program& p, QWidget* receiver, std::vector<DroppedItem> items, int delayMs) {
+    QTimer::singleShot(delayMs, receiver, [&p, receiver, items = std::move(items)]() mutable {
+        if (DropsAccepted(p))
+            OpenDroppedFiles(p, items);
+        else
+            openWhenAccepted(p, receiver, std::move(items), kHeldDropRetryMs);
+    });
+}
+
 } // namespace
 
 void takeFileDrag(Program& p, QDragMoveEvent* e) {
@@ -42,10 +57,7 @@ void takeFileDrop(Program& p, QDropEvent* e, QWidget* receiver) {
             items.push_back({url.toDisplayString(), false});
     }
     e->acceptProposedAction();
-    QTimer::singleShot(0, receiver, [&p, items = std::move(items)] {
-        if (DropsAccepted(p))
-            OpenDroppedFiles(p, items);
-    });
+    openWhenAccepted(p, receiver, std::move(items), 0);
 }
 
 } // namespace kestrin

@@ -17,7 +17,7 @@ struct Program;
 void takeFileDrag(Program& p, QDragMoveEvent* e);
 // Accepts the drop and opens its files right after it, once the drag has ended, so that
 // the file manager the files came from is not kept waiting by the questions and messages
-// of the opening.
+// of the opening. When a modal window has opened by then, the files wait until it closes.
 void takeFileDrop(Program& p, QDropEvent* e, QWidget* receiver);
 
 } // namespace kestrin
