@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Importing a large NIFTY-Serve log into 50 open data files, with and without the
-// recognition of its encoding, and from UTF-8, against only decoding the same log. The log is made
-// here: 20 forums of 10 libraries, 1250 listed entries each (about 250 000 lines, 20 MB); the first
-// 50 libraries have open data files that lack, miss or hold older versions of some listed entries,
-// so every kind of merge step runs.
+// Importing a large NIFTY-Serve log into 50 open data files, with and without the recognition of
+// its encoding, and from UTF-8, EUC-JP and ISO-2022-JP, against only decoding the same log. The
+// log is made here: 20 forums of 10 libraries, 1250 listed entries each (about 250 000 lines,
+// 20 MB); the first 50 libraries have open data files that lack, miss or hold older versions of
+// some listed entries, so every kind of merge step runs.
 //
 // The whole import as kestrin-cli import runs it: fifty data files of about 9 000 entries opened
 // from disk, a log of 18 MB listing the newest 5 000 of each library merged into them (some
@@ -26,6 +26,8 @@
 #include "text/Encoding.h"
 
 #include <benchmark/benchmark.h>
+
+#include <iconv.h>
 
 #include <QDir>
 #include <QFile>
@@ -147,9 +149,30 @@ void BM_DecodeOnly(benchmark::State& state) {
     state.counters["lines"] = double(c.lines);
 }
 
-// The import of one log: without recognition (the log handed to the reader as it is), or
-// recognised and converted first as every import now reads its files.
+// The log in another encoding, as `iconv -f CP932 -t to` converts it.
+QByteArray reencoded(const QByteArray& cp932, const char* to) {
+    QByteArray out(cp932.size() * 4 + 64, '\0');
+    iconv_t cd = iconv_open(to, "CP932");
+    if (cd == iconv_t(-1))
+        return {};
+    char* in = const_cast<char*>(cp932.constData());
+    size_t inLeft = size_t(cp932.size());
+    char* o = out.data();
+    size_t outLeft = size_t(out.size());
+    const bool ok = iconv(cd, &in, &inLeft, &o, &outLeft) != size_t(-1) &&
+                    iconv(cd, nullptr, nullptr, &o, &outLeft) != size_t(-1);
+    iconv_close(cd);
+    out.truncate(ok ? o - out.constData() : 0);
+    return out;
+}
+
+// The import of one log: without recognition (the log handed to the reader as Shift-JIS), or
+// recognised first as every import reads its files.
 void importLog(benchmark::State& state, const QByteArray& bytes, bool recognise) {
+    if (bytes.isEmpty()) {
+        state.SkipWithError("no log");
+        return;
+    }
     test::TempDir dir;
     test::FakePlatform platform;
     Program p(platform);
@@ -164,11 +187,9 @@ void importLog(benchmark::State& state, const QByteArray& bytes, bool recognise)
         ctx.logName = QStringLiteral("big.log");
         QByteArray input = bytes; // shared, not copied
         state.ResumeTiming();
-        const QByteArray text = recognise ? toCp932(std::move(input)).bytes : std::move(input);
-        if (detectNetInLog(text) == NetTable::NiftyServe) {
-            LogSource log(text);
+        LogSource log(std::move(input), recognise ? TextEncoding::Auto : TextEncoding::Cp932);
+        if (detectNetInLog(log) == NetTable::NiftyServe)
             ReadNiftyLog(p, ctx, log);
-        }
         counts = ctx.counters;
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
@@ -185,10 +206,21 @@ void BM_ImportIntoFiftyFilesRecognised(benchmark::State& state) {
     importLog(state, corpus().log, true);
 }
 
-// The same log saved in UTF-8: recognised and converted before the reader runs.
+// The same log saved in UTF-8, EUC-JP and ISO-2022-JP: recognised, and each line decoded
+// from it as the reader asks for it.
 void BM_ImportUtf8IntoFiftyFiles(benchmark::State& state) {
-    static const QByteArray utf8 = cp932::decode(corpus().log).toUtf8();
+    static const QByteArray utf8 = reencoded(corpus().log, "UTF-8");
     importLog(state, utf8, true);
+}
+
+void BM_ImportEucJpIntoFiftyFiles(benchmark::State& state) {
+    static const QByteArray euc = reencoded(corpus().log, "EUC-JP-MS");
+    importLog(state, euc, true);
+}
+
+void BM_ImportIso2022JpIntoFiftyFiles(benchmark::State& state) {
+    static const QByteArray jis = reencoded(corpus().log, "ISO-2022-JP-3");
+    importLog(state, jis, true);
 }
 
 // Recognition alone over the Shift-JIS log: the one more pass over its bytes.
@@ -330,6 +362,8 @@ BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportIntoFiftyFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportIntoFiftyFilesRecognised)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportUtf8IntoFiftyFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportEucJpIntoFiftyFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportIso2022JpIntoFiftyFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecogniseShiftJisLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeFullImportLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenImportAndSaveFiftyFiles)->Unit(benchmark::kMillisecond)->Iterations(7);

@@ -19,7 +19,7 @@ namespace {
 
 // The first CR or LF at or after p, else end. Neither byte occurs inside a Shift-JIS
 // character, so the bytes are searched as they are, sixteen at a time.
-const char* lineEnd(const char* p, const char* end) {
+[[gnu::always_inline]] inline const char* lineEnd(const char* p, const char* end) {
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
@@ -48,11 +48,7 @@ LogSource::LogSource(QByteArray bytes, TextEncoding encoding)
     end_ = p_ + bytes_.size();
 }
 
-const char* LogSource::endOfLine() const {
-    return lineEnd(p_, end_);
-}
-
-void LogSource::pass(const char* q) {
+inline void LogSource::pass(const char* q) {
     if (q < end_ && *q == '\r' && q + 1 < end_ && q[1] == '\n')
         q += 2;
     else if (q < end_)
@@ -63,11 +59,9 @@ void LogSource::pass(const char* q) {
 bool LogSource::next(QString& line, int64_t* rawBytes) {
     if (p_ >= end_)
         return false;
-    const char* q = endOfLine();
+    const char* q = lineEnd(p_, end_);
     // A string of its own for every line, as long as the line: the readers keep lines.
-    QString decoded;
-    decoder_.decode(std::string_view(p_, size_t(q - p_)), decoded);
-    line = std::move(decoded);
+    line = decoder_.decode(std::string_view(p_, size_t(q - p_)));
     if (rawBytes)
         *rawBytes = q - p_;
     pass(q);
@@ -84,9 +78,9 @@ bool LogSource::nextOfAtLeast(QString& line, int64_t minBytes) {
         return false;
     }
     while (p_ < end_) {
-        const char* q = endOfLine();
+        const char* q = lineEnd(p_, end_);
         if (q - p_ >= minBytes) {
-            decoder_.decode(std::string_view(p_, size_t(q - p_)), line);
+            line = decoder_.decode(std::string_view(p_, size_t(q - p_)));
             pass(q);
             return true;
         }

@@ -41,7 +41,6 @@ public:
     int64_t unreadable() const { return decoder_.unreadable(); }
 
 private:
-    const char* endOfLine() const;
     void pass(const char* lineEnd);
 
     QByteArray bytes_;

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -136,14 +137,9 @@ bool displayAvailable(const CommandLine& c) {
     return false;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    // Before the toolkit opens its first descriptor.
-    kestrin::guardStandardStreams();
-    const CommandLine command = readCommandLine(argc, argv);
-    kestrin::installToolkitMessages(command.verbose);
-    // Answered before the toolkit starts, so that they need no display.
+// What is answered before the toolkit starts, so that it needs no display: an unknown
+// option, --help, --version, no display. The exit status, or nullopt to go on.
+std::optional<int> answerWithoutToolkit(const CommandLine& command) {
     if (!command.unknown.isEmpty()) {
         const QByteArray b = "kestrin: unknown option \"" + command.unknown.toLocal8Bit() + "\"\n";
         std::fputs(b.constData(), stderr);
@@ -163,10 +159,11 @@ int main(int argc, char** argv) {
         std::fputs(kNoDisplay, stderr);
         return 1;
     }
-    // The X11 window class the menu entry's StartupWMClass names, unless the user chose one.
-    if (qEnvironmentVariableIsEmpty("RESOURCE_NAME"))
-        qputenv("RESOURCE_NAME", kDesktopId);
-    QApplication app(argc, argv);
+    return std::nullopt;
+}
+
+// The application's names and what the toolkit takes from the desktop.
+void setUpApplication() {
     kestrin::toolkitStarted();
     // No display name: the toolkit would add it to every window title, so that a maximised
     // catalogue window would read "Kestrin - [...] — Kestrin".
@@ -178,15 +175,11 @@ int main(int argc, char** argv) {
     kestrin::QtPlatform::installToolkitTranslations();
     // The stored face names are the Windows ones; the IPA fonts stand in for them.
     kestrin::installFontSubstitutions();
+}
 
-    kestrin::QtPlatform platform;
-    kestrin::Program program(platform);
-    kestrin::MainWindow window(program);
-    program.setFrame(&window);
-    platform.setParentWidget(&window);
-    QApplication::setWindowIcon(kestrin::programIcon());
-
-    const QString startFolder = QDir::currentPath();
+// The files the program opens at start: the user's copies of the samples first with
+// --samples, then the files named.
+QStringList startFiles(const CommandLine& command) {
     QStringList args = command.files;
     if (command.samples) {
         const kestrin::files::SampleCopies copies = kestrin::files::userSampleCopies(
@@ -198,6 +191,33 @@ int main(int argc, char** argv) {
                 stderr);
         args = copies.paths + args;
     }
+    return args;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Before the toolkit opens its first descriptor.
+    kestrin::guardStandardStreams();
+    const CommandLine command = readCommandLine(argc, argv);
+    kestrin::installToolkitMessages(command.verbose);
+    if (const std::optional<int> status = answerWithoutToolkit(command))
+        return *status;
+    // The X11 window class the menu entry's StartupWMClass names, unless the user chose one.
+    if (qEnvironmentVariableIsEmpty("RESOURCE_NAME"))
+        qputenv("RESOURCE_NAME", kDesktopId);
+    QApplication app(argc, argv);
+    setUpApplication();
+
+    kestrin::QtPlatform platform;
+    kestrin::Program program(platform);
+    kestrin::MainWindow window(program);
+    program.setFrame(&window);
+    platform.setParentWidget(&window);
+    QApplication::setWindowIcon(kestrin::programIcon());
+
+    const QString startFolder = QDir::currentPath();
+    const QStringList args = startFiles(command);
     kestrin::Startup startup(program);
     if (!args.isEmpty())
         program.commandLine = kestrin::absoluteArgument(args.front(), startFolder);

@@ -110,6 +110,12 @@ QString decode(std::string_view bytes) {
     return out;
 }
 
+QString decode(std::string_view bytes, int64_t& placeholders) {
+    QString out;
+    placeholders += decodeInto(bytes, out);
+    return out;
+}
+
 qsizetype decodeInto(std::string_view bytes, QString& out) {
     const Tables& t = tables();
     // One character at most per byte: room for all, then cut to what was written. A string

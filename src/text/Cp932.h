@@ -29,6 +29,8 @@ inline QString decode(const QByteArray& bytes) {
 // Decodes a whole buffer into out, reusing the room out already has. Gives the number of
 // bytes kept as placeholders.
 qsizetype decodeInto(std::string_view bytes, QString& out);
+// Decodes a whole buffer, adding the number of bytes kept as placeholders to placeholders.
+QString decode(std::string_view bytes, int64_t& placeholders);
 
 // Encodes to code page 932. A character with no CP932 form becomes "?" (0x3F).
 QByteArray encode(QStringView text);

@@ -603,14 +603,11 @@ TextEncoding recogniseEncoding(std::string_view bytes) {
 TextDecoder::TextDecoder(TextEncoding encoding)
     : encoding_(encoding == TextEncoding::Auto ? TextEncoding::Cp932 : encoding) {}
 
-void TextDecoder::decode(std::string_view bytes, QString& out) {
-    if (encoding_ == TextEncoding::Cp932) {
-        unreadable_ += cp932::decodeInto(bytes, out);
-        return;
-    }
+QString TextDecoder::decodeOther(std::string_view bytes) {
     if (atStart_ && encoding_ == TextEncoding::Utf8 && bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
     atStart_ = false;
+    QString out;
     out.resize(qsizetype(bytes.size()));
     char16_t* const start = reinterpret_cast<char16_t*>(out.data());
     char16_t* dst = start;
@@ -628,6 +625,7 @@ void TextDecoder::decode(std::string_view bytes, QString& out) {
     unmapped_ += c.unmapped;
     unreadable_ += c.unreadable;
     out.truncate(dst - start);
+    return out;
 }
 
 bool isValidCp932(std::string_view bytes) {
@@ -672,8 +670,7 @@ Cp932Text toCp932(QByteArray bytes, TextEncoding encoding) {
         return r;
     }
     TextDecoder decoder(encoding);
-    QString text;
-    decoder.decode(in, text);
+    const QString text = decoder.decode(in);
     r.readAs = encoding;
     r.bytes = cp932::encode(text);
     r.unmapped = decoder.unmapped();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "text/Cp932.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -53,8 +55,12 @@ public:
     explicit TextDecoder(TextEncoding encoding); // Auto reads as CP932
     TextEncoding encoding() const { return encoding_; }
 
-    // Decodes the next piece of the file into out, replacing what it held.
-    void decode(std::string_view bytes, QString& out);
+    // Decodes the next piece of the file.
+    QString decode(std::string_view bytes) {
+        if (encoding_ == TextEncoding::Cp932)
+            return cp932::decode(bytes, unreadable_);
+        return decodeOther(bytes);
+    }
 
     // Characters given as "?" because CP932 has no code for them.
     int64_t unmapped() const { return unmapped_; }
@@ -63,6 +69,8 @@ public:
     int64_t unreadable() const { return unreadable_; }
 
 private:
+    QString decodeOther(std::string_view bytes);
+
     TextEncoding encoding_;
     bool atStart_ = true;
     int jisMode_ = 0;

@@ -87,17 +87,21 @@ TEST_F(GaugeRepaintTest, StepsReachTheScreenAloneAndTheWaitingWindowsNowAndThen)
 
 TEST_F(GaugeRepaintTest, StepsHeldBackByTheThrottleArePaintedLater) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    {
-        PaintCounter first(bar());
-        bar()->update();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return first.count > 0; }, 5000));
-    }
-    bar()->setRepaintIntervals(3600 * 1000, 3600 * 1000);
+    // The gauge's first step on the screen, with nothing held back yet.
+    bar()->setRepaintIntervals(0, 0);
     BeginGauge(p);
-    UpdateGauge(p, 10); // the first step is put on screen at once
-    EXPECT_EQ(gaugeAt(onScreen(), 0.5), QColor(Qt::white));
+    UpdateGauge(p, 10);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage shot = onScreen();
+            return gaugeAt(shot, 0.05) == QColor(0, 0, 255) &&
+                   gaugeAt(shot, 0.5) == QColor(Qt::white);
+        },
+        5000));
+    QCoreApplication::processEvents();
 
-    // Quick steps after it are held back: the screen still shows the first.
+    // Quick steps within the interval are held back: the screen still shows the first.
+    bar()->setRepaintIntervals(3600 * 1000, 3600 * 1000);
     PaintCounter gaugePaints(bar()->gauge());
     for (int percent = 11; percent <= 70; ++percent)
         UpdateGauge(p, percent);
