@@ -327,6 +327,32 @@ template <typename C> void skipLineEnd(const C* s, qsizetype& i, qsizetype n) {
 
 } // namespace
 
+qsizetype overlongLine(std::string_view bytes) {
+    qsizetype line = 1;
+    const char* start = bytes.data();
+    const char* const end = start + bytes.size();
+    for (const char* at = start; at < end; ++at) {
+        if (*at != '\n' && *at != '\r')
+            continue;
+        if (at - start > kMaxLineBytes)
+            return line;
+        if (*at == '\r' && at + 1 < end && at[1] == '\n')
+            ++at;
+        ++line;
+        start = at + 1;
+    }
+    return end - start > kMaxLineBytes ? line : 0;
+}
+
+QString overlongLineText(const QString& path, qsizetype line) {
+    return u'「' + path + QStringLiteral("」\n") + QString::number(line) +
+           QStringLiteral("行目が16MBを超えているので、データファイルとして開けません。");
+}
+
+QString outOfMemoryText(const QString& path) {
+    return u'「' + path + QStringLiteral("」\nメモリが足りません。");
+}
+
 DataFileReadResult readDataFile(FormTable& forms, const NetTable& nets, int form,
                                 const QByteArray& bytes, const std::function<void(int)>& progress) {
     DataFileReadResult result;

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <string_view>
 
 namespace kestrin {
 
@@ -50,6 +51,17 @@ void NormaliseOrder(FormTable& forms, int form);
 struct DataFileReadResult {
     bool entryLimitHit = false; // stopped before a line after the 10000th entry
 };
+
+// The longest line a data file may hold, in bytes: a longer one is no entry, and the file is
+// refused before its text is decoded.
+inline constexpr qsizetype kMaxLineBytes = 16 * 1024 * 1024;
+// The number (from 1) of the first line longer than kMaxLineBytes; 0 when there is none. Lines
+// end at CR LF, CR or LF.
+qsizetype overlongLine(std::string_view bytes);
+// What refuses a file with such a line, naming the file and the line.
+QString overlongLineText(const QString& path, qsizetype line);
+// What is said when the memory for reading a file ran out; the file is not opened.
+QString outOfMemoryText(const QString& path);
 
 // Reads the bytes of a data file (or a saved search result, by the slot's kind) into a slot
 // that has just been reset: key lines set the net, Command, Msg1 and Msg2; every other line

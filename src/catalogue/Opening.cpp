@@ -21,6 +21,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <string_view>
 #include <vector>
 
 namespace kestrin {
@@ -295,27 +297,49 @@ void LoadDataFile(Program& p, const QString& path) {
     if (!mayOpen(p, path))
         return;
 
-    // The file is read once; a file that cannot be read takes no slot.
-    Result<QByteArray> bytes = files::readAll(path);
-    if (!bytes) {
-        QString pending = bytes.message();
-        p.showPendingError(pending);
-        return;
-    }
-    const bool converted = OfferConvertedOpen(p, path, *bytes);
-    const int form = takeSlot(p, isSearchResultMarker(cp932::decode(files::firstLineOf(*bytes))));
-    if (form == 0)
-        return;
+    // Memory that runs out while the file is read is said, and the file is not opened: the
+    // slot it had taken is let go, and the request stops there as at a limit.
+    int form = 0;
+    bool converted = false;
+    bool gauge = false;
+    try {
+        // The file is read once; a file that cannot be read takes no slot.
+        Result<QByteArray> bytes = files::readAll(path);
+        if (!bytes) {
+            QString pending = bytes.message();
+            p.showPendingError(pending);
+            return;
+        }
+        if (const qsizetype line =
+                overlongLine(std::string_view(bytes->constData(), size_t(bytes->size())))) {
+            critical(p.platform, overlongLineText(path, line));
+            return;
+        }
+        converted = OfferConvertedOpen(p, path, *bytes);
+        form = takeSlot(p, isSearchResultMarker(cp932::decode(files::firstLineOf(*bytes))));
+        if (form == 0)
+            return;
 
-    BeginGauge(p);
-    const DataFileReadResult read =
-        readDataFile(p.forms, p.nets, form, *bytes, [&p](int percent) { UpdateGauge(p, percent); });
-    *bytes = QByteArray();
-    if (read.entryLimitHit) {
-        ShowLimitNotice(p, EntryLimit);
-        p.forms[form].cutFrom = path;
+        BeginGauge(p);
+        gauge = true;
+        const DataFileReadResult read = readDataFile(
+            p.forms, p.nets, form, *bytes, [&p](int percent) { UpdateGauge(p, percent); });
+        *bytes = QByteArray();
+        if (read.entryLimitHit) {
+            ShowLimitNotice(p, EntryLimit);
+            p.forms[form].cutFrom = path;
+        }
+        EndGauge(p);
+        gauge = false;
+    } catch (const std::bad_alloc&) {
+        if (gauge)
+            EndGauge(p);
+        if (form != 0)
+            p.forms.freeSlot(form);
+        p.stopFlag = true;
+        critical(p.platform, outOfMemoryText(path));
+        return;
     }
-    EndGauge(p);
 
     if (placeWindow(p, form, path, converted))
         ++p.loadCount;

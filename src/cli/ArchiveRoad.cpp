@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include <unistd.h>
 
@@ -69,6 +70,18 @@ QStringList archiveFiles(const QStringList& args) {
             paths << (folder.endsWith(u'/') ? folder : folder + u'/') + match;
     }
     return paths;
+}
+
+void runGuarded(ArchiveFile& f, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::bad_alloc&) {
+        f.out = QByteArray();
+        f.hits.clear();
+        f.outcome = ArchiveFile::Outcome::NotOpened;
+        appendSaid(f.said, outOfMemoryText(f.path));
+        f.failed = true;
+    }
 }
 
 void appendSaid(QByteArray& to, const QString& text) {
@@ -152,16 +165,31 @@ void openArchiveFile(const QString& path, const NetTable& nets, const char* comm
         }
     }
 
-    if (const Result<> read = files::readInto(path, room.bytes); !read) {
-        appendSaid(f.said, read.message());
+    CatalogueText& c = room.catalogue;
+    try {
+        if (const Result<> read = files::readInto(path, room.bytes); !read) {
+            appendSaid(f.said, read.message());
+            f.failed = true;
+            return;
+        }
+        const std::string_view bytes(room.bytes.constData(), size_t(room.bytes.size()));
+        if (const qsizetype line = overlongLine(bytes)) {
+            appendSaid(f.said, overlongLineText(path, line));
+            f.failed = true;
+            return;
+        }
+        f.size = room.bytes.size();
+        if (const QString q = answerConvertedOpen(path, room.bytes, convert); !q.isEmpty())
+            appendSaid(f.said, q);
+        c.read(std::string_view(room.bytes.constData(), size_t(room.bytes.size())), nets);
+    } catch (const std::bad_alloc&) {
+        // The room is given back for the files after this one.
+        room.bytes = QByteArray();
+        c = CatalogueText();
+        appendSaid(f.said, outOfMemoryText(path));
         f.failed = true;
         return;
     }
-    f.size = room.bytes.size();
-    if (const QString q = answerConvertedOpen(path, room.bytes, convert); !q.isEmpty())
-        appendSaid(f.said, q);
-    CatalogueText& c = room.catalogue;
-    c.read(std::string_view(room.bytes.constData(), size_t(room.bytes.size())), nets);
     f.net = c.net;
     if (c.net == 0) {
         f.said += skippedLine(command, path, "it names no known net (a NetName= line)");

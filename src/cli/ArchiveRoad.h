@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 namespace kestrin {
@@ -98,6 +99,11 @@ QString alreadyOpenQuestion(const QString& path);
 QByteArray skippedLine(const char* command, const QString& path, const char* why);
 // A message box's text as the batch platform prints it: line by line, in UTF-8.
 void appendSaid(QByteArray& to, const QString& text);
+
+// Runs a worker's part for one file: memory that runs out in it (reading the file, or
+// building its output) gives up that file alone, said as the program says it, instead of
+// ending the process.
+void runGuarded(ArchiveFile& f, const std::function<void()>& work);
 
 // The one-line progress display of a long archive command on a terminal: files done of files
 // found and the rate read, on standard error, once the work has lasted a second; erased

@@ -217,9 +217,13 @@ int runImport(const QStringList& args) {
         return answers.next(Answer::No) == Answer::Yes ? std::optional<QString>(proposed)
                                                        : std::nullopt;
     };
-    if (!logPaths.isEmpty() && ImportLogs(p, logPaths, encoding).stopped) {
+    if (const ImportCounters counts =
+            logPaths.isEmpty() ? ImportCounters{} : ImportLogs(p, logPaths, encoding);
+        counts.stopped) {
         // An import that stopped half-way is not saved: its catalogues would hold part of a log.
-        err(QStringLiteral("the import stopped at its deletion file; nothing was saved"));
+        err(counts.outOfMemory
+                ? QStringLiteral("the import ran out of memory; nothing was saved")
+                : QStringLiteral("the import stopped at its deletion file; nothing was saved"));
         return 1;
     }
 

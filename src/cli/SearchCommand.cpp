@@ -206,10 +206,12 @@ int runArchiveSearch(const QStringList& args, OutputFormat format,
             openArchiveFile(paths[task], nets, "search", false, false, room, f);
             if (f.outcome != ArchiveFile::Outcome::Data)
                 return;
-            criteria[size_t(worker)].findHits(room.catalogue, nets, f.hits);
-            if (!f.hits.empty())
-                writeCatalogue(f.out, style, f.path, room.catalogue, nets, nullptr, nullptr,
-                               &f.hits);
+            runGuarded(f, [&] {
+                criteria[size_t(worker)].findHits(room.catalogue, nets, f.hits);
+                if (!f.hits.empty())
+                    writeCatalogue(f.out, style, f.path, room.catalogue, nets, nullptr, nullptr,
+                                   &f.hits);
+            });
         },
         [&](int task, ArchiveFile& f) {
             bytesRead += f.size;

@@ -204,10 +204,12 @@ int runShow(const QStringList& given) {
         [&](int task, ArchiveFile& f, int worker) {
             ArchiveRoom& room = rooms[size_t(worker)];
             openArchiveFile(paths[task], nets, "show", true, convert, room, f);
-            if (f.outcome == ArchiveFile::Outcome::Data)
-                writeCatalogue(f.out, style, f.path, room.catalogue, nets);
-            else if (f.outcome == ArchiveFile::Outcome::Result)
-                f.result = room.catalogue; // linked where it is written
+            runGuarded(f, [&] {
+                if (f.outcome == ArchiveFile::Outcome::Data)
+                    writeCatalogue(f.out, style, f.path, room.catalogue, nets);
+                else if (f.outcome == ArchiveFile::Outcome::Result)
+                    f.result = room.catalogue; // linked where it is written
+            });
         },
         [&](int task, ArchiveFile& f) {
             bytesRead += f.size;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -89,5 +90,12 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
     // Before the toolkit opens its first descriptor.
     kestrin::guardStandardStreams();
-    return kestrin::cli::finishOutput(run(argc, argv));
+    int status = 1;
+    try {
+        status = run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // What was asked for is given up, with a word instead of an abort.
+        kestrin::cli::writeError("kestrin-cli: メモリが足りません。\n");
+    }
+    return kestrin::cli::finishOutput(status);
 }

@@ -22,6 +22,8 @@ struct ImportCounters {
     // The import stopped before its end: its deletion file could not be opened (nothing was
     // imported) or a record could not be written (nothing after it was merged).
     bool stopped = false;
+    // It stopped because the memory for a log ran out (said with the log's name).
+    bool outOfMemory = false;
 
     int64_t total() const { return added + updated + deleted; }
 };

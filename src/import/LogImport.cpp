@@ -14,6 +14,8 @@
 #include "program/Messages.h"
 #include "program/Program.h"
 
+#include <new>
+
 namespace kestrin {
 
 namespace {
@@ -101,34 +103,43 @@ ImportCounters ImportLogs(Program& p, const QStringList& logPaths, TextEncoding 
             if (!ctx.logFolder.endsWith(u'/'))
                 ctx.logFolder += u'/';
             ctx.logName = files::fileNamePart(path);
-            Result<QByteArray> bytes = files::readAll(path);
-            if (!bytes) {
-                ctx.pendingError = bytes.message();
-                continue;
+            // Memory that runs out while a log is read or merged stops the import there: what
+            // was merged before stays, nothing more is.
+            try {
+                Result<QByteArray> bytes = files::readAll(path);
+                if (!bytes) {
+                    ctx.pendingError = bytes.message();
+                    continue;
+                }
+                // The file's encoding is decided once, before any reader sees a line.
+                LogSource log(std::move(*bytes), encoding);
+                switch (detectNetInLog(log)) {
+                case NetTable::NiftyServe:
+                    ReadNiftyLog(p, ctx, log);
+                    break;
+                case NetTable::PcVan:
+                    ReadPcVanLog(p, ctx, log);
+                    break;
+                case NetTable::YuiNet:
+                    ReadYuiNetLog(p, ctx, log);
+                    break;
+                case NetTable::TokyoBbs:
+                    ReadTokyoBbsLog(p, ctx, log);
+                    break;
+                default:
+                    inform(
+                        p.platform,
+                        QStringLiteral("「NIFTY,PC-VAN,ゆいNET,東京BBS」以外、変更できません。\n") +
+                            QStringLiteral("メモ帳などで作成してください。"));
+                    break;
+                }
+                log.finish();
+                notes.add(path, log.encoding(), log.unmapped(), log.unreadable());
+            } catch (const std::bad_alloc&) {
+                ctx.pendingError = failureMessage(QStringLiteral("メモリが足りません。"), path);
+                ctx.stopped = true;
+                ctx.counters.outOfMemory = true;
             }
-            // The file's encoding is decided once, before any reader sees a line.
-            LogSource log(std::move(*bytes), encoding);
-            switch (detectNetInLog(log)) {
-            case NetTable::NiftyServe:
-                ReadNiftyLog(p, ctx, log);
-                break;
-            case NetTable::PcVan:
-                ReadPcVanLog(p, ctx, log);
-                break;
-            case NetTable::YuiNet:
-                ReadYuiNetLog(p, ctx, log);
-                break;
-            case NetTable::TokyoBbs:
-                ReadTokyoBbsLog(p, ctx, log);
-                break;
-            default:
-                inform(p.platform,
-                       QStringLiteral("「NIFTY,PC-VAN,ゆいNET,東京BBS」以外、変更できません。\n") +
-                           QStringLiteral("メモ帳などで作成してください。"));
-                break;
-            }
-            log.finish();
-            notes.add(path, log.encoding(), log.unmapped(), log.unreadable());
         }
 
         ctx.deletion = nullptr;

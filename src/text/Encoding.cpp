@@ -214,8 +214,17 @@ struct Counts {
     int64_t unmapped = 0;   // characters CP932 has no code for
 };
 
-// Skips a run of ASCII bytes eight at a time.
+// Skips a run of ASCII bytes sixteen (or eight) at a time.
 const unsigned char* skipAscii(const unsigned char* p, const unsigned char* end) {
+#if defined(__SSE2__)
+    while (end - p >= 16) {
+        const unsigned high =
+            unsigned(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+        if (high)
+            return p + __builtin_ctz(high);
+        p += 16;
+    }
+#endif
     while (end - p >= 8) {
         uint64_t w;
         std::memcpy(&w, p, 8);
@@ -246,6 +255,30 @@ const unsigned char* copyAscii(const unsigned char* p, const unsigned char* end,
     }
 #endif
     while (p < end && *p < 0x80)
+        *dst++ = *p++;
+    return p;
+}
+
+// The same for the ASCII set of ISO-2022-JP, which an escape ends as well.
+const unsigned char* copyJisAscii(const unsigned char* p, const unsigned char* end,
+                                  char16_t*& dst) {
+#if defined(__SSE2__)
+    const __m128i esc = _mm_set1_epi8(0x1B);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(v, zero));
+        const unsigned stop =
+            unsigned(_mm_movemask_epi8(v)) | unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, esc)));
+        const int run = stop ? __builtin_ctz(stop) : 16;
+        p += run;
+        dst += run;
+        if (run < 16)
+            return p;
+    }
+#endif
+    while (p < end && *p < 0x80 && *p != 0x1B)
         *dst++ = *p++;
     return p;
 }
@@ -456,8 +489,12 @@ void readIso2022Jp(const unsigned char* p, const unsigned char* end, char16_t*& 
             continue;
         }
         if (mode == Ascii) {
-            out.put(b);
-            ++p;
+            if constexpr (Write) {
+                p = copyJisAscii(p, end, dst);
+            } else {
+                while (p < end && *p < 0x80 && *p != 0x1B)
+                    ++p;
+            }
             continue;
         }
         if (mode == Kana) {
@@ -511,13 +548,13 @@ void readIso2022Jp(const unsigned char* p, const unsigned char* end, char16_t*& 
     }
 }
 
-// The bytes CP932 keeps as placeholders, as cp932::decode reads them.
-int64_t cp932Unreadable(const unsigned char* p, const unsigned char* end) {
+// The bytes CP932 keeps as placeholders, as cp932::decode reads them; counted up to enough.
+int64_t cp932Unreadable(const unsigned char* p, const unsigned char* end, int64_t enough) {
     const Cp932Tables& t = cp932Tables();
     int64_t n = 0;
     for (;;) {
         p = skipAscii(p, end);
-        if (p >= end)
+        if (p >= end || n >= enough)
             return n;
         const unsigned char b = *p;
         if (isLead(b)) {
@@ -586,13 +623,19 @@ TextEncoding recogniseEncoding(std::string_view bytes) {
     } else {
         candidates[2].counts.invalid = kNoLimit;
     }
-    int64_t shiftJis = -1; // counted only when some reading is within the allowance
+    // Shift-JIS is counted only when some reading is within the allowance, and only as far
+    // as it takes to beat them all.
+    int64_t enough = -1;
+    for (const Candidate& c : candidates)
+        if (c.counts.invalid <= allowed)
+            enough = std::max(enough, c.counts.unreadable - c.shiftJisExtra + 1);
+    if (enough < 0)
+        return TextEncoding::Cp932;
+    const int64_t shiftJis = enough > 0 ? cp932Unreadable(firstHigh, end, enough) : 0;
     const Candidate* best = nullptr;
     for (const Candidate& c : candidates) {
         if (c.counts.invalid > allowed)
             continue;
-        if (shiftJis < 0)
-            shiftJis = cp932Unreadable(firstHigh, end);
         if (c.counts.unreadable < shiftJis + c.shiftJisExtra &&
             (!best || c.counts.unreadable < best->counts.unreadable))
             best = &c;

@@ -145,8 +145,46 @@ TEST(EntryList, ChangesAfterALoadLeaveEveryOtherEntryAndItsMarkAsItWas) {
     readDataFile(again, nets, 1, serialiseDataFile(forms[1], nets));
     EXPECT_TRUE(again[1].entries == forms[1].entries);
     for (int i = 1; i <= model.size(); ++i)
-        EXPECT_EQ(again[1].mark(i) != MarkState::Unmarked, marks[size_t(i - 1)] != MarkState::Unmarked)
+        EXPECT_EQ(again[1].mark(i) != MarkState::Unmarked,
+                  marks[size_t(i - 1)] != MarkState::Unmarked)
             << i;
+}
+
+// Two lists are equal when they read alike entry by entry, wherever each keeps its texts; a
+// list of as many entries with one text different is not.
+TEST(EntryList, EqualListsReadAlikeEntryByEntry) {
+    NetTable nets;
+    FormTable forms;
+    readDataFile(forms, nets, 1, fileOf(4, QStringLiteral("a")));
+    readDataFile(forms, nets, 2, fileOf(4, QStringLiteral("a")));
+    const EntryList& loaded = forms[1].entries;
+    EntryList& other = forms[2].entries;
+    EXPECT_TRUE(loaded == other);
+
+    // The same text as a string of its own instead of a place in the block.
+    other.replace(1, QString(loaded[1]));
+    EXPECT_TRUE(loaded == other);
+    EXPECT_TRUE(other == loaded);
+
+    const struct {
+        size_t at;
+        QString text;
+    } changes[] = {
+        {0, QStringLiteral("entry 1 b ファイル")},  // as long, one character apart
+        {3, QStringLiteral("entry 4 a ファイα")},   // the last character of the last entry
+        {2, QStringLiteral("entry 3 a ファイル ")}, // one longer
+        {2, QString()},
+    };
+    for (const auto& c : changes) {
+        EntryList changed = forms[2].entries;
+        changed.replace(c.at, c.text);
+        ASSERT_EQ(changed.size(), loaded.size());
+        EXPECT_FALSE(loaded == changed) << c.at << " " << c.text.toStdString();
+        EXPECT_FALSE(changed == loaded) << c.at << " " << c.text.toStdString();
+    }
+    EntryList shorter = forms[2].entries;
+    shorter.erase(3);
+    EXPECT_FALSE(loaded == shorter);
 }
 
 // Any sequence of changes, loads and copies, against a plain list of strings.
@@ -165,8 +203,10 @@ TEST(EntryList, ReadsAsAPlainListOfStringsUnderAnySequenceOfChanges) {
             QString block;
             std::vector<std::pair<qsizetype, qsizetype>> at;
             for (int k = 0; k < lines; ++k) {
-                const QString line = QStringLiteral("block %1 line %2").arg(round).arg(k).left(
-                    qsizetype(rng() % 18));
+                const QString line = QStringLiteral("block %1 line %2")
+                                         .arg(round)
+                                         .arg(k)
+                                         .left(qsizetype(rng() % 18));
                 at.push_back({block.size(), line.size()});
                 block += line;
                 block += QChar(0);

@@ -3,6 +3,7 @@
 // ends with status 1, whether the disk is full, standard output was closed or the reader of
 // a pipe has gone while SIGPIPE is ignored. With SIGPIPE at its default the process ends
 // quietly by the signal, as a shell pipeline expects.
+#include "support/SystemText.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -135,8 +136,8 @@ TEST(LostOutput, AFullDiskIsSaidByEveryCommandThatWrites) {
     for (const auto& c : commands) {
         const Ended e = run(c.args, Stdout::Full, false, c.script ? s.script : QString());
         EXPECT_EQ(e.status, 1) << c.args.join(u' ').toStdString();
-        EXPECT_TRUE(e.err.endsWith(
-            QStringLiteral("kestrin-cli: cannot write the output: No space left on device\n")))
+        EXPECT_TRUE(e.err.endsWith(QStringLiteral("kestrin-cli: cannot write the output: ") +
+                                   kestrin::test::systemTextOfAProgram(ENOSPC) + u'\n'))
             << c.args.join(u' ').toStdString() << ": " << e.err.toStdString();
     }
 }
@@ -147,17 +148,18 @@ TEST(LostOutput, AClosedStdoutOrAGoneReaderIsSaidUnlessSigpipeEndsTheProcess) {
 
     const Ended closed = run(show, Stdout::Closed, false);
     EXPECT_EQ(closed.status, 1);
-    EXPECT_EQ(closed.err,
-              QStringLiteral("kestrin-cli: cannot write the output: Bad file descriptor\n"));
+    EXPECT_EQ(closed.err, QStringLiteral("kestrin-cli: cannot write the output: ") +
+                              kestrin::test::systemTextOfAProgram(EBADF) + u'\n');
 
     const Ended ignored = run(show, Stdout::PipeWithoutReader, true);
     EXPECT_EQ(ignored.status, 1);
-    EXPECT_EQ(ignored.err, QStringLiteral("kestrin-cli: cannot write the output: Broken pipe\n"));
+    EXPECT_EQ(ignored.err, QStringLiteral("kestrin-cli: cannot write the output: ") +
+                               kestrin::test::systemTextOfAProgram(EPIPE) + u'\n');
     const Ended batch = run({QStringLiteral("batch"), QStringLiteral("-")},
                             Stdout::PipeWithoutReader, true, s.script);
     EXPECT_EQ(batch.status, 1);
-    EXPECT_TRUE(
-        batch.err.endsWith(QStringLiteral("kestrin-cli: cannot write the output: Broken pipe\n")))
+    EXPECT_TRUE(batch.err.endsWith(QStringLiteral("kestrin-cli: cannot write the output: ") +
+                                   kestrin::test::systemTextOfAProgram(EPIPE) + u'\n'))
         << batch.err.toStdString();
 
     const Ended quiet = run(show, Stdout::PipeWithoutReader, false);
