@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "import/DeletionFile.h"
 
+#include "platform/Files.h"
 #include "text/Cp932.h"
 
 #include <QFile>
@@ -60,21 +61,12 @@ QString DeletionFile::open(const QString& folder, const QDate& date) {
 }
 
 bool DeletionFile::append(const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    size_t left = size_t(bytes.size());
-    while (left > 0) {
-        const ssize_t n = ::write(fd_, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int e = n < 0 ? errno : ENOSPC;
-            // What went out of this line is taken back.
-            [[maybe_unused]] const int cut = ::ftruncate(fd_, off_t(whole_));
-            error_ = failure(e);
-            return false;
-        }
-        p += n;
-        left -= size_t(n);
+    if (!files::writeAll(fd_, bytes)) {
+        const int e = errno;
+        // What went out of this line is taken back.
+        [[maybe_unused]] const int cut = ::ftruncate(fd_, off_t(whole_));
+        error_ = failure(e);
+        return false;
     }
     whole_ += bytes.size();
     return true;

@@ -131,13 +131,6 @@ QByteArray firstLineOf(const QByteArray& bytes) {
     return bytes.left(end);
 }
 
-namespace {
-
-QString errorText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Writes all bytes at the file's offset; false with errno set when the system refuses.
 bool writeAll(int fd, const QByteArray& bytes) {
     const char* p = bytes.constData();
     size_t left = size_t(bytes.size());
@@ -155,6 +148,12 @@ bool writeAll(int fd, const QByteArray& bytes) {
         left -= size_t(n);
     }
     return true;
+}
+
+namespace {
+
+QString errorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // "." + the target's name + "."; the six random characters and the suffix follow. Names near

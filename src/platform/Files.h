@@ -42,6 +42,10 @@ QByteArray firstLine(const QString& path);
 // The first line of bytes already read (up to CR or LF).
 QByteArray firstLineOf(const QByteArray& bytes);
 
+// Writes all the bytes at fd's offset, writing on after an interrupted or partial write. False
+// with errno set when the system refuses (ENOSPC when it takes nothing).
+bool writeAll(int fd, const QByteArray& bytes);
+
 // Every temporary file of writeAtomically is named "." + the target's name + "." + six
 // random characters + this suffix, so that one left behind (by a program killed while it
 // saved) is recognisably ours.

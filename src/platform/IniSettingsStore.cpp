@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/IniSettingsStore.h"
 
+#include "platform/Files.h"
 #include "platform/SettingsFileLock.h"
 
 #include <QDir>
@@ -37,20 +38,7 @@ QString replaceFile(const QString& target, const QByteArray& bytes) {
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC); // mode 0600
     if (fd < 0)
         return systemError(errno);
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    int err = 0;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            err = errno;
-            break;
-        }
-        data += n;
-        left -= n;
-    }
+    int err = files::writeAll(fd, bytes) ? 0 : errno;
     if (err == 0 && ::fchmod(fd, S_IRUSR | S_IWUSR) != 0)
         err = errno;
     if (err == 0 && ::fsync(fd) != 0)

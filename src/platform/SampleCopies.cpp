@@ -22,15 +22,7 @@ QString systemText(int error) {
 
 // Writes all of the bytes to fd; 0 or the error.
 int writeAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno != EINTR)
-            return errno;
-        if (n > 0)
-            done += n;
-    }
-    return 0;
+    return files::writeAll(fd, bytes) ? 0 : errno;
 }
 
 // Writes the bytes to a file without a name in the copy's folder, synced, and then gives it

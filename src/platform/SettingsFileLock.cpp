@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SettingsFileLock.h"
 
+#include "platform/Files.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -38,17 +40,7 @@ QByteArray holderLines() {
 }
 
 void writeAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return; // the lock holds without them
-        p += n;
-        left -= n;
-    }
+    [[maybe_unused]] const bool written = files::writeAll(fd, bytes); // the lock holds without them
 }
 
 } // namespace
