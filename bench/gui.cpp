@@ -298,10 +298,20 @@ int dump(const QString& folder) {
             << (a->isEnabled() ? "" : " [disabled]") << '\n';
     Q_EMIT menu->aboutToHide();
     out.flush();
+    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+    // Where the active window goes when it is restored, and the others then.
+    if (active) {
+        active->showNormal();
+        paintedToScreen();
+        out << "restored active " << rectText(active->geometry()) << '\n';
+        for (QMdiSubWindow* w : area->subWindowList(QMdiArea::CreationOrder))
+            out << "  " << w->windowTitle() << " | " << stateName(w) << " | "
+                << rectText(w->geometry()) << '\n';
+        out.flush();
+    }
     QFile f(folder + QStringLiteral("/state.txt"));
     if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0)
         return 1;
-    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
     return screen.save(folder + QStringLiteral("/screen.png")) ? 0 : 1;
 }
 

@@ -34,6 +34,7 @@ QString dataFileFilter() {
 }
 
 OpeningRequest::OpeningRequest(Program& p) : p_(p) {
+    p_.frame().beginOpening();
     if (!p_.temporarySweep) {
         sweep_ = std::make_unique<files::StaleTemporarySweep>();
         p_.temporarySweep = sweep_.get();
@@ -43,6 +44,7 @@ OpeningRequest::OpeningRequest(Program& p) : p_(p) {
 OpeningRequest::~OpeningRequest() {
     if (sweep_)
         p_.temporarySweep = nullptr;
+    p_.frame().endOpening();
 }
 
 std::optional<ChosenFiles> ChooseFiles(Program& p, const FileDialogRequest& request) {

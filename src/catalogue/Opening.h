@@ -18,8 +18,9 @@ struct Program;
 
 // One request that opens files (a command, a drop, a pattern, a command line of many files):
 // while it lives, each folder the files are opened from is looked through for the temporary
-// files killed saves left once, at its first file, not once per file. One made while another
-// lives leaves the request to that one.
+// files killed saves left once, at its first file, not once per file; and the frame is told
+// of its beginning and end, so that the windows it opens are shown in their final state once.
+// One made while another lives leaves the request to that one.
 class OpeningRequest {
 public:
     explicit OpeningRequest(Program& p);

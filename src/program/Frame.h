@@ -20,6 +20,10 @@ public:
     virtual void destroyCatalogueWindow(int /*form*/) {}
     // The slot's rows, caret, caption, header lines or scroll range changed: repaint.
     virtual void catalogueChanged(int /*form*/) {}
+    // One request that opens files begins and ends (requests inside another count with it):
+    // the windows it creates may be shown in their final state once it ends.
+    virtual void beginOpening() {}
+    virtual void endOpening() {}
     // A window's state by the number of its WindowState, as the settings store keeps it.
     virtual int windowState(int /*form*/) { return int(WindowState::Normal); }
     virtual void setWindowState(int /*form*/, int /*state*/) {}

@@ -303,6 +303,12 @@ void MainWindow::changeEvent(QEvent* e) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    // A modal window shows over the windows as they would stand by now.
+    if (maximiseAfterOpening_ && e->type() == QEvent::Show && watched->isWidgetType()) {
+        const auto* w = static_cast<QWidget*>(watched);
+        if (w->isWindow() && w->isModal())
+            maximiseOpened();
+    }
     if (watched == mdi_ && e->type() == QEvent::Resize)
         recordInnerArea(); // a bar shown or hidden changes it too
     if (watched == mdi_->viewport() && e->type() == QEvent::MouseMove &&
@@ -371,18 +377,45 @@ bool MainWindow::createCatalogueWindow(int form) {
         previousCaption = previous->windowTitle();
         previous->setWindowTitle(QString());
     }
-    // Shown over a maximised window, the area maximises it in that one's place; a hidden
-    // window asked to maximise is shown first, and so maximised twice.
-    sub->show();
-    if (CatalogueOpensMaximised(p_) && !sub->isMaximized())
-        sub->showMaximized();
-    mdi_->setActiveSubWindow(sub);
+    if (opening_ > 0 && CatalogueOpensMaximised(p_)) {
+        // Opened normal; the request maximises its last window once at its end. The window
+        // maximised before is restored as the area would restore it for the new one.
+        if (previous && previous->isMaximized())
+            previous->showNormal();
+        sub->show();
+        mdi_->setActiveSubWindow(sub);
+        qApp->installEventFilter(this);
+        maximiseAfterOpening_ = sub;
+    } else {
+        // Shown over a maximised window, the area maximises it in that one's place; a hidden
+        // window asked to maximise is shown first, and so maximised twice.
+        sub->show();
+        if (CatalogueOpensMaximised(p_) && !sub->isMaximized())
+            sub->showMaximized();
+        mdi_->setActiveSubWindow(sub);
+    }
     if (previous && !previousCaption.isEmpty())
         previous->setWindowTitle(previousCaption);
     view->holdCaption(false);
     sub->setWindowTitle(p_.forms[form].windowCaption());
     view->setFocus();
     return true;
+}
+
+void MainWindow::beginOpening() {
+    ++opening_;
+}
+
+void MainWindow::endOpening() {
+    if (opening_ > 0 && --opening_ == 0)
+        maximiseOpened();
+}
+
+void MainWindow::maximiseOpened() {
+    QPointer<QMdiSubWindow> sub = std::exchange(maximiseAfterOpening_, nullptr);
+    qApp->removeEventFilter(this);
+    if (sub && sub == mdi_->activeSubWindow() && !sub->isMinimized() && !sub->isMaximized())
+        sub->showMaximized();
 }
 
 void MainWindow::closeRequested(int form) {

@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -93,6 +94,8 @@ public:
 
     // Frame
     bool createCatalogueWindow(int form) override;
+    void beginOpening() override;
+    void endOpening() override;
     void destroyCatalogueWindow(int form) override;
     void catalogueChanged(int form) override;
     int windowState(int form) override;
@@ -158,7 +161,13 @@ private:
     QAction* windowListSeparator_ = nullptr;
     std::map<int, QMdiSubWindow*> windows_;
     bool closedMaximised_ = false; // the window just closed was the maximised active one
-    bool tracking_ = false;        // geometry changes reach the settings once they are applied
+    // While a request opens files, the catalogue windows are opened normal and the last one is
+    // maximised once at its end (or before a modal window shows over them), instead of each
+    // taking the maximised state from the one before.
+    int opening_ = 0;
+    QPointer<QMdiSubWindow> maximiseAfterOpening_;
+    void maximiseOpened();
+    bool tracking_ = false; // geometry changes reach the settings once they are applied
     bool shutDown_ = false;
     bool quitOnLastClosed_ = true; // the application's setting while the window is hidden
     QTimer* hideTimer_ = nullptr;  // the hiding a running search asked for, not yet done
