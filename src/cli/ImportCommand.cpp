@@ -158,8 +158,8 @@ std::vector<ShelfEntry> indexArchive(const QString& dir, const NetTable& nets, i
                 std::string_view(room.bytes.constData(), size_t(room.bytes.size())));
             if (encoding != TextEncoding::Cp932)
                 room.bytes = toCp932(std::move(room.bytes), encoding).bytes;
-            room.catalogue.read(std::string_view(room.bytes.constData(), size_t(room.bytes.size())),
-                                nets);
+            room.catalogue.readHeader(
+                std::string_view(room.bytes.constData(), size_t(room.bytes.size())), nets);
             r.net = room.catalogue.net;
             r.result = room.catalogue.result;
             r.command = room.catalogue.Command;
