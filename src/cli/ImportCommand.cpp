@@ -132,7 +132,7 @@ struct ShelfEntry {
     QString path;
 };
 
-// The catalogues under dir, read on worker threads as LoadDataFile reads them (a file saved
+// The catalogues under dir, read as LoadDataFile reads them (a file saved
 // in another encoding by its converted header). Saved results and catalogues without a net
 // or a Command name no library and are passed over; of two of one library the first is kept.
 std::vector<ShelfEntry> indexArchive(const QString& dir, const NetTable& nets, int& status) {
@@ -143,7 +143,8 @@ std::vector<ShelfEntry> indexArchive(const QString& dir, const NetTable& nets, i
         QString error;
     };
     const QStringList paths = archiveFiles({dir});
-    std::vector<ArchiveRoom> rooms(size_t(std::max(1, std::min(coreCount(), 8))));
+    // A header is read in a moment: one thread does it faster than a pool hands it round.
+    std::vector<ArchiveRoom> rooms(1);
     std::vector<ShelfEntry> shelf;
     OrderedPool<Read>::run(
         int(paths.size()), int(rooms.size()),
@@ -158,8 +159,8 @@ std::vector<ShelfEntry> indexArchive(const QString& dir, const NetTable& nets, i
                 std::string_view(room.bytes.constData(), size_t(room.bytes.size())));
             if (encoding != TextEncoding::Cp932)
                 room.bytes = toCp932(std::move(room.bytes), encoding).bytes;
-            room.catalogue.read(std::string_view(room.bytes.constData(), size_t(room.bytes.size())),
-                                nets);
+            room.catalogue.readHeader(
+                std::string_view(room.bytes.constData(), size_t(room.bytes.size())), nets);
             r.net = room.catalogue.net;
             r.result = room.catalogue.result;
             r.command = room.catalogue.Command;
