@@ -104,19 +104,25 @@ const Tables& tables() {
 
 } // namespace
 
+namespace {
+qsizetype decodeText(std::string_view bytes, QString& out);
+} // namespace
+
 QString decode(std::string_view bytes) {
     QString out;
-    decodeInto(bytes, out);
+    decodeText(bytes, out);
     return out;
 }
 
 QString decode(std::string_view bytes, int64_t& placeholders) {
     QString out;
-    placeholders += decodeInto(bytes, out);
+    placeholders += decodeText(bytes, out);
     return out;
 }
 
-qsizetype decodeInto(std::string_view bytes, QString& out) {
+namespace {
+
+[[gnu::always_inline]] inline qsizetype decodeText(std::string_view bytes, QString& out) {
     const Tables& t = tables();
     // One character at most per byte: room for all, then cut to what was written. A string
     // that already has the room is written over in place.
@@ -176,6 +182,12 @@ qsizetype decodeInto(std::string_view bytes, QString& out) {
     }
     out.truncate(dst - start);
     return placeholders;
+}
+
+} // namespace
+
+qsizetype decodeInto(std::string_view bytes, QString& out) {
+    return decodeText(bytes, out);
 }
 
 char* encodeInto(QStringView text, char* p) {
