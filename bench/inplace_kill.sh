@@ -13,7 +13,7 @@
 # is (its save refused, exit status 1), every other file must be saved, and no temporary file
 # of a killed save may be left in unfinished-saves/.
 #
-#   bench/inplace_kill.sh [ROUNDS] [BUILD-DIR]     (as root: the saves run as nobody)
+#   [ENTRIES=N] bench/inplace_kill.sh [ROUNDS] [BUILD-DIR]     (as root: the saves run as nobody)
 #
 # Prints one line a round and the totals. Not part of the test suite: it takes minutes.
 set -euo pipefail
@@ -22,7 +22,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${2:-${KESTRIN_BUILD_DIR:-$root/build}}
 cli=$build/kestrin-cli
 files=50
-entries=3000
+entries=${ENTRIES:-3000} # at most 10000, the entries a window holds
 user=65534
 
 if [ "$(id -u)" != 0 ]; then
@@ -99,7 +99,7 @@ if cmp -s "$work/old/CAT01.DAT" "$work/new/CAT01.DAT"; then
 fi
 
 total_old=0 total_new=0 total_copy=0 total_bad=0 total_left=0
-total_asked=0 total_lost=0 total_wrong=0 total_stale=0
+total_asked=0 total_lost=0 total_wrong=0 total_stale=0 total_mid=0
 for ((r = 1; r <= rounds; ++r)); do
   reset
   run_saves &
@@ -134,7 +134,7 @@ for ((r = 1; r <= rounds; ++r)); do
 
   # The same script again.
   rm -rf "$work/cut" && mkdir "$work/cut"
-  asked=0 marked=0
+  asked=0 marked=0 midwrite=0
   for ((f = 1; f <= files; ++f)); do
     name=$(printf 'CAT%02d.DAT' "$f")
     kept=$(copy_of "$name")
@@ -142,6 +142,7 @@ for ((r = 1; r <= rounds; ++r)); do
       cp "$kept" "$work/cut/$name.copy"
       cp "$work/ro/$name" "$work/cut/$name"
       asked=$((asked + 1))
+      if ! cmp -s "$work/ro/$name" "$work/old/$name"; then midwrite=$((midwrite + 1)); fi
       # Its save comes (and is refused) when "mark existing none" changes it.
       if grep -q '^\*' "$work/cut/$name"; then marked=$((marked + 1)); fi
     fi
@@ -178,12 +179,12 @@ for ((r = 1; r <= rounds; ++r)); do
     echo "round $r, again: exit status $status with $asked copies kept"
   fi
   stale=$(find "$work/home/unfinished-saves" -name '.*.kestrin-save' 2>/dev/null | wc -l || true)
-  echo "round $r, again: $asked asked and kept, copies lost $lost, wrong $wrong, stale temporaries $stale"
-  total_asked=$((total_asked + asked)) total_lost=$((total_lost + lost))
+  echo "round $r, again: $asked asked and kept ($midwrite cut mid-write), copies lost $lost, wrong $wrong, stale temporaries $stale"
+  total_asked=$((total_asked + asked)) total_lost=$((total_lost + lost)) total_mid=$((total_mid + midwrite))
   total_wrong=$((total_wrong + wrong)) total_stale=$((total_stale + stale))
 done
 echo "rounds $rounds, catalogues $((rounds * files)): old $total_old, new $total_new," \
   "cut with a whole copy $total_copy, cut and lost $total_bad, temporary files left $total_left"
-echo "run again: $total_asked files asked about and kept, copies lost $total_lost," \
+echo "run again: $total_asked files asked about and kept ($total_mid cut mid-write), copies lost $total_lost," \
   "wrong outcomes $total_wrong, stale temporaries left in unfinished-saves $total_stale"
 [ "$total_bad" = 0 ] && [ "$total_lost" = 0 ] && [ "$total_wrong" = 0 ] && [ "$total_stale" = 0 ]

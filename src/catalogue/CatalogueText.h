@@ -40,6 +40,9 @@ public:
     // entry ("*" in front marks it in a data file; tabs become eight blanks); then a data
     // file is put newest first as NormaliseOrder does. There is no limit on the entries.
     void read(std::string_view bytes, const NetTable& nets);
+    // The same for the header alone (result, net, Command, Msg1, Msg2), without decoding the
+    // entries: key lines are told by their first five bytes, which are ASCII. No entries.
+    void readHeader(std::string_view bytes, const NetTable& nets);
 
 private:
     struct Line {

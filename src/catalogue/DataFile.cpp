@@ -528,4 +528,60 @@ void CatalogueText::read(std::string_view bytes, const NetTable& nets) {
         std::reverse(entries_.begin(), entries_.end());
 }
 
+void CatalogueText::readHeader(std::string_view bytes, const NetTable& nets) {
+    entries_.clear();
+    expanded_.clear();
+    net = 0;
+    Command.clear();
+    Msg1.clear();
+    Msg2.clear();
+    const char* const b = bytes.data();
+    const qsizetype n = qsizetype(bytes.size());
+    qsizetype e = lineEnd(b, 0, n);
+    result = isSearchResultMarker(cp932::decode(std::string_view(b, size_t(e))));
+    const bool data = !result;
+    bool firstLine = true;
+    for (qsizetype i = 0; i < n;) {
+        e = lineEnd(b, i, n);
+        // CR and LF are never part of a CP932 character, so a line of the bytes is a line of
+        // the text, and its first five bytes, when ASCII, are its first five characters.
+        if (!(firstLine && !data) && e - i >= 5) {
+            char16_t key[5];
+            bool ascii = true;
+            for (int k = 0; k < 5; ++k) {
+                const auto c = static_cast<unsigned char>(b[i + k]);
+                ascii = ascii && c < 0x80;
+                key[k] = char16_t(c);
+            }
+            const LineKind kind = ascii ? classifyLine(key, 5) : LineKind::Entry;
+            if (kind != LineKind::Entry && kind != LineKind::Ignored) {
+                const QString line = cp932::decode(std::string_view(b + i, size_t(e - i)));
+                switch (kind) {
+                case LineKind::NetName:
+                    net = nets.findByName(trimBlanks(valueOf(line)));
+                    break;
+                case LineKind::Command:
+                    if (data)
+                        Command = upper(trimBlanks(valueOf(line)));
+                    break;
+                case LineKind::Msg1:
+                    Msg1 = valueOf(line).toString();
+                    break;
+                case LineKind::Msg2:
+                    Msg2 = valueOf(line).toString();
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        firstLine = false;
+        if (e < n && b[e] == '\r' && e + 1 < n && b[e + 1] == '\n')
+            e += 2;
+        else if (e < n)
+            ++e;
+        i = e;
+    }
+}
+
 } // namespace kestrin

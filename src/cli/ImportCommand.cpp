@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/ArchiveRoad.h"
 #include "cli/ArgumentWalk.h"
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
 #include "cli/Utf8Writer.h"
 
+#include "catalogue/CatalogueText.h"
 #include "catalogue/ConvertedOpen.h"
 #include "catalogue/LibraryInfoDialog.h"
 #include "catalogue/Opening.h"
 #include "catalogue/Saving.h"
 #include "import/LogImport.h"
+#include "import/Merge.h"
 #include "platform/Files.h"
+#include "platform/OrderedPool.h"
 #include "program/Program.h"
 #include "text/Encoding.h"
 
@@ -17,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -25,9 +31,9 @@ namespace kestrin::cli {
 namespace {
 
 const char kImportUsage[] =
-    "usage: kestrin-cli import [--data FILE]... [--answer yes|no] [--pcvan-key KEY]\n"
-    "                          [--new-dir DIR] [--encoding auto|cp932|utf-8|euc-jp|iso-2022-jp]\n"
-    "                          LOG...\n"
+    "usage: kestrin-cli import [--data FILE]... [--data-dir DIR] [--answer yes|no]\n"
+    "                          [--pcvan-key KEY] [--new-dir DIR]\n"
+    "                          [--encoding auto|cp932|utf-8|euc-jp|iso-2022-jp] LOG...\n"
     "\n"
     "Opens the data files (a path or a wildcard pattern each) in the order given, merges the\n"
     "communication logs into them in the order given, and saves every changed data file: an\n"
@@ -41,7 +47,15 @@ const char kImportUsage[] =
     "Messages go to stdout, one a line; each file saved is said on stderr (\"saved PATH\"). The\n"
     "exit status is 0 when every data file opened, every log was read and every changed file\n"
     "was saved, 1 when one was not (nothing is saved when the import stopped half-way), 2 for\n"
-    "a wrong option.\n";
+    "a wrong option.\n"
+    "\n"
+    "--data takes folders too (every *.dat file under it, as show walks it), 50 data files at\n"
+    "most. --data-dir DIR imports into the archive under DIR: its catalogues are known by\n"
+    "their header (net and Command, a later line replacing an earlier one), and the one of a\n"
+    "library the logs reach is opened when they reach it; a library with none is asked about\n"
+    "as always and a new file goes to --new-dir (default: DIR). At most 50 are open at once:\n"
+    "when the import needs room, the catalogue opened first is saved and closed. Two\n"
+    "catalogues of the same library: both are named, the first in name order is taken.\n";
 
 void err(const QString& text) {
     const QByteArray b = toOutputUtf8(QStringLiteral("kestrin-cli import: ") + text + u'\n');
@@ -111,13 +125,77 @@ int usedDataSlots(const Program& p) {
     return n;
 }
 
+// A catalogue of the archive by its header.
+struct ShelfEntry {
+    int net = 0;
+    QString command;
+    QString path;
+};
+
+// The catalogues under dir, read as LoadDataFile reads them (a file saved
+// in another encoding by its converted header). Saved results and catalogues without a net
+// or a Command name no library and are passed over; of two of one library the first is kept.
+std::vector<ShelfEntry> indexArchive(const QString& dir, const NetTable& nets, int& status) {
+    struct Read {
+        int net = 0;
+        bool result = false;
+        QString command;
+        QString error;
+    };
+    const QStringList paths = archiveFiles({dir});
+    // A header is read in a moment: one thread does it faster than a pool hands it round.
+    std::vector<ArchiveRoom> rooms(1);
+    std::vector<ShelfEntry> shelf;
+    OrderedPool<Read>::run(
+        int(paths.size()), int(rooms.size()),
+        [&](int task, Read& r, int worker) {
+            ArchiveRoom& room = rooms[size_t(worker)];
+            r = Read{};
+            if (const Result<> read = files::readInto(paths[task], room.bytes); !read) {
+                r.error = read.message();
+                return;
+            }
+            const TextEncoding encoding = recogniseEncoding(
+                std::string_view(room.bytes.constData(), size_t(room.bytes.size())));
+            if (encoding != TextEncoding::Cp932)
+                room.bytes = toCp932(std::move(room.bytes), encoding).bytes;
+            room.catalogue.readHeader(
+                std::string_view(room.bytes.constData(), size_t(room.bytes.size())), nets);
+            r.net = room.catalogue.net;
+            r.result = room.catalogue.result;
+            r.command = room.catalogue.Command;
+        },
+        [&](int task, Read& r) {
+            if (!r.error.isEmpty()) {
+                err(r.error.replace(u'\n', QStringLiteral(": ")));
+                status = 1;
+                return true;
+            }
+            if (r.result || r.net == 0 || r.command.isEmpty())
+                return true;
+            for (const ShelfEntry& e : shelf) {
+                if (e.net == r.net && libraryKeyMatches(r.net, e.command, r.command)) {
+                    err(u'"' + paths[task] + QStringLiteral("\" and \"") + e.path +
+                        QStringLiteral("\" are catalogues of the same library (") +
+                        nets.name(r.net) + u' ' + r.command + QStringLiteral("): \"") + e.path +
+                        QStringLiteral("\", the first in name order, is taken"));
+                    return true;
+                }
+            }
+            shelf.push_back({r.net, r.command, paths[task]});
+            return true;
+        });
+    return shelf;
+}
+
 } // namespace
 
 int runImport(const QStringList& args) {
     QStringList dataFiles, logs;
     AnswerList<Answer> answers;
     AnswerList<QString> pcvanKeys;
-    QString newDir = QDir::currentPath();
+    QString newDir;
+    QString dataDir;
     TextEncoding encoding = TextEncoding::Auto;
 
     ArgumentWalk walk(args);
@@ -128,6 +206,10 @@ int runImport(const QStringList& args) {
             if (!walk.takeValue(value))
                 return usage(QStringLiteral("--data needs a file"));
             dataFiles << value;
+        } else if (a == u"--data-dir") {
+            if (!walk.takeValue(value))
+                return usage(QStringLiteral("--data-dir needs a folder"));
+            dataDir = value;
         } else if (a == u"--answer") {
             if (!walk.takeValue(value) || (value != u"yes" && value != u"no"))
                 return usage(QStringLiteral("--answer takes yes or no"));
@@ -160,6 +242,10 @@ int runImport(const QStringList& args) {
     }
     if (logs.isEmpty())
         return usage(QStringLiteral("no log given"));
+    if (!dataDir.isEmpty() && !QFileInfo(dataDir).isDir())
+        return usage(QStringLiteral("--data-dir \"") + dataDir + QStringLiteral("\" is no folder"));
+    if (newDir.isEmpty())
+        newDir = dataDir.isEmpty() ? QDir::currentPath() : dataDir;
     if (!QFileInfo(newDir).isDir())
         return usage(QStringLiteral("--new-dir \"") + newDir + QStringLiteral("\" is no folder"));
     newDir = absolute(newDir);
@@ -174,8 +260,19 @@ int runImport(const QStringList& args) {
     // The data files, in order, into slots 1, 2, ...: a file that would need a question is
     // refused rather than opened on a guess.
     const OpeningRequest opening(p);
+    // A folder given as --data stands for the catalogues under it.
+    QStringList dataRequests;
     for (const QString& data : dataFiles) {
+        if (QFileInfo(data).isDir())
+            dataRequests << archiveFiles({data});
+        else
+            dataRequests << data;
+    }
+    // Opens one data file; a file that would need a question is refused rather than opened on
+    // a guess. Gives the slot it went into, 0 when it did not open.
+    auto openData = [&](const QString& data) {
         bool asked = false;
+        auto answering = platform.onQuestion;
         platform.onQuestion = [&](const MessageBox& box) {
             // Whether to open a file of another encoding converted is the user's to say.
             if (isConvertedOpenQuestion(box))
@@ -185,17 +282,25 @@ int runImport(const QStringList& args) {
         };
         frame.netSetAsked = false;
         const int before = usedDataSlots(p);
+        p.CurrentForm = 0;
         OpenFiles(p, absolute(data));
+        platform.onQuestion = answering;
         if (asked || frame.netSetAsked) {
             err(QStringLiteral("\"") + data +
                 QStringLiteral("\": not opened, it needs an answer to a question "
                                "(its kind, an open copy, or its library information)"));
             status = 1;
-        } else if (usedDataSlots(p) == before) {
+            return 0;
+        }
+        if (usedDataSlots(p) == before) {
             err(QStringLiteral("\"") + data + QStringLiteral("\": no data file opened"));
             status = 1;
+            return 0;
         }
-    }
+        return p.CurrentForm;
+    };
+    for (const QString& data : dataRequests)
+        openData(data);
 
     QStringList logPaths;
     for (const QString& log : logs) {
@@ -217,29 +322,9 @@ int runImport(const QStringList& args) {
         return answers.next(Answer::No) == Answer::Yes ? std::optional<QString>(proposed)
                                                        : std::nullopt;
     };
-    if (const ImportCounters counts =
-            logPaths.isEmpty() ? ImportCounters{} : ImportLogs(p, logPaths, encoding);
-        counts.stopped) {
-        // An import that stopped half-way is not saved: its catalogues would hold part of a log.
-        err(counts.outOfMemory
-                ? QStringLiteral("the import ran out of memory; nothing was saved")
-                : QStringLiteral("the import stopped at its deletion file; nothing was saved"));
-        return 1;
-    }
-
-    // The changed files that have a file of their own get their new texts written first and
-    // are then synced and renamed one after another; the loop below reports each in its turn.
-    SaveBatch batch(p);
-    for (int f = 1; f <= FormTable::kMaxData; ++f)
-        if (p.forms[f].inUse() && p.forms[f].changed)
-            batch.stage(f);
-    batch.commit();
-
-    // Save every changed data file; a new one under its suggested name, never over a file.
-    for (int f = 1; f <= FormTable::kMaxData; ++f) {
+    // Saves a changed data slot; a new one under its suggested name, never over a file.
+    auto saveSlot = [&](int f, SaveBatch& batch) {
         FormSlot& s = p.forms[f];
-        if (!s.inUse() || !s.changed)
-            continue;
         if (savesOverCutFile(s)) {
             err(QStringLiteral("\"") + s.path +
                 QStringLiteral("\": not saved over itself: it holds more than ") +
@@ -247,7 +332,7 @@ int runImport(const QStringList& args) {
                 QStringLiteral(" entries and only the first ") +
                 QString::number(FormTable::kMaxEntries) + QStringLiteral(" were read"));
             status = 1;
-            continue;
+            return false;
         }
         const bool created = s.path.startsWith(u'*');
         if (created) {
@@ -255,7 +340,7 @@ int runImport(const QStringList& args) {
             if (!target) {
                 err(u'"' + target.file() + QStringLiteral("\": ") + target.error());
                 status = 1;
-                continue;
+                return false;
             }
             s.path = *target;
         }
@@ -273,7 +358,94 @@ int runImport(const QStringList& args) {
                 QFile::remove(s.path);
             status = 1;
         }
+        return saved;
+    };
+
+    // The archive under --data-dir: a library's catalogue is opened when a log reaches it;
+    // when the import needs room, the slot opened first is saved and closed.
+    std::vector<ShelfEntry> shelved;
+    std::array<uint64_t, FormTable::kMaxData + 1> openedAt{};
+    uint64_t clock = 0;
+    ImportShelf shelf;
+    if (!dataDir.isEmpty()) {
+        shelved = indexArchive(absolute(dataDir), p.nets, status);
+        shelf.makeRoom = [&]() {
+            int oldest = 0;
+            for (int f = 1; f <= FormTable::kMaxData; ++f)
+                if (p.forms[f].inUse() && f != p.CurrentForm &&
+                    (oldest == 0 || openedAt[size_t(f)] < openedAt[size_t(oldest)]))
+                    oldest = f;
+            if (oldest == 0)
+                return false;
+            const int current = p.CurrentForm;
+            FormSlot& s = p.forms[oldest];
+            const bool created = s.path.startsWith(u'*');
+            // While the import runs, its change markers stand in the caption: "**" a new
+            // slot, "*" a changed one. They are settled here as the import's end settles them.
+            if (s.caption.startsWith(QStringLiteral("**"))) {
+                s.caption.remove(0, 2);
+                ++p.forms.OpenDataCount;
+                s.changed = true;
+            } else if (s.caption.startsWith(u'*')) {
+                s.caption.remove(0, 1);
+                s.changed = true;
+            }
+            if (s.changed) {
+                SaveBatch batch(p);
+                batch.stage(oldest);
+                batch.commit();
+                if (!saveSlot(oldest, batch)) {
+                    p.CurrentForm = current;
+                    return false;
+                }
+            }
+            // A new catalogue saved now is found on the shelf when a later log reaches it.
+            if (created)
+                shelved.push_back({s.net, s.Command, s.path});
+            openedAt[size_t(oldest)] = 0;
+            const bool closed = CloseWindow(p, oldest);
+            p.CurrentForm = current;
+            return closed;
+        };
+        shelf.open = [&](int net, const QString& key) {
+            for (const ShelfEntry& e : shelved) {
+                if (e.net != net || !libraryKeyMatches(net, e.command, key))
+                    continue;
+                const int current = p.CurrentForm;
+                if (p.forms.freeDataSlot() == 0 && !shelf.makeRoom())
+                    return 0;
+                const int form = openData(e.path);
+                if (form == 0) {
+                    p.CurrentForm = current;
+                    return 0;
+                }
+                openedAt[size_t(form)] = ++clock;
+                return form;
+            }
+            return 0;
+        };
     }
+
+    if (const ImportCounters counts =
+            logPaths.isEmpty() ? ImportCounters{} : ImportLogs(p, logPaths, encoding, shelf);
+        counts.stopped) {
+        // An import that stopped half-way is not saved: its catalogues would hold part of a log.
+        err(counts.outOfMemory
+                ? QStringLiteral("the import ran out of memory; nothing was saved")
+                : QStringLiteral("the import stopped at its deletion file; nothing was saved"));
+        return 1;
+    }
+
+    // The changed files that have a file of their own get their new texts written first and
+    // are then synced and renamed one after another; the loop below reports each in its turn.
+    SaveBatch batch(p);
+    for (int f = 1; f <= FormTable::kMaxData; ++f)
+        if (p.forms[f].inUse() && p.forms[f].changed)
+            batch.stage(f);
+    batch.commit();
+    for (int f = 1; f <= FormTable::kMaxData; ++f)
+        if (p.forms[f].inUse() && p.forms[f].changed)
+            saveSlot(f, batch);
     // Every file is written and closed by now: the fifty files' entries are left unfreed.
     exitNow(p.failedWrites > 0 ? 1 : status);
 }

@@ -25,7 +25,8 @@ const char kUsage[] =
     "                   --help\" lists them)\n"
     // A command's synopsis stays on one line: the manual page and the completion are made
     // from these lines.
-    "  import [--data FILE]... [--answer yes|no] [--pcvan-key KEY] [--new-dir DIR] "
+    "  import [--data FILE]... [--data-dir DIR] [--answer yes|no] [--pcvan-key KEY] [--new-dir "
+    "DIR] "
     "[--encoding auto|cp932|utf-8|euc-jp|iso-2022-jp] LOG...\n"
     "                   merge communication logs into catalogues and save them\n"
     "  search CRITERION... [--all] [--format text|tsv|json] [--fields LIST] [--jobs N] "

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace kestrin {
@@ -28,6 +29,16 @@ struct ImportCounters {
     int64_t total() const { return added + updated + deleted; }
 };
 
+// Where an import into a whole archive finds the data file of a library that is not open, and
+// makes room for one (kestrin-cli import --data-dir): the archive keeps more catalogues than
+// the form table holds.
+struct ImportShelf {
+    // The data slot a catalogue of the library was just opened in, or 0 when it has none.
+    std::function<int(int net, const QString& key)> open;
+    // Saves and closes a data slot the import has finished with; false when none could go.
+    std::function<bool()> makeRoom;
+};
+
 // What the driver and the readers share for one import command.
 struct ImportContext {
     QString logFolder;                // folder of the log being read, ends in "/"
@@ -35,7 +46,8 @@ struct ImportContext {
     DeletionFile* deletion = nullptr; // the day's deletion file
     int savedForm = 0;                // CurrentForm before the command
     ImportCounters counters;
-    QString pendingError; // the last failure, shown once at the end
+    QString pendingError;               // the last failure, shown once at the end
+    const ImportShelf* shelf = nullptr; // an archive beyond the open data files
     // Set when a deletion record could not be written: from then on nothing is merged and no
     // target is chosen, so that no marked entry goes without its record.
     bool stopped = false;

@@ -78,7 +78,14 @@ ImportCounters ImportLogs(Program& p, const QStringList& logPaths, const QDate& 
 
 ImportCounters ImportLogs(Program& p, const QStringList& logPaths, TextEncoding encoding,
                           const QDate& today) {
+    return ImportLogs(p, logPaths, encoding, ImportShelf{}, today);
+}
+
+ImportCounters ImportLogs(Program& p, const QStringList& logPaths, TextEncoding encoding,
+                          const ImportShelf& shelf, const QDate& today) {
     ImportContext ctx;
+    if (shelf.open || shelf.makeRoom)
+        ctx.shelf = &shelf;
     EncodingNotes notes;
     {
         WaitCursor wait(p.platform);

@@ -30,6 +30,9 @@ ImportCounters ImportLogs(Program& p, const QStringList& logPaths,
                           const QDate& today = QDate::currentDate());
 ImportCounters ImportLogs(Program& p, const QStringList& logPaths, TextEncoding encoding,
                           const QDate& today = QDate::currentDate());
+// The same, where a library without an open data file is looked for on the shelf first.
+ImportCounters ImportLogs(Program& p, const QStringList& logPaths, TextEncoding encoding,
+                          const ImportShelf& shelf, const QDate& today = QDate::currentDate());
 
 // The summary message for the counts, or the no-change message.
 QString importSummaryText(const ImportCounters& counters);

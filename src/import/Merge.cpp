@@ -220,8 +220,20 @@ int ChooseTarget(Program& p, ImportContext& ctx, int net, QString& key, MergeCur
         return p.CurrentForm;
     }
 
+    // 2a. A data file of the library on the shelf of an archive, opened now.
+    if (ctx.shelf && ctx.shelf->open) {
+        p.CurrentForm = ctx.shelf->open(net, key);
+        if (p.CurrentForm != 0) {
+            if (cursor)
+                cursor->reset();
+            return p.CurrentForm;
+        }
+    }
+
     // 3.-5. A new data file, if there is room and the user agrees.
-    const int free = p.forms.freeDataSlot();
+    int free = p.forms.freeDataSlot();
+    if (free == 0 && ctx.shelf && ctx.shelf->makeRoom && ctx.shelf->makeRoom())
+        free = p.forms.freeDataSlot();
     PlaySoundEvent(p, DatAddMsg);
     const QString logName = upper(ctx.logName);
     auto decline = [&] {
@@ -246,6 +258,8 @@ int ChooseTarget(Program& p, ImportContext& ctx, int net, QString& key, MergeCur
         if (answered)
             *answered = true;
         p.CurrentForm = FindLibraryForm(p, net, key);
+        if (p.CurrentForm == 0 && ctx.shelf && ctx.shelf->open)
+            p.CurrentForm = ctx.shelf->open(net, key);
         if (p.CurrentForm != 0) {
             if (cursor)
                 cursor->reset();

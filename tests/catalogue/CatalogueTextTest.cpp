@@ -49,6 +49,15 @@ TEST(CatalogueText, ReadsAFileAsLoadingItIntoASlotDoes) {
             EXPECT_EQ(c.mark(i), s.mark(i)) << i;
         }
         p.forms.freeSlot(f);
+        // The header alone, as the import of an archive indexes its catalogues by it.
+        CatalogueText header;
+        header.readHeader(std::string_view(b.constData(), size_t(b.size())), p.nets);
+        EXPECT_EQ(header.result, c.result);
+        EXPECT_EQ(header.net, c.net);
+        EXPECT_EQ(header.Command, c.Command);
+        EXPECT_EQ(header.Msg1, c.Msg1);
+        EXPECT_EQ(header.Msg2, c.Msg2);
+        EXPECT_EQ(header.entryCount(), 0);
     }
 }
 

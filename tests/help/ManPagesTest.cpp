@@ -29,7 +29,8 @@ TEST(ManPages, CarryEveryCommandsOwnHelp) {
         "\\-\\-out DIR FILE...\\fR\nmake data files from PACK13000 files\n",
         // each command's own help, its synopsis first
         ".SS show\n.PP\n\\fBkestrin\\-cli show [",
-        ".SS import\n.PP\n\\fBkestrin\\-cli import [\\-\\-data FILE]... [\\-\\-answer yes|no] "
+        ".SS import\n.PP\n\\fBkestrin\\-cli import [\\-\\-data FILE]... [\\-\\-data\\-dir DIR] "
+        "[\\-\\-answer yes|no] "
         "[\\-\\-pcvan\\-key KEY] [\\-\\-new\\-dir DIR] ",
         ".SS convert\\-yui\n.PP\n\\fBkestrin\\-cli convert\\-yui [\\-\\-key N]... ",
         ".SS convert\\-pack\n.PP\n\\fBkestrin\\-cli convert\\-pack [\\-\\-encoding "
