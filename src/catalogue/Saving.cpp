@@ -15,6 +15,7 @@
 
 #include <QFile>
 
+#include <new>
 #include <optional>
 
 namespace kestrin {
@@ -195,8 +196,15 @@ bool SaveForm(Program& p) {
     WaitCursor wait(p.platform);
     backUp(p, slot);
     QByteArray bytes;
-    serialise(p, slot, bytes);
-    const Result<> written = files::writeAtomically(slot.path, bytes);
+    Result<> written;
+    try {
+        serialise(p, slot, bytes);
+        written = files::writeAtomically(slot.path, bytes);
+    } catch (const std::bad_alloc&) {
+        // No room for the new text: a failed save, the old file as it was.
+        bytes = QByteArray();
+        written = Result<>::failure(QStringLiteral("メモリが足りません。"), slot.path);
+    }
     EndGauge(p);
     return finishSave(p, form, written, overCutFile);
 }
@@ -221,9 +229,14 @@ void SaveBatch::stage(int form) {
         savesOverCutFile(slot) || files::exists(files::inPlaceCopyOf(slot.path)))
         return;
     WaitCursor wait(p_.platform);
-    serialise(p_, slot, buffer_);
     Staged s{form, slot.path, p_.settings.options.BackFile, {}, {}};
-    const bool staged = s.write.stage(slot.path, buffer_);
+    bool staged = false;
+    try {
+        serialise(p_, slot, buffer_);
+        staged = s.write.stage(slot.path, buffer_);
+    } catch (const std::bad_alloc&) {
+        buffer_ = QByteArray(); // SaveForm tries it alone, and says it
+    }
     EndGauge(p_);
     if (staged)
         staged_.push_back(std::move(s));

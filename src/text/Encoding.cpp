@@ -598,13 +598,18 @@ TextEncoding recogniseEncoding(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     const unsigned char* firstHigh = skipAscii(p, end);
-    const bool jis = holdsJisEscape(p, end);
     if (firstHigh == end)
-        return jis ? TextEncoding::Iso2022Jp : TextEncoding::Cp932;
+        return holdsJisEscape(p, end) ? TextEncoding::Iso2022Jp : TextEncoding::Cp932;
     // The bytes before the first non-ASCII one read alike in every encoding. Each reading
     // gives up once it passes the invalid sequences allowed, which for a Shift-JIS log with
     // Japanese in it is within its first lines.
     const int64_t allowed = std::max<int64_t>(1, int64_t(bytes.size()) / 10000);
+    // Every byte above 0x7F is an invalid sequence to ISO-2022-JP: a file with more of them
+    // than allowed is not looked through for its escape sequences.
+    int64_t high = 0;
+    for (const unsigned char* q = firstHigh; q < end && high <= allowed; ++high)
+        q = skipAscii(q + 1, end);
+    const bool jis = high <= allowed && holdsJisEscape(p, end);
     char16_t* nowhere = nullptr;
     struct Candidate {
         TextEncoding encoding;

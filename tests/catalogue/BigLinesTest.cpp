@@ -3,6 +3,7 @@
 // memory that runs out while a file is read is said, never an abort.
 #include "catalogue/DataFile.h"
 #include "catalogue/Opening.h"
+#include "catalogue/Saving.h"
 #include "program/Program.h"
 #include "support/ChildProcess.h"
 #include "support/FakePlatform.h"
@@ -94,6 +95,42 @@ TEST_F(BigFileTest, MemoryThatRunsOutWhileReadingIsSaid) {
         c.expect(!p.forms[1].inUse(), QStringLiteral("the slot is free"));
         OpenFiles(p, next);
         c.expectEq(p.forms.OpenDataCount, 1, QStringLiteral("the next file opens"));
+        return c.result();
+    });
+}
+
+// A save whose new text finds no memory is a failed save: said, the old file as it was, the
+// window still changed.
+TEST_F(BigFileTest, ASaveThatRunsOutOfMemoryIsAFailedSave) {
+    const QString big =
+        catalogue(QStringLiteral("big.dat"), {15'000'000, 15'000'000, 15'000'000, 15'000'000});
+    const QByteArray before = dir.read(QStringLiteral("big.dat"));
+    KESTRIN_RUN_IN_CHILD(test::ChildSetup{}, [&] {
+        test::ChildChecks c;
+        OpenFiles(p, big);
+        c.expectEq(p.forms.OpenDataCount, 1, QStringLiteral("opened"));
+        p.forms[1].changed = true;
+        QFile status(QStringLiteral("/proc/self/status"));
+        status.open(QIODevice::ReadOnly);
+        rlim_t used = 0;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:"))
+                used = rlim_t(line.mid(7).trimmed().split(' ').front().toULongLong()) * 1024;
+        rlimit old{};
+        ::getrlimit(RLIMIT_AS, &old);
+        rlimit tight = old;
+        tight.rlim_cur = used + 20u * 1024 * 1024; // not the 60 MB of the new text
+        c.expect(::setrlimit(RLIMIT_AS, &tight) == 0, QStringLiteral("limit set"));
+        p.CurrentForm = 1;
+        const bool saved = SaveForm(p);
+        ::setrlimit(RLIMIT_AS, &old);
+        c.expect(!saved, QStringLiteral("not saved"));
+        c.expectEq(platform.messageTexts(),
+                   QStringList{u'「' + big + QStringLiteral("」\nメモリが足りません。")},
+                   QStringLiteral("said: ") + platform.messageTexts().join(u'|'));
+        c.expect(p.forms[1].changed, QStringLiteral("still changed"));
+        c.expectEq(p.failedWrites, 1, QStringLiteral("counted"));
+        c.expect(dir.read(QStringLiteral("big.dat")) == before, QStringLiteral("file as it was"));
         return c.result();
     });
 }
