@@ -136,53 +136,67 @@ struct ShelfEntry {
 // in another encoding by its converted header). Saved results and catalogues without a net
 // or a Command name no library and are passed over; of two of one library the first is kept.
 std::vector<ShelfEntry> indexArchive(const QString& dir, const NetTable& nets, int& status) {
-    struct Read {
+    struct Header {
         int net = 0;
         bool result = false;
         QString command;
         QString error;
     };
+    // A header is read in a moment: the files go to the workers in runs, so that handing them
+    // round does not cost more than reading them.
+    constexpr int kRun = 64;
     const QStringList paths = archiveFiles({dir});
-    // A header is read in a moment: one thread does it faster than a pool hands it round.
-    std::vector<ArchiveRoom> rooms(1);
+    const int runs = int((paths.size() + kRun - 1) / kRun);
+    std::vector<ArchiveRoom> rooms(size_t(std::max(1, std::min(coreCount(), 8))));
     std::vector<ShelfEntry> shelf;
-    OrderedPool<Read>::run(
-        int(paths.size()), int(rooms.size()),
-        [&](int task, Read& r, int worker) {
+    OrderedPool<std::vector<Header>>::run(
+        runs, int(rooms.size()),
+        [&](int run, std::vector<Header>& headers, int worker) {
             ArchiveRoom& room = rooms[size_t(worker)];
-            r = Read{};
-            if (const Result<> read = files::readInto(paths[task], room.bytes); !read) {
-                r.error = read.message();
-                return;
-            }
-            const TextEncoding encoding = recogniseEncoding(
-                std::string_view(room.bytes.constData(), size_t(room.bytes.size())));
-            if (encoding != TextEncoding::Cp932)
-                room.bytes = toCp932(std::move(room.bytes), encoding).bytes;
-            room.catalogue.readHeader(
-                std::string_view(room.bytes.constData(), size_t(room.bytes.size())), nets);
-            r.net = room.catalogue.net;
-            r.result = room.catalogue.result;
-            r.command = room.catalogue.Command;
-        },
-        [&](int task, Read& r) {
-            if (!r.error.isEmpty()) {
-                err(r.error.replace(u'\n', QStringLiteral(": ")));
-                status = 1;
-                return true;
-            }
-            if (r.result || r.net == 0 || r.command.isEmpty())
-                return true;
-            for (const ShelfEntry& e : shelf) {
-                if (e.net == r.net && libraryKeyMatches(r.net, e.command, r.command)) {
-                    err(u'"' + paths[task] + QStringLiteral("\" and \"") + e.path +
-                        QStringLiteral("\" are catalogues of the same library (") +
-                        nets.name(r.net) + u' ' + r.command + QStringLiteral("): \"") + e.path +
-                        QStringLiteral("\", the first in name order, is taken"));
-                    return true;
+            headers.clear();
+            for (qsizetype i = qsizetype(run) * kRun;
+                 i < std::min<qsizetype>(paths.size(), qsizetype(run + 1) * kRun); ++i) {
+                Header& h = headers.emplace_back();
+                if (const Result<> read = files::readInto(paths[i], room.bytes); !read) {
+                    h.error = read.message();
+                    continue;
                 }
+                const TextEncoding encoding = recogniseEncoding(
+                    std::string_view(room.bytes.constData(), size_t(room.bytes.size())));
+                if (encoding != TextEncoding::Cp932)
+                    room.bytes = toCp932(std::move(room.bytes), encoding).bytes;
+                room.catalogue.readHeader(
+                    std::string_view(room.bytes.constData(), size_t(room.bytes.size())), nets);
+                h.net = room.catalogue.net;
+                h.result = room.catalogue.result;
+                h.command = room.catalogue.Command;
             }
-            shelf.push_back({r.net, r.command, paths[task]});
+        },
+        [&](int run, std::vector<Header>& headers) {
+            for (size_t k = 0; k < headers.size(); ++k) {
+                Header& h = headers[k];
+                const QString& path = paths[qsizetype(run) * kRun + qsizetype(k)];
+                if (!h.error.isEmpty()) {
+                    err(h.error.replace(u'\n', QStringLiteral(": ")));
+                    status = 1;
+                    continue;
+                }
+                if (h.result || h.net == 0 || h.command.isEmpty())
+                    continue;
+                bool twice = false;
+                for (const ShelfEntry& e : shelf) {
+                    if (e.net == h.net && libraryKeyMatches(h.net, e.command, h.command)) {
+                        err(u'"' + path + QStringLiteral("\" and \"") + e.path +
+                            QStringLiteral("\" are catalogues of the same library (") +
+                            nets.name(h.net) + u' ' + h.command + QStringLiteral("): \"") + e.path +
+                            QStringLiteral("\", the first in name order, is taken"));
+                        twice = true;
+                        break;
+                    }
+                }
+                if (!twice)
+                    shelf.push_back({h.net, h.command, path});
+            }
             return true;
         });
     return shelf;
