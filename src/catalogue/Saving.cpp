@@ -137,8 +137,9 @@ QString withoutStar(const QString& path) {
 
 namespace {
 
-void backUp(Program& p, const FormSlot& slot) {
-    if (p.settings.options.BackFile && files::exists(slot.path)) {
+// With "BackFile", the old file is first copied to its backup name.
+void backUp(bool backFile, const FormSlot& slot) {
+    if (backFile && files::exists(slot.path)) {
         const QString backup = backupName(slot.path);
         // A failed backup is not reported; the save goes on.
         if (!files::samePath(backup, slot.path))
@@ -194,7 +195,7 @@ bool SaveForm(Program& p) {
     if (!keepRecoveryCopy(p, slot.path))
         return false;
     WaitCursor wait(p.platform);
-    backUp(p, slot);
+    backUp(p.settings.options.BackFile, slot);
     QByteArray bytes;
     Result<> written;
     try {
@@ -247,12 +248,7 @@ void SaveBatch::commit() {
     for (Staged& s : staged_) {
         if (s.written)
             continue;
-        if (s.backUp) {
-            const bool backFile = p_.settings.options.BackFile;
-            p_.settings.options.BackFile = true;
-            backUp(p_, p_.forms[s.form]);
-            p_.settings.options.BackFile = backFile;
-        }
+        backUp(s.backUp, p_.forms[s.form]);
         s.written = s.write.commit();
         if (*s.written)
             folders.push_back(s.write.folder());

@@ -20,7 +20,6 @@ template <typename T> class GapVector {
 
 public:
     GapVector() = default;
-    GapVector(const std::vector<T>& v) : data_(v) {}
     operator std::vector<T>() const {
         std::vector<T> v;
         v.reserve(size());
