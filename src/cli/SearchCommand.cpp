@@ -14,6 +14,8 @@
 #include "search/ArchiveCriteria.h"
 #include "search/SearchDialog.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -200,14 +202,28 @@ int runArchiveSearch(const QStringList& args, OutputFormat format,
     ProgressLine progress(int(paths.size()));
     std::vector<ArchiveRoom> rooms(size_t(std::max(1, jobs)));
     // The files go to the workers in runs of a few: searching one is quick, and handing each
-    // round on its own costs more than it saves. Hits are few, so a run's output stays small.
-    constexpr qsizetype kRun = 8;
-    const int runs = int((paths.size() + kRun - 1) / kRun);
+    // round on its own costs more than it saves. A run holds at most eight files and about half
+    // a megabyte of them, so that what a run writes (every entry, for a wide search) stays
+    // small.
+    std::vector<qsizetype> runStart{0};
+    {
+        qint64 bytes = 0;
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            const qsizetype n = i - runStart.back();
+            if (n > 0 && (n >= 8 || bytes >= (1 << 19))) {
+                runStart.push_back(i);
+                bytes = 0;
+            }
+            bytes += std::max<qint64>(0, QFileInfo(paths[i]).size());
+        }
+        runStart.push_back(paths.size());
+    }
+    const int runs = int(runStart.size()) - 1;
     OrderedPool<std::vector<ArchiveFile>>::run(
         runs, jobs,
         [&](int run, std::vector<ArchiveFile>& files, int worker) {
-            const qsizetype from = qsizetype(run) * kRun;
-            const qsizetype to = std::min(paths.size(), from + kRun);
+            const qsizetype from = runStart[size_t(run)];
+            const qsizetype to = runStart[size_t(run) + 1];
             files.resize(size_t(to - from));
             ArchiveRoom& room = rooms[size_t(worker)];
             for (qsizetype i = from; i < to; ++i) {
@@ -251,7 +267,7 @@ int runArchiveSearch(const QStringList& args, OutputFormat format,
                         write(f.out);
                     }
                 }
-                progress.update(int(qsizetype(run) * kRun + qsizetype(k)) + 1, bytesRead);
+                progress.update(int(runStart[size_t(run)] + qsizetype(k)) + 1, bytesRead);
                 if (standardOutput().error() != 0)
                     return false;
             }
