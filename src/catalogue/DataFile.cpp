@@ -328,6 +328,9 @@ template <typename C> void skipLineEnd(const C* s, qsizetype& i, qsizetype n) {
 } // namespace
 
 qsizetype overlongLine(std::string_view bytes) {
+    // A file no longer than the limit has no line longer than it.
+    if (qsizetype(bytes.size()) <= kMaxLineBytes)
+        return 0;
     qsizetype line = 1;
     const char* start = bytes.data();
     const char* const end = start + bytes.size();

@@ -14,6 +14,8 @@
 #include "search/ArchiveCriteria.h"
 #include "search/SearchDialog.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -199,48 +201,77 @@ int runArchiveSearch(const QStringList& args, OutputFormat format,
     qint64 bytesRead = 0;
     ProgressLine progress(int(paths.size()));
     std::vector<ArchiveRoom> rooms(size_t(std::max(1, jobs)));
-    OrderedPool<ArchiveFile>::run(
-        int(paths.size()), jobs,
-        [&](int task, ArchiveFile& f, int worker) {
+    // The files go to the workers in runs of a few: searching one is quick, and handing each
+    // round on its own costs more than it saves. A run holds at most eight files and about half
+    // a megabyte of them, so that what a run writes (every entry, for a wide search) stays
+    // small.
+    std::vector<qsizetype> runStart{0};
+    {
+        qint64 bytes = 0;
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            const qsizetype n = i - runStart.back();
+            if (n > 0 && (n >= 8 || bytes >= (1 << 19))) {
+                runStart.push_back(i);
+                bytes = 0;
+            }
+            bytes += std::max<qint64>(0, QFileInfo(paths[i]).size());
+        }
+        runStart.push_back(paths.size());
+    }
+    const int runs = int(runStart.size()) - 1;
+    OrderedPool<std::vector<ArchiveFile>>::run(
+        runs, jobs,
+        [&](int run, std::vector<ArchiveFile>& files, int worker) {
+            const qsizetype from = runStart[size_t(run)];
+            const qsizetype to = runStart[size_t(run) + 1];
+            files.resize(size_t(to - from));
             ArchiveRoom& room = rooms[size_t(worker)];
-            openArchiveFile(paths[task], nets, "search", false, false, room, f);
-            if (f.outcome != ArchiveFile::Outcome::Data)
-                return;
-            runGuarded(f, [&] {
-                criteria[size_t(worker)].findHits(room.catalogue, nets, f.hits);
-                if (!f.hits.empty())
-                    writeCatalogue(f.out, style, f.path, room.catalogue, nets, nullptr, nullptr,
-                                   &f.hits);
-            });
+            for (qsizetype i = from; i < to; ++i) {
+                ArchiveFile& f = files[size_t(i - from)];
+                openArchiveFile(paths[i], nets, "search", false, false, room, f);
+                if (f.outcome != ArchiveFile::Outcome::Data)
+                    continue;
+                runGuarded(f, [&] {
+                    criteria[size_t(worker)].findHits(room.catalogue, nets, f.hits);
+                    if (!f.hits.empty())
+                        writeCatalogue(f.out, style, f.path, room.catalogue, nets, nullptr, nullptr,
+                                       &f.hits);
+                });
+            }
         },
-        [&](int task, ArchiveFile& f) {
-            bytesRead += f.size;
-            // The same file named again is asked about, and not searched twice.
-            if (f.checked && opened.count(f.canonical)) {
-                f.said.resize(0);
-                appendSaid(f.said, alreadyOpenQuestion(f.path));
-                f.outcome = ArchiveFile::Outcome::NotOpened;
-            }
-            writeSaid(f.said, progress);
-            failed = failed || f.failed;
-            if (f.outcome == ArchiveFile::Outcome::Data) {
-                opened.insert(f.canonical);
-                searchable = searchable || criteria[0].searchable(nets, f.net);
-                if (!begun) {
-                    begun = true;
-                    QByteArray start;
-                    writer.appendDocumentStart(start);
-                    write(start);
+        [&](int run, std::vector<ArchiveFile>& files) {
+            for (size_t k = 0; k < files.size(); ++k) {
+                ArchiveFile& f = files[k];
+                bytesRead += f.size;
+                // The same file named again is asked about, and not searched twice.
+                if (f.checked && opened.count(f.canonical)) {
+                    f.said.resize(0);
+                    appendSaid(f.said, alreadyOpenQuestion(f.path));
+                    f.outcome = ArchiveFile::Outcome::NotOpened;
                 }
-                if (!f.hits.empty()) {
-                    if (format == OutputFormat::Json && windows > 0)
-                        write(",");
-                    ++windows;
-                    write(f.out);
+                writeSaid(f.said, progress);
+                failed = failed || f.failed;
+                if (f.outcome == ArchiveFile::Outcome::Data) {
+                    opened.insert(f.canonical);
+                    searchable = searchable || criteria[0].searchable(nets, f.net);
+                    if (!begun) {
+                        begun = true;
+                        QByteArray start;
+                        writer.appendDocumentStart(start);
+                        write(start);
+                    }
+                    if (!f.hits.empty()) {
+                        if (format == OutputFormat::Json && windows > 0)
+                            write(",");
+                        ++windows;
+                        write(f.out);
+                    }
                 }
+                progress.update(int(runStart[size_t(run)] + qsizetype(k)) + 1, bytesRead);
+                if (standardOutput().error() != 0)
+                    return false;
             }
-            progress.update(task + 1, bytesRead);
-            return standardOutput().error() == 0;
+            return true;
         });
     progress.clear();
     if (opened.empty()) {
