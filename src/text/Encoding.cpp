@@ -455,6 +455,21 @@ bool holdsJisEscape(const unsigned char* p, const unsigned char* end) {
     }
 }
 
+// A JIS X 0213 code of plane 1 or 2 as the characters it reads as.
+inline void putJis0213(Out<true>& out, const Cp932Tables& t, bool plane2, unsigned char j1,
+                       unsigned char j2) {
+    const Jis0213Tables::Units& u =
+        jis0213Tables().plane[plane2 ? 1 : 0][size_t((j1 - 0x21) * 94 + (j2 - 0x21))];
+    if (u.count == 2 && u.unit[0] >= 0xD800 && u.unit[0] <= 0xDBFF) {
+        out.put(kNone); // past U+FFFF: one character, one "?"
+    } else if (u.count == 0) {
+        out.put(kNone);
+    } else {
+        for (int k = 0; k < u.count; ++k)
+            out.put(t.fold[u.unit[k]]);
+    }
+}
+
 // ISO-2022-JP: JIS X 0208 codes go to CP932 by the Shift-JIS arithmetic (which gives CP932's
 // own reading, its NEC and IBM extensions included, as Windows reads the same text), JIS X
 // 0201 katakana to their single bytes, JIS X 0212 through eucJP-ms and JIS X 0213 through
@@ -529,20 +544,9 @@ void readIso2022Jp(const unsigned char* p, const unsigned char* end, char16_t*& 
             case Jis0212:
                 out.put(eucTables().three[size_t((j1 - 0x21) * 94 + (j2 - 0x21))]);
                 break;
-            default: {
-                const Jis0213Tables::Units& u =
-                    jis0213Tables().plane[mode == Jis0213Plane2 ? 1 : 0]
-                                         [size_t((j1 - 0x21) * 94 + (j2 - 0x21))];
-                if (u.count == 2 && u.unit[0] >= 0xD800 && u.unit[0] <= 0xDBFF) {
-                    out.put(kNone); // past U+FFFF: one character, one "?"
-                } else if (u.count == 0) {
-                    out.put(kNone);
-                } else {
-                    for (int k = 0; k < u.count; ++k)
-                        out.put(t.fold[u.unit[k]]);
-                }
+            default:
+                putJis0213(out, t, mode == Jis0213Plane2, j1, j2);
                 break;
-            }
             }
         }
     }
