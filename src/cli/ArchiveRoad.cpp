@@ -109,8 +109,10 @@ QByteArray skippedLine(const char* command, const QString& path, const char* why
                         QString::fromUtf8(why) + u'\n');
 }
 
-void openArchiveFile(const QString& path, const NetTable& nets, const char* command,
-                     bool questionsSkip, bool convert, ArchiveRoom& room, ArchiveFile& f) {
+namespace {
+
+// Starts the file's record afresh: nothing opened, nothing said.
+void resetArchiveFile(const QString& path, ArchiveFile& f) {
     f.path = path;
     f.outcome = ArchiveFile::Outcome::NotOpened;
     f.failed = false;
@@ -121,18 +123,21 @@ void openArchiveFile(const QString& path, const NetTable& nets, const char* comm
     f.said.resize(0);
     f.out.resize(0);
     f.hits.clear();
+}
 
+// Whether the file exists and its extension lets it open without a question.
+bool passesExtension(const QString& path, const char* command, bool questionsSkip, ArchiveFile& f) {
     if (!files::exists(path)) {
         appendSaid(f.said, u'「' + path + QStringLiteral("」\nファイルが見つかりません。"));
         f.failed = true;
-        return;
+        return false;
     }
     const ExtensionCheck ext = classifyExtension(path);
     if (ext.kind == ExtensionCheck::Kind::Refused) {
         appendSaid(f.said, path + QStringLiteral("\n拡張子が「") + upper(ext.extension.mid(1)) +
                                QStringLiteral("」のファイルは開けません。"));
         f.failed = true;
-        return;
+        return false;
     }
     if (ext.kind == ExtensionCheck::Kind::Questionable) {
         appendSaid(f.said, path + u'\n' + ext.kindText +
@@ -141,42 +146,44 @@ void openArchiveFile(const QString& path, const NetTable& nets, const char* comm
             f.said += skippedLine(command, path, "it needs an answer to the question above");
             f.failed = true;
         }
-        return;
+        return false;
     }
-    f.checked = true;
-    QFileInfo info(path);
-    f.canonical = info.canonicalFilePath();
-    if (f.canonical.isEmpty())
-        f.canonical = QDir::cleanPath(info.absoluteFilePath());
+    return true;
+}
 
-    // A save in place of the file that was cut short is said, and the file read as it is:
-    // a command that only reads puts nothing back.
-    bool asked = false;
+// Says a save in place of the file that was cut short; true when that asks a question.
+// The file is read as it is: a command that only reads puts nothing back.
+bool sayUnfinishedSave(const QString& path, ArchiveFile& f) {
     const QString copy = files::inPlaceCopyOf(path);
-    if (files::exists(copy) && !files::inPlaceWriteRunning(path)) {
-        const Result<QByteArray> saved = files::readAll(copy);
-        const Result<QByteArray> current = saved ? files::readAll(path) : saved;
-        if (!saved) {
-            appendSaid(f.said, saved.message());
-        } else if (!current || *current != *saved) {
-            appendSaid(f.said, unfinishedSaveQuestion(
-                                   path, copy, !current || cutShortSave(path, *current, *saved)));
-            asked = true;
-        }
+    if (!files::exists(copy) || files::inPlaceWriteRunning(path))
+        return false;
+    const Result<QByteArray> saved = files::readAll(copy);
+    const Result<QByteArray> current = saved ? files::readAll(path) : saved;
+    if (!saved) {
+        appendSaid(f.said, saved.message());
+    } else if (!current || *current != *saved) {
+        appendSaid(f.said, unfinishedSaveQuestion(
+                               path, copy, !current || cutShortSave(path, *current, *saved)));
+        return true;
     }
+    return false;
+}
 
+// Reads the file into the room's catalogue; false when it could not be read.
+bool readArchiveCatalogue(const QString& path, const NetTable& nets, bool convert,
+                          ArchiveRoom& room, ArchiveFile& f) {
     CatalogueText& c = room.catalogue;
     try {
         if (const Result<> read = files::readInto(path, room.bytes); !read) {
             appendSaid(f.said, read.message());
             f.failed = true;
-            return;
+            return false;
         }
         const std::string_view bytes(room.bytes.constData(), size_t(room.bytes.size()));
         if (const qsizetype line = overlongLine(bytes)) {
             appendSaid(f.said, overlongLineText(path, line));
             f.failed = true;
-            return;
+            return false;
         }
         f.size = room.bytes.size();
         if (const QString q = answerConvertedOpen(path, room.bytes, convert); !q.isEmpty())
@@ -188,8 +195,28 @@ void openArchiveFile(const QString& path, const NetTable& nets, const char* comm
         c = CatalogueText();
         appendSaid(f.said, outOfMemoryText(path));
         f.failed = true;
-        return;
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+void openArchiveFile(const QString& path, const NetTable& nets, const char* command,
+                     bool questionsSkip, bool convert, ArchiveRoom& room, ArchiveFile& f) {
+    resetArchiveFile(path, f);
+    if (!passesExtension(path, command, questionsSkip, f))
+        return;
+    f.checked = true;
+    QFileInfo info(path);
+    f.canonical = info.canonicalFilePath();
+    if (f.canonical.isEmpty())
+        f.canonical = QDir::cleanPath(info.absoluteFilePath());
+
+    const bool asked = sayUnfinishedSave(path, f);
+    if (!readArchiveCatalogue(path, nets, convert, room, f))
+        return;
+    const CatalogueText& c = room.catalogue;
     f.net = c.net;
     if (c.net == 0) {
         f.said += skippedLine(command, path, "it names no known net (a NetName= line)");

@@ -57,6 +57,47 @@ int finishSlots(Program& p) {
     return lastCreated;
 }
 
+// Reads one log into the import and notes its encoding.
+void readOneLog(Program& p, ImportContext& ctx, const QString& path, TextEncoding encoding,
+                EncodingNotes& notes) {
+    // Memory that runs out while a log is read or merged stops the import there: what
+    // was merged before stays, nothing more is.
+    try {
+        Result<QByteArray> bytes = files::readAll(path);
+        if (!bytes) {
+            ctx.pendingError = bytes.message();
+            return;
+        }
+        // The file's encoding is decided once, before any reader sees a line.
+        LogSource log(std::move(*bytes), encoding);
+        switch (detectNetInLog(log)) {
+        case NetTable::NiftyServe:
+            ReadNiftyLog(p, ctx, log);
+            break;
+        case NetTable::PcVan:
+            ReadPcVanLog(p, ctx, log);
+            break;
+        case NetTable::YuiNet:
+            ReadYuiNetLog(p, ctx, log);
+            break;
+        case NetTable::TokyoBbs:
+            ReadTokyoBbsLog(p, ctx, log);
+            break;
+        default:
+            inform(p.platform,
+                   QStringLiteral("「NIFTY,PC-VAN,ゆいNET,東京BBS」以外、変更できません。\n") +
+                       QStringLiteral("メモ帳などで作成してください。"));
+            break;
+        }
+        log.finish();
+        notes.add(path, log.encoding(), log.unmapped(), log.unreadable());
+    } catch (const std::bad_alloc&) {
+        ctx.pendingError = failureMessage(QStringLiteral("メモリが足りません。"), path);
+        ctx.stopped = true;
+        ctx.counters.outOfMemory = true;
+    }
+}
+
 } // namespace
 
 QString importSummaryText(const ImportCounters& c) {
@@ -110,43 +151,7 @@ ImportCounters ImportLogs(Program& p, const QStringList& logPaths, TextEncoding 
             if (!ctx.logFolder.endsWith(u'/'))
                 ctx.logFolder += u'/';
             ctx.logName = files::fileNamePart(path);
-            // Memory that runs out while a log is read or merged stops the import there: what
-            // was merged before stays, nothing more is.
-            try {
-                Result<QByteArray> bytes = files::readAll(path);
-                if (!bytes) {
-                    ctx.pendingError = bytes.message();
-                    continue;
-                }
-                // The file's encoding is decided once, before any reader sees a line.
-                LogSource log(std::move(*bytes), encoding);
-                switch (detectNetInLog(log)) {
-                case NetTable::NiftyServe:
-                    ReadNiftyLog(p, ctx, log);
-                    break;
-                case NetTable::PcVan:
-                    ReadPcVanLog(p, ctx, log);
-                    break;
-                case NetTable::YuiNet:
-                    ReadYuiNetLog(p, ctx, log);
-                    break;
-                case NetTable::TokyoBbs:
-                    ReadTokyoBbsLog(p, ctx, log);
-                    break;
-                default:
-                    inform(
-                        p.platform,
-                        QStringLiteral("「NIFTY,PC-VAN,ゆいNET,東京BBS」以外、変更できません。\n") +
-                            QStringLiteral("メモ帳などで作成してください。"));
-                    break;
-                }
-                log.finish();
-                notes.add(path, log.encoding(), log.unmapped(), log.unreadable());
-            } catch (const std::bad_alloc&) {
-                ctx.pendingError = failureMessage(QStringLiteral("メモリが足りません。"), path);
-                ctx.stopped = true;
-                ctx.counters.outOfMemory = true;
-            }
+            readOneLog(p, ctx, path, encoding, notes);
         }
 
         ctx.deletion = nullptr;

@@ -191,6 +191,53 @@ void MarkFormChanged(Program& p, int form) {
         caption.prepend(u'*');
 }
 
+namespace {
+
+// True when the form worked on last is of this net and names the library of the key.
+bool currentNamesLibrary(Program& p, ImportContext& ctx, int net, const QString& key) {
+    const int current = p.CurrentForm;
+    if (!validDataForm(p, current) || p.forms[current].net != net)
+        return false;
+    const QString& command = p.forms[current].Command;
+    ImportContext::KeyMatch& last = ctx.lastKeyMatch;
+    if (last.net == net && last.holds(command, key))
+        return true;
+    if (libraryKeyMatches(net, command, key)) {
+        last = {net, command, key};
+        return true;
+    }
+    return false;
+}
+
+// Makes the open data file of the library current, else the one the shelf opens; 0 when none.
+int openLibraryForm(Program& p, ImportContext& ctx, int net, const QString& key) {
+    p.CurrentForm = FindLibraryForm(p, net, key);
+    if (p.CurrentForm == 0 && ctx.shelf && ctx.shelf->open)
+        p.CurrentForm = ctx.shelf->open(net, key);
+    return p.CurrentForm;
+}
+
+// Sets up the free slot as the new data file of the library and makes it current.
+void fillNewSlot(Program& p, ImportContext& ctx, int net, const QString& key, int free,
+                 const DescribeLibrary& describe) {
+    const NewLibrary info = describe(key);
+    p.forms.resetForLoad(free);
+    FormSlot& s = p.forms[free];
+    s.net = net;
+    s.Command = key;
+    s.Msg1 = info.msg1;
+    s.Msg2 = info.msg2;
+    s.caption = QStringLiteral("**") + p.nets.name(net) + QStringLiteral(" [New File]");
+    s.path = u'*' + info.fileName;
+    s.topEntry = 1;
+    s.caretRow = 0;
+    s.changed = false;
+    ctx.entryNumbers[size_t(free)] = {net, true, {}};
+    p.CurrentForm = free;
+}
+
+} // namespace
+
 int ChooseTarget(Program& p, ImportContext& ctx, int net, QString& key, MergeCursor* cursor,
                  const DescribeLibrary& describe, bool* answered) {
     if (answered)
@@ -200,34 +247,14 @@ int ChooseTarget(Program& p, ImportContext& ctx, int net, QString& key, MergeCur
         return 0;
     }
     // 1. The form worked on last, when it is of this net and names this library.
-    const int current = p.CurrentForm;
-    if (validDataForm(p, current) && p.forms[current].net == net) {
-        const QString& command = p.forms[current].Command;
-        ImportContext::KeyMatch& last = ctx.lastKeyMatch;
-        if (last.net == net && last.holds(command, key))
-            return current;
-        if (libraryKeyMatches(net, command, key)) {
-            last = {net, command, key};
-            return current;
-        }
-    }
+    if (currentNamesLibrary(p, ctx, net, key))
+        return p.CurrentForm;
 
-    // 2. Any open data file of the library.
-    p.CurrentForm = FindLibraryForm(p, net, key);
-    if (p.CurrentForm != 0) {
+    // 2. Any open data file of the library, or 2a. one on the shelf of an archive, opened now.
+    if (openLibraryForm(p, ctx, net, key) != 0) {
         if (cursor)
             cursor->reset();
         return p.CurrentForm;
-    }
-
-    // 2a. A data file of the library on the shelf of an archive, opened now.
-    if (ctx.shelf && ctx.shelf->open) {
-        p.CurrentForm = ctx.shelf->open(net, key);
-        if (p.CurrentForm != 0) {
-            if (cursor)
-                cursor->reset();
-            return p.CurrentForm;
-        }
     }
 
     // 3.-5. A new data file, if there is room and the user agrees.
@@ -257,10 +284,7 @@ int ChooseTarget(Program& p, ImportContext& ctx, int net, QString& key, MergeCur
         key = typed;
         if (answered)
             *answered = true;
-        p.CurrentForm = FindLibraryForm(p, net, key);
-        if (p.CurrentForm == 0 && ctx.shelf && ctx.shelf->open)
-            p.CurrentForm = ctx.shelf->open(net, key);
-        if (p.CurrentForm != 0) {
+        if (openLibraryForm(p, ctx, net, key) != 0) {
             if (cursor)
                 cursor->reset();
             return p.CurrentForm;
@@ -276,20 +300,7 @@ int ChooseTarget(Program& p, ImportContext& ctx, int net, QString& key, MergeCur
     }
 
     // 6. The new slot; it gets its window when the import ends.
-    const NewLibrary info = describe(key);
-    p.forms.resetForLoad(free);
-    FormSlot& s = p.forms[free];
-    s.net = net;
-    s.Command = key;
-    s.Msg1 = info.msg1;
-    s.Msg2 = info.msg2;
-    s.caption = QStringLiteral("**") + p.nets.name(net) + QStringLiteral(" [New File]");
-    s.path = u'*' + info.fileName;
-    s.topEntry = 1;
-    s.caretRow = 0;
-    s.changed = false;
-    ctx.entryNumbers[size_t(free)] = {net, true, {}};
-    p.CurrentForm = free;
+    fillNewSlot(p, ctx, net, key, free, describe);
     if (cursor)
         cursor->reset();
     return free;
