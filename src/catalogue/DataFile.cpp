@@ -453,12 +453,8 @@ void CatalogueText::read(std::string_view bytes, const NetTable& nets) {
     cp932::decodeInto(bytes, text_);
     const char16_t* const t = reinterpret_cast<const char16_t*>(text_.constData());
     const qsizetype tn = text_.size();
-    {
-        qsizetype e = 0;
-        bool tab = false;
-        e = lineEnd(t, 0, tn, tab);
-        result = isSearchResultMarker(QStringView(t, e));
-    }
+    bool firstTab = false; // unused: the first line is only tested for the marker
+    result = isSearchResultMarker(QStringView(t, lineEnd(t, 0, tn, firstTab)));
     const bool data = !result;
     qsizetype ti = 0;
     bool firstLine = true;
@@ -508,10 +504,7 @@ void CatalogueText::read(std::string_view bytes, const NetTable& nets) {
         }
         }
         firstLine = false;
-        if (te < tn && t[te] == u'\r' && te + 1 < tn && t[te + 1] == u'\n')
-            te += 2;
-        else if (te < tn)
-            ++te;
+        skipLineEnd(t, te, tn);
         ti = te;
     }
     if (!data)
