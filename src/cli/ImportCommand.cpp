@@ -202,16 +202,18 @@ std::vector<ShelfEntry> indexArchive(const QString& dir, const NetTable& nets, i
     return shelf;
 }
 
-} // namespace
-
-int runImport(const QStringList& args) {
+// The options of one import as its command line gives them.
+struct ImportOptions {
     QStringList dataFiles, logs;
     AnswerList<Answer> answers;
     AnswerList<QString> pcvanKeys;
     QString newDir;
     QString dataDir;
     TextEncoding encoding = TextEncoding::Auto;
+};
 
+// Reads the command line into o; gives the exit status when the command ends here.
+std::optional<int> parseOptions(const QStringList& args, ImportOptions& o) {
     ArgumentWalk walk(args);
     while (walk.next()) {
         const QString& a = walk.word();
@@ -219,237 +221,281 @@ int runImport(const QStringList& args) {
         if (a == u"--data") {
             if (!walk.takeValue(value))
                 return usage(QStringLiteral("--data needs a file"));
-            dataFiles << value;
+            o.dataFiles << value;
         } else if (a == u"--data-dir") {
             if (!walk.takeValue(value))
                 return usage(QStringLiteral("--data-dir needs a folder"));
-            dataDir = value;
+            o.dataDir = value;
         } else if (a == u"--answer") {
             if (!walk.takeValue(value) || (value != u"yes" && value != u"no"))
                 return usage(QStringLiteral("--answer takes yes or no"));
-            answers.add(value == u"yes" ? Answer::Yes : Answer::No);
+            o.answers.add(value == u"yes" ? Answer::Yes : Answer::No);
         } else if (a == u"--pcvan-key") {
             if (!walk.takeValue(value))
                 return usage(QStringLiteral("--pcvan-key needs a command"));
-            pcvanKeys.add(value);
+            o.pcvanKeys.add(value);
         } else if (a == u"--new-dir") {
             if (!walk.takeValue(value))
                 return usage(QStringLiteral("--new-dir needs a folder"));
-            newDir = value;
+            o.newDir = value;
         } else if (a == u"--encoding") {
             const std::optional<TextEncoding> e =
                 walk.takeValue(value) ? encodingFromWord(value) : std::nullopt;
             if (!e)
                 return usage(QStringLiteral("--encoding takes ") + QLatin1String(kEncodingWords));
-            encoding = *e;
+            o.encoding = *e;
         } else if (a == u"--help" || a == u"-h") {
             std::fputs(kImportUsage, stdout);
             return 0;
         } else if (a == u"--") {
-            logs << walk.rest();
+            o.logs << walk.rest();
             break;
         } else if (a.startsWith(u'-') && a.size() > 1) {
             return usage(QStringLiteral("unknown option \"") + walk.given() + u'"');
         } else {
-            logs << a;
+            o.logs << a;
         }
     }
-    if (logs.isEmpty())
-        return usage(QStringLiteral("no log given"));
-    if (!dataDir.isEmpty() && !QFileInfo(dataDir).isDir())
-        return usage(QStringLiteral("--data-dir \"") + dataDir + QStringLiteral("\" is no folder"));
-    if (newDir.isEmpty())
-        newDir = dataDir.isEmpty() ? QDir::currentPath() : dataDir;
-    if (!QFileInfo(newDir).isDir())
-        return usage(QStringLiteral("--new-dir \"") + newDir + QStringLiteral("\" is no folder"));
-    newDir = absolute(newDir);
+    return std::nullopt;
+}
 
+// Checks the logs and folders given and settles --new-dir; gives the exit status when wrong.
+std::optional<int> checkArguments(ImportOptions& o) {
+    if (o.logs.isEmpty())
+        return usage(QStringLiteral("no log given"));
+    if (!o.dataDir.isEmpty() && !QFileInfo(o.dataDir).isDir())
+        return usage(QStringLiteral("--data-dir \"") + o.dataDir +
+                     QStringLiteral("\" is no folder"));
+    if (o.newDir.isEmpty())
+        o.newDir = o.dataDir.isEmpty() ? QDir::currentPath() : o.dataDir;
+    if (!QFileInfo(o.newDir).isDir())
+        return usage(QStringLiteral("--new-dir \"") + o.newDir + QStringLiteral("\" is no folder"));
+    o.newDir = absolute(o.newDir);
+    return std::nullopt;
+}
+
+// The program one import runs in and what its steps share.
+struct ImportRun {
+    explicit ImportRun(ImportOptions& options) : o(options), p(platform, &frame) {
+        platform.loadSettings(p);
+        p.refuseSavesWithRecoveryCopy = true;
+    }
+    ImportOptions& o;
     int status = 0;
     CliPlatform platform;
     CliFrame frame;
-    Program p(platform, &frame);
-    platform.loadSettings(p);
-    p.refuseSavesWithRecoveryCopy = true;
+    Program p;
+    // The archive under --data-dir: its catalogues and when each slot was opened.
+    std::vector<ShelfEntry> shelved;
+    std::array<uint64_t, FormTable::kMaxData + 1> openedAt{};
+    uint64_t clock = 0;
+    ImportShelf shelf;
+};
 
-    // The data files, in order, into slots 1, 2, ...: a file that would need a question is
-    // refused rather than opened on a guess.
-    const OpeningRequest opening(p);
+// Opens one data file; a file that would need a question is refused rather than opened on
+// a guess. Gives the slot it went into, 0 when it did not open.
+int openData(ImportRun& r, const QString& data) {
+    Program& p = r.p;
+    bool asked = false;
+    auto answering = r.platform.onQuestion;
+    r.platform.onQuestion = [&](const MessageBox& box) {
+        // Whether to open a file of another encoding converted is the user's to say.
+        if (isConvertedOpenQuestion(box))
+            return r.o.answers.next(Answer::No);
+        asked = true;
+        return Answer::No;
+    };
+    r.frame.netSetAsked = false;
+    const int before = usedDataSlots(p);
+    p.CurrentForm = 0;
+    OpenFiles(p, absolute(data));
+    r.platform.onQuestion = answering;
+    if (asked || r.frame.netSetAsked) {
+        err(QStringLiteral("\"") + data +
+            QStringLiteral("\": not opened, it needs an answer to a question "
+                           "(its kind, an open copy, or its library information)"));
+        r.status = 1;
+        return 0;
+    }
+    if (usedDataSlots(p) == before) {
+        err(QStringLiteral("\"") + data + QStringLiteral("\": no data file opened"));
+        r.status = 1;
+        return 0;
+    }
+    return p.CurrentForm;
+}
+
+// Opens the data files given, in order, into slots 1, 2, ...
+void openDataFiles(ImportRun& r) {
     // A folder given as --data stands for the catalogues under it.
     QStringList dataRequests;
-    for (const QString& data : dataFiles) {
+    for (const QString& data : r.o.dataFiles) {
         if (QFileInfo(data).isDir())
             dataRequests << archiveFiles({data});
         else
             dataRequests << data;
     }
-    // Opens one data file; a file that would need a question is refused rather than opened on
-    // a guess. Gives the slot it went into, 0 when it did not open.
-    auto openData = [&](const QString& data) {
-        bool asked = false;
-        auto answering = platform.onQuestion;
-        platform.onQuestion = [&](const MessageBox& box) {
-            // Whether to open a file of another encoding converted is the user's to say.
-            if (isConvertedOpenQuestion(box))
-                return answers.next(Answer::No);
-            asked = true;
-            return Answer::No;
-        };
-        frame.netSetAsked = false;
-        const int before = usedDataSlots(p);
-        p.CurrentForm = 0;
-        OpenFiles(p, absolute(data));
-        platform.onQuestion = answering;
-        if (asked || frame.netSetAsked) {
-            err(QStringLiteral("\"") + data +
-                QStringLiteral("\": not opened, it needs an answer to a question "
-                               "(its kind, an open copy, or its library information)"));
-            status = 1;
-            return 0;
-        }
-        if (usedDataSlots(p) == before) {
-            err(QStringLiteral("\"") + data + QStringLiteral("\": no data file opened"));
-            status = 1;
-            return 0;
-        }
-        return p.CurrentForm;
-    };
     for (const QString& data : dataRequests)
-        openData(data);
+        openData(r, data);
+}
 
+// The absolute paths of the logs that can be read; each other one is said.
+QStringList readableLogs(ImportRun& r) {
     QStringList logPaths;
-    for (const QString& log : logs) {
+    for (const QString& log : r.o.logs) {
         const QFileInfo fi(log);
         if (!fi.isFile() || !fi.isReadable()) {
             err(QStringLiteral("\"") + log + QStringLiteral("\": cannot read the log"));
-            status = 1;
+            r.status = 1;
             continue;
         }
         logPaths << fi.absoluteFilePath();
     }
+    return logPaths;
+}
 
-    platform.onQuestion = [&](const MessageBox& box) {
-        return box.buttons == Buttons::YesNo ? answers.next(Answer::No) : Answer::Cancel;
+// Answers the import's questions and PC-VAN command boxes from --answer and --pcvan-key.
+void answerFromOptions(ImportRun& r) {
+    r.platform.onQuestion = [&r](const MessageBox& box) {
+        return box.buttons == Buttons::YesNo ? r.o.answers.next(Answer::No) : Answer::Cancel;
     };
-    platform.onInput = [&](const QString&, const QString& proposed) -> std::optional<QString> {
-        if (!pcvanKeys.empty())
-            return pcvanKeys.next(QString());
-        return answers.next(Answer::No) == Answer::Yes ? std::optional<QString>(proposed)
-                                                       : std::nullopt;
+    r.platform.onInput = [&r](const QString&, const QString& proposed) -> std::optional<QString> {
+        if (!r.o.pcvanKeys.empty())
+            return r.o.pcvanKeys.next(QString());
+        return r.o.answers.next(Answer::No) == Answer::Yes ? std::optional<QString>(proposed)
+                                                           : std::nullopt;
     };
-    // Saves a changed data slot; a new one under its suggested name, never over a file.
-    auto saveSlot = [&](int f, SaveBatch& batch) {
-        FormSlot& s = p.forms[f];
-        if (savesOverCutFile(s)) {
-            err(QStringLiteral("\"") + s.path +
-                QStringLiteral("\": not saved over itself: it holds more than ") +
-                QString::number(FormTable::kMaxEntries) +
-                QStringLiteral(" entries and only the first ") +
-                QString::number(FormTable::kMaxEntries) + QStringLiteral(" were read"));
-            status = 1;
+}
+
+// Saves a changed data slot; a new one under its suggested name, never over a file.
+bool saveSlot(ImportRun& r, int f, SaveBatch& batch) {
+    Program& p = r.p;
+    FormSlot& s = p.forms[f];
+    if (savesOverCutFile(s)) {
+        err(QStringLiteral("\"") + s.path +
+            QStringLiteral("\": not saved over itself: it holds more than ") +
+            QString::number(FormTable::kMaxEntries) +
+            QStringLiteral(" entries and only the first ") +
+            QString::number(FormTable::kMaxEntries) + QStringLiteral(" were read"));
+        r.status = 1;
+        return false;
+    }
+    const bool created = s.path.startsWith(u'*');
+    if (created) {
+        const Result<QString> target = createTarget(r.o.newDir, files::safeFileName(s.path.mid(1)));
+        if (!target) {
+            err(u'"' + target.file() + QStringLiteral("\": ") + target.error());
+            r.status = 1;
             return false;
         }
-        const bool created = s.path.startsWith(u'*');
-        if (created) {
-            const Result<QString> target = createTarget(newDir, files::safeFileName(s.path.mid(1)));
-            if (!target) {
-                err(u'"' + target.file() + QStringLiteral("\": ") + target.error());
-                status = 1;
-                return false;
-            }
-            s.path = *target;
-        }
-        p.CurrentForm = f;
-        // The file just created has nothing to back up.
-        const bool backup = p.settings.options.BackFile;
-        if (created)
-            p.settings.options.BackFile = false;
-        const bool saved = batch.save();
-        p.settings.options.BackFile = backup;
-        if (saved) {
-            err(QStringLiteral("saved ") + s.path);
-        } else {
-            if (created)
-                QFile::remove(s.path);
-            status = 1;
-        }
-        return saved;
-    };
-
-    // The archive under --data-dir: a library's catalogue is opened when a log reaches it;
-    // when the import needs room, the slot opened first is saved and closed.
-    std::vector<ShelfEntry> shelved;
-    std::array<uint64_t, FormTable::kMaxData + 1> openedAt{};
-    uint64_t clock = 0;
-    ImportShelf shelf;
-    if (!dataDir.isEmpty()) {
-        shelved = indexArchive(absolute(dataDir), p.nets, status);
-        shelf.makeRoom = [&]() {
-            int oldest = 0;
-            for (int f = 1; f <= FormTable::kMaxData; ++f)
-                if (p.forms[f].inUse() && f != p.CurrentForm &&
-                    (oldest == 0 || openedAt[size_t(f)] < openedAt[size_t(oldest)]))
-                    oldest = f;
-            if (oldest == 0)
-                return false;
-            const int current = p.CurrentForm;
-            FormSlot& s = p.forms[oldest];
-            const bool created = s.path.startsWith(u'*');
-            // While the import runs, its change markers stand in the caption: "**" a new
-            // slot, "*" a changed one. They are settled here as the import's end settles them.
-            if (s.caption.startsWith(QStringLiteral("**"))) {
-                s.caption.remove(0, 2);
-                ++p.forms.OpenDataCount;
-                s.changed = true;
-            } else if (s.caption.startsWith(u'*')) {
-                s.caption.remove(0, 1);
-                s.changed = true;
-            }
-            if (s.changed) {
-                SaveBatch batch(p);
-                batch.stage(oldest);
-                batch.commit();
-                if (!saveSlot(oldest, batch)) {
-                    p.CurrentForm = current;
-                    return false;
-                }
-            }
-            // A new catalogue saved now is found on the shelf when a later log reaches it.
-            if (created)
-                shelved.push_back({s.net, s.Command, s.path});
-            openedAt[size_t(oldest)] = 0;
-            const bool closed = CloseWindow(p, oldest);
-            p.CurrentForm = current;
-            return closed;
-        };
-        shelf.open = [&](int net, const QString& key) {
-            for (const ShelfEntry& e : shelved) {
-                if (e.net != net || !libraryKeyMatches(net, e.command, key))
-                    continue;
-                const int current = p.CurrentForm;
-                if (p.forms.freeDataSlot() == 0 && !shelf.makeRoom())
-                    return 0;
-                const int form = openData(e.path);
-                if (form == 0) {
-                    p.CurrentForm = current;
-                    return 0;
-                }
-                openedAt[size_t(form)] = ++clock;
-                return form;
-            }
-            return 0;
-        };
+        s.path = *target;
     }
+    p.CurrentForm = f;
+    // The file just created has nothing to back up.
+    const bool backup = p.settings.options.BackFile;
+    if (created)
+        p.settings.options.BackFile = false;
+    const bool saved = batch.save();
+    p.settings.options.BackFile = backup;
+    if (saved) {
+        err(QStringLiteral("saved ") + s.path);
+    } else {
+        if (created)
+            QFile::remove(s.path);
+        r.status = 1;
+    }
+    return saved;
+}
 
-    if (const ImportCounters counts =
-            logPaths.isEmpty() ? ImportCounters{} : ImportLogs(p, logPaths, encoding, shelf);
+// Saves and closes the slot opened first to make room; false when none could go.
+bool makeRoom(ImportRun& r) {
+    Program& p = r.p;
+    int oldest = 0;
+    for (int f = 1; f <= FormTable::kMaxData; ++f)
+        if (p.forms[f].inUse() && f != p.CurrentForm &&
+            (oldest == 0 || r.openedAt[size_t(f)] < r.openedAt[size_t(oldest)]))
+            oldest = f;
+    if (oldest == 0)
+        return false;
+    const int current = p.CurrentForm;
+    FormSlot& s = p.forms[oldest];
+    const bool created = s.path.startsWith(u'*');
+    // While the import runs, its change markers stand in the caption: "**" a new
+    // slot, "*" a changed one. They are settled here as the import's end settles them.
+    if (s.caption.startsWith(QStringLiteral("**"))) {
+        s.caption.remove(0, 2);
+        ++p.forms.OpenDataCount;
+        s.changed = true;
+    } else if (s.caption.startsWith(u'*')) {
+        s.caption.remove(0, 1);
+        s.changed = true;
+    }
+    if (s.changed) {
+        SaveBatch batch(p);
+        batch.stage(oldest);
+        batch.commit();
+        if (!saveSlot(r, oldest, batch)) {
+            p.CurrentForm = current;
+            return false;
+        }
+    }
+    // A new catalogue saved now is found on the shelf when a later log reaches it.
+    if (created)
+        r.shelved.push_back({s.net, s.Command, s.path});
+    r.openedAt[size_t(oldest)] = 0;
+    const bool closed = CloseWindow(p, oldest);
+    p.CurrentForm = current;
+    return closed;
+}
+
+// Opens the catalogue of a library a log reaches; gives its slot, 0 when it has none.
+int openShelved(ImportRun& r, int net, const QString& key) {
+    Program& p = r.p;
+    for (const ShelfEntry& e : r.shelved) {
+        if (e.net != net || !libraryKeyMatches(net, e.command, key))
+            continue;
+        const int current = p.CurrentForm;
+        if (p.forms.freeDataSlot() == 0 && !r.shelf.makeRoom())
+            return 0;
+        const int form = openData(r, e.path);
+        if (form == 0) {
+            p.CurrentForm = current;
+            return 0;
+        }
+        r.openedAt[size_t(form)] = ++r.clock;
+        return form;
+    }
+    return 0;
+}
+
+// Indexes the archive under --data-dir: a library's catalogue is opened when a log reaches
+// it; when the import needs room, the slot opened first is saved and closed.
+void indexDataDir(ImportRun& r) {
+    if (r.o.dataDir.isEmpty())
+        return;
+    r.shelved = indexArchive(absolute(r.o.dataDir), r.p.nets, r.status);
+    r.shelf.makeRoom = [&r]() { return makeRoom(r); };
+    r.shelf.open = [&r](int net, const QString& key) { return openShelved(r, net, key); };
+}
+
+// Merges the logs; false, with the reason said, when the import stopped half-way.
+bool importLogs(ImportRun& r, const QStringList& logPaths) {
+    if (const ImportCounters counts = logPaths.isEmpty()
+                                          ? ImportCounters{}
+                                          : ImportLogs(r.p, logPaths, r.o.encoding, r.shelf);
         counts.stopped) {
         // An import that stopped half-way is not saved: its catalogues would hold part of a log.
         err(counts.outOfMemory
                 ? QStringLiteral("the import ran out of memory; nothing was saved")
                 : QStringLiteral("the import stopped at its deletion file; nothing was saved"));
-        return 1;
+        return false;
     }
+    return true;
+}
 
+// Saves every changed data slot.
+void saveChanged(ImportRun& r) {
+    Program& p = r.p;
     // The changed files that have a file of their own get their new texts written first and
     // are then synced and renamed one after another; the loop below reports each in its turn.
     SaveBatch batch(p);
@@ -459,9 +505,31 @@ int runImport(const QStringList& args) {
     batch.commit();
     for (int f = 1; f <= FormTable::kMaxData; ++f)
         if (p.forms[f].inUse() && p.forms[f].changed)
-            saveSlot(f, batch);
+            saveSlot(r, f, batch);
+}
+
+} // namespace
+
+int runImport(const QStringList& args) {
+    ImportOptions o;
+    if (const std::optional<int> stop = parseOptions(args, o))
+        return *stop;
+    if (const std::optional<int> stop = checkArguments(o))
+        return *stop;
+
+    ImportRun r(o);
+    // The data files, in order, into slots 1, 2, ...: a file that would need a question is
+    // refused rather than opened on a guess.
+    const OpeningRequest opening(r.p);
+    openDataFiles(r);
+    const QStringList logPaths = readableLogs(r);
+    answerFromOptions(r);
+    indexDataDir(r);
+    if (!importLogs(r, logPaths))
+        return 1;
+    saveChanged(r);
     // Every file is written and closed by now: the fifty files' entries are left unfreed.
-    exitNow(p.failedWrites > 0 ? 1 : status);
+    exitNow(r.p.failedWrites > 0 ? 1 : r.status);
 }
 
 } // namespace kestrin::cli
