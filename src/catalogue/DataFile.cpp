@@ -151,6 +151,38 @@ QStringView valueOf(QStringView line) {
     return eq < 0 ? QStringView() : line.mid(eq + 1);
 }
 
+// The header fields the key lines of a data file set: the later of two lines of one key wins.
+struct KeyFields {
+    int& net;
+    QString& Command;
+    QString& Msg1;
+    QString& Msg2;
+};
+
+// Sets the field of a key line (NetName=, Command= for a data file, Msg1=, Msg2=); an entry
+// or an ignored line sets nothing.
+void readKeyLine(LineKind kind, QStringView line, bool data, const NetTable& nets,
+                 const KeyFields& f) {
+    switch (kind) {
+    case LineKind::NetName:
+        f.net = nets.findByName(trimBlanks(valueOf(line)));
+        break;
+    case LineKind::Command:
+        if (data)
+            f.Command = upper(trimBlanks(valueOf(line)));
+        break;
+    case LineKind::Msg1:
+        f.Msg1 = valueOf(line).toString();
+        break;
+    case LineKind::Msg2:
+        f.Msg2 = valueOf(line).toString();
+        break;
+    case LineKind::Ignored:
+    case LineKind::Entry:
+        break;
+    }
+}
+
 // The first CR or LF of s[from, n), or n; notes whether a tab came before it. Lines are short
 // and many, so an inline vector scan beats calling a library search twice per line.
 qsizetype lineEnd(const char16_t* s, qsizetype from, qsizetype n, bool& hasTab) {
@@ -257,36 +289,21 @@ inline void readLine(FormTable& forms, FormSlot& slot, bool data, const NetTable
     // The marker line that made the file a search result is never an entry, even with
     // blanks around it.
     const bool markerLine = firstLine && !data && isSearchResultMarker(line);
-    switch (markerLine ? LineKind::Ignored : classifyLine(line.utf16(), line.size())) {
-    case LineKind::Ignored:
-        break;
-    case LineKind::NetName:
-        slot.net = nets.findByName(trimBlanks(valueOf(line)));
-        break;
-    case LineKind::Command:
-        if (data)
-            slot.Command = upper(trimBlanks(valueOf(line)));
-        break;
-    case LineKind::Msg1:
-        slot.Msg1 = valueOf(line).toString();
-        break;
-    case LineKind::Msg2:
-        slot.Msg2 = valueOf(line).toString();
-        break;
-    case LineKind::Entry: {
-        QStringView entry = line;
-        MarkState mark = MarkState::Unmarked;
-        if (data && !entry.isEmpty() && entry[0] == u'*') {
-            entry = entry.mid(1);
-            mark = MarkState::ExistingMark;
-        }
-        if (hasTab)
-            forms.appendEntry(form, expandTabs(entry), mark);
-        else
-            forms.appendEntryFromBlock(form, entry, mark);
-        break;
+    const LineKind kind = markerLine ? LineKind::Ignored : classifyLine(line.utf16(), line.size());
+    if (kind != LineKind::Entry) {
+        readKeyLine(kind, line, data, nets, {slot.net, slot.Command, slot.Msg1, slot.Msg2});
+        return;
     }
+    QStringView entry = line;
+    MarkState mark = MarkState::Unmarked;
+    if (data && !entry.isEmpty() && entry[0] == u'*') {
+        entry = entry.mid(1);
+        mark = MarkState::ExistingMark;
     }
+    if (hasTab)
+        forms.appendEntry(form, expandTabs(entry), mark);
+    else
+        forms.appendEntryFromBlock(form, entry, mark);
 }
 
 // The percentage of the bytes read, told each time it changes.
@@ -463,23 +480,8 @@ void CatalogueText::read(std::string_view bytes, const NetTable& nets) {
         qsizetype te = lineEnd(t, ti, tn, hasTab);
         const QStringView line(t + ti, te - ti);
         const bool markerLine = firstLine && !data;
-        switch (markerLine ? LineKind::Ignored : classifyLine(t + ti, te - ti)) {
-        case LineKind::Ignored:
-            break;
-        case LineKind::NetName:
-            net = nets.findByName(trimBlanks(valueOf(line)));
-            break;
-        case LineKind::Command:
-            if (data)
-                Command = upper(trimBlanks(valueOf(line)));
-            break;
-        case LineKind::Msg1:
-            Msg1 = valueOf(line).toString();
-            break;
-        case LineKind::Msg2:
-            Msg2 = valueOf(line).toString();
-            break;
-        case LineKind::Entry: {
+        const LineKind kind = markerLine ? LineKind::Ignored : classifyLine(t + ti, te - ti);
+        if (kind == LineKind::Entry) {
             qsizetype at = ti;
             qsizetype size = te - ti;
             MarkState mark = MarkState::Unmarked;
@@ -500,8 +502,8 @@ void CatalogueText::read(std::string_view bytes, const NetTable& nets) {
             } else {
                 entries_.push_back(Line{at, size, mark, false});
             }
-            break;
-        }
+        } else {
+            readKeyLine(kind, line, data, nets, {net, Command, Msg1, Msg2});
         }
         firstLine = false;
         skipLineEnd(t, te, tn);
@@ -552,23 +554,7 @@ void CatalogueText::readHeader(std::string_view bytes, const NetTable& nets) {
             const LineKind kind = ascii ? classifyLine(key, 5) : LineKind::Entry;
             if (kind != LineKind::Entry && kind != LineKind::Ignored) {
                 const QString line = cp932::decode(std::string_view(b + i, size_t(e - i)));
-                switch (kind) {
-                case LineKind::NetName:
-                    net = nets.findByName(trimBlanks(valueOf(line)));
-                    break;
-                case LineKind::Command:
-                    if (data)
-                        Command = upper(trimBlanks(valueOf(line)));
-                    break;
-                case LineKind::Msg1:
-                    Msg1 = valueOf(line).toString();
-                    break;
-                case LineKind::Msg2:
-                    Msg2 = valueOf(line).toString();
-                    break;
-                default:
-                    break;
-                }
+                readKeyLine(kind, line, data, nets, {net, Command, Msg1, Msg2});
             }
         }
         firstLine = false;

@@ -44,33 +44,29 @@ Result<> CliPlatform::saveSettings() {
 void CliPlatform::print(QStringView head, QStringView text) {
     if (silent)
         return;
-    auto put = [&](Utf8Writer& w) {
+    printWith([&](Utf8Writer& w) {
         w.writeLines(head);
         w.writeLines(text);
         w.endLine();
-    };
-    if (out_ == stdout) {
-        put(standardOutput());
-        return;
-    }
-    // Another stream (standard error): what standard output holds goes first.
-    standardOutput().flush();
-    Utf8Writer w(out_);
-    put(w);
+    });
 }
 
 void CliPlatform::printShown(QStringView head, QStringView text) {
     if (silent)
         return;
-    auto put = [&](Utf8Writer& w) {
+    printWith([&](Utf8Writer& w) {
         w.write(head);
         w.writeShown(text);
         w.endLine();
-    };
+    });
+}
+
+void CliPlatform::printWith(const std::function<void(Utf8Writer&)>& put) {
     if (out_ == stdout) {
         put(standardOutput());
         return;
     }
+    // Another stream (standard error): what standard output holds goes first.
     standardOutput().flush();
     Utf8Writer w(out_);
     put(w);

@@ -14,6 +14,8 @@ struct Program;
 
 namespace kestrin::cli {
 
+class Utf8Writer;
+
 // The platform of the batch front end: nothing is shown on a screen and nobody is asked.
 // Every message box text is printed on a stream as UTF-8, one line per line of the text (a
 // line feed inside a text starts a new output line; CR LF and CR count as one line feed).
@@ -83,6 +85,8 @@ public:
     bool modalOpen() override { return false; }
 
 private:
+    // Writes through the buffered standard output, or to another stream after flushing it.
+    void printWith(const std::function<void(Utf8Writer&)>& put);
     std::FILE* out_;
 };
 
