@@ -29,25 +29,17 @@ Result<int> takeJobsOption(QStringList& args) {
     // One job per core, eight at most: each job holds a whole catalogue and its output, and
     // the reading and writing do not gain from more.
     int jobs = std::min(coreCount(), 8);
-    QStringList kept;
-    ArgumentWalk walk(args);
-    while (walk.next()) {
-        if (walk.given() == u"--") {
-            kept << walk.given() << walk.rest();
-            break;
-        }
-        if (walk.word() != u"--jobs") {
-            kept << walk.given();
-            continue;
-        }
-        QString word;
-        bool ok = walk.takeValue(word);
-        const int n = ok ? word.toInt(&ok) : 0;
+    const QString bad = QStringLiteral("--jobs needs a whole number from 1 up");
+    const Result<> taken = takeOption(args, u"--jobs", bad, [&](const QString& word) {
+        bool ok = false;
+        const int n = word.toInt(&ok);
         if (!ok || n < 1)
-            return Result<int>::failure(QStringLiteral("--jobs needs a whole number from 1 up"));
+            return Result<>::failure(bad);
         jobs = n;
-    }
-    args = kept;
+        return Result<>();
+    });
+    if (!taken)
+        return Result<int>::failure(taken.error());
     return jobs;
 }
 

@@ -27,4 +27,27 @@ bool ArgumentWalk::takeValue(QString& value) {
     return true;
 }
 
+Result<> takeOption(QStringList& args, QStringView name, const QString& missing,
+                    const std::function<Result<>(const QString&)>& take) {
+    QStringList kept;
+    ArgumentWalk walk(args);
+    while (walk.next()) {
+        if (walk.given() == u"--") {
+            kept << walk.given() << walk.rest();
+            break;
+        }
+        if (walk.word() != name) {
+            kept << walk.given();
+            continue;
+        }
+        QString value;
+        if (!walk.takeValue(value))
+            return Result<>::failure(missing);
+        if (Result<> taken = take(value); !taken)
+            return taken;
+    }
+    args = kept;
+    return {};
+}
+
 } // namespace kestrin::cli

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace kestrin::cli {
 
@@ -31,5 +35,11 @@ private:
     QString inlineValue_;
     bool hasInlineValue_ = false;
 };
+
+// Takes every "NAME VALUE" and "NAME=VALUE" out of args, up to a "--" (which stays, with what
+// follows it), and hands each value to take in turn. Fails with missing when NAME has no
+// value, or as take fails; args is left as it was then.
+Result<> takeOption(QStringList& args, QStringView name, const QString& missing,
+                    const std::function<Result<>(const QString&)>& take);
 
 } // namespace kestrin::cli

@@ -23,58 +23,38 @@ RecordWriter::Format writerFormat(OutputFormat format) {
 
 Result<OutputFormat> takeFormatOption(QStringList& args) {
     OutputFormat format = OutputFormat::Text;
-    QStringList kept;
-    ArgumentWalk walk(args);
-    while (walk.next()) {
-        if (walk.given() == u"--") {
-            kept << walk.given() << walk.rest();
-            break;
-        }
-        if (walk.word() != u"--format") {
-            kept << walk.given();
-            continue;
-        }
-        QString word;
-        if (!walk.takeValue(word))
-            return Result<OutputFormat>::failure(
-                QStringLiteral("--format needs a value (text, tsv or json)"));
-        if (word == u"text")
-            format = OutputFormat::Text;
-        else if (word == u"tsv")
-            format = OutputFormat::Tsv;
-        else if (word == u"json")
-            format = OutputFormat::Json;
-        else
-            return Result<OutputFormat>::failure(QStringLiteral("unknown format \"") + word +
-                                                 QStringLiteral("\" (text, tsv or json)"));
-    }
-    args = kept;
+    const Result<> taken =
+        takeOption(args, u"--format", QStringLiteral("--format needs a value (text, tsv or json)"),
+                   [&format](const QString& word) {
+                       if (word == u"text")
+                           format = OutputFormat::Text;
+                       else if (word == u"tsv")
+                           format = OutputFormat::Tsv;
+                       else if (word == u"json")
+                           format = OutputFormat::Json;
+                       else
+                           return Result<>::failure(QStringLiteral("unknown format \"") + word +
+                                                    QStringLiteral("\" (text, tsv or json)"));
+                       return Result<>();
+                   });
+    if (!taken)
+        return Result<OutputFormat>::failure(taken.error());
     return format;
 }
 
 Result<std::vector<RecordField>> takeFieldsOption(QStringList& args) {
     std::vector<RecordField> fields;
-    QStringList kept;
-    ArgumentWalk walk(args);
-    while (walk.next()) {
-        if (walk.given() == u"--") {
-            kept << walk.given() << walk.rest();
-            break;
-        }
-        if (walk.word() != u"--fields") {
-            kept << walk.given();
-            continue;
-        }
-        QString list;
-        if (!walk.takeValue(list))
-            return Result<std::vector<RecordField>>::failure(
-                QStringLiteral("--fields needs a list of field names"));
-        Result<std::vector<RecordField>> parsed = parseRecordFields(list);
-        if (!parsed)
-            return parsed;
-        fields = std::move(*parsed);
-    }
-    args = kept;
+    const Result<> taken =
+        takeOption(args, u"--fields", QStringLiteral("--fields needs a list of field names"),
+                   [&fields](const QString& list) {
+                       Result<std::vector<RecordField>> parsed = parseRecordFields(list);
+                       if (!parsed)
+                           return Result<>::failure(parsed.error(), parsed.file());
+                       fields = std::move(*parsed);
+                       return Result<>();
+                   });
+    if (!taken)
+        return Result<std::vector<RecordField>>::failure(taken.error(), taken.file());
     return fields;
 }
 
